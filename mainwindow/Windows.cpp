@@ -1,0 +1,6 @@
+#include "mainwindow/Windows.h"
+
+WindowSet& windows() {
+    static WindowSet set;
+    return set;
+}
