@@ -1,0 +1,17 @@
+#pragma once
+// Reading and writing whole data files.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Replaces (or creates) the file with exactly these bytes: they go to a temporary file in the same
+// folder, which is flushed and then renamed over the file, so a crash or a full disk mid-write
+// leaves the previous file intact. The folder is never created. False on any failure, and then
+// nothing has changed.
+bool writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// The whole file as bytes, or nothing when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path);

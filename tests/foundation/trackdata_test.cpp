@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "foundation/AppPath.h"
+#include "foundation/AtomicFile.h"
+#include "foundation/NumberText.h"
+#include "foundation/TempFolder.h"
+#include "foundation/clsDes.h"
+#include "foundation/modTrackData.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kNoRecord{"", ""};
+
+// An application folder with trackdata/ and a music folder, pointed at by appPath().
+class TrackDataTest : public ::testing::Test {
+  protected:
+    TempFolder app, music;
+    void SetUp() override {
+        fs::create_directories(app.file("trackdata"));
+        setAppPath(app.path());
+    }
+    void TearDown() override { setAppPath(""); }
+
+    std::string track(const std::string& name, std::size_t size) {
+        return music.write(name, std::string(size, 'm'));
+    }
+
+    static TrackData sample() {
+        TrackData r;
+        for (std::size_t i = 0; i < 10; ++i) r.fields[TrackData::cueInMs + i] = std::to_string(i * 1000);
+        for (std::size_t i = 0; i < 10; ++i) r.fields[TrackData::cueOutMs + i] = i == 3 ? "183250" : "0";
+        r.fields[TrackData::savedBPM] = "127.93";
+        r.fields[TrackData::lengthMs] = "245133";
+        for (std::size_t i = 0; i < 10; ++i) r.fields[TrackData::eqGain + i] = std::to_string(int(i) - 5);
+        r.fields[TrackData::applyEQ] = "1";
+        r.fields[TrackData::lockBPM] = "0";
+        return r;
+    }
+
+    // Writes a data file for the track holding any text, as the store writes it.
+    void writeRaw(const std::string& trackPath, const std::string& text) {
+        std::ofstream(*trackDataFilePath(trackPath), std::ios::binary)
+            << sharedDes().EncryptString(text) << "\r\n";
+    }
+    static std::string join(std::size_t n, const std::string& field = "0") {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += (i ? "|" : "") + field;
+        return s;
+    }
+};
+
+TEST_F(TrackDataTest, RoundTripAndFileContent) {
+    const std::string path = track("Deep.House.mp3", 4812);
+    EXPECT_EQ(loadTrackData(path), kNoRecord);  // never saved
+
+    const TrackData rec = sample();
+    saveTrackData(path, rec);
+    const auto fields = loadTrackData(path);
+    ASSERT_EQ(fields.size(), 34u);
+    EXPECT_TRUE(std::equal(fields.begin(), fields.end(), rec.fields.begin()));
+
+    // The envelope of the "|" text followed by CR LF.
+    const std::string dataFile = app.file("trackdata/Deep_House_mp3__def__4812.dkmdef");
+    ASSERT_EQ(*trackDataFilePath(path), dataFile);
+    const auto bytes = *readFileBytes(dataFile);
+    ASSERT_GE(bytes.size(), 18u);
+    EXPECT_EQ((bytes.size() - 2) % 8, 0u);
+    EXPECT_EQ(bytes[bytes.size() - 2], '\r');
+    EXPECT_EQ(bytes.back(), '\n');
+    std::string text = sharedDes().DecryptString(std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(text,
+              "0|1000|2000|3000|4000|5000|6000|7000|8000|9000|0|0|0|183250|0|0|0|0|0|0|127.93|245133|"
+              "-5|-4|-3|-2|-1|0|1|2|3|4|1|0");
+
+    // Saving again replaces the file and leaves no temporary file behind.
+    TrackData changed = rec;
+    changed.fields[TrackData::lockBPM] = "1";
+    saveTrackData(path, changed);
+    EXPECT_EQ(loadTrackData(path)[33], "1");
+    EXPECT_EQ(std::distance(fs::directory_iterator(app.file("trackdata")), fs::directory_iterator()), 1);
+}
+
+TEST_F(TrackDataTest, FileNamesComeFromFileNameAndSize) {
+    const struct {
+        std::string track;
+        std::size_t size;
+        std::string dataFile;
+    } cases[] = {
+        {"a.b.c.mp3", 1000, "a_b_c_mp3__def__1000.dkmdef"},
+        {"sub/Deep.House.mp3", 17, "Deep_House_mp3__def__17.dkmdef"},
+        {"no_dot_track", 12, "__def__12.dkmdef"},  // no dot anywhere: empty file part
+        {"empty.wav", 0, "empty_wav__def__0.dkmdef"},
+        {"Bj\xC3\xB6rk.ogg", 3, "Bj\xC3\xB6rk_ogg__def__3.dkmdef"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(*trackDataFilePath(track(c.track, c.size)), app.file("trackdata/" + c.dataFile)) << c.track;
+    }
+    EXPECT_FALSE(trackDataFilePath(music.file("gone.mp3")));
+}
+
+TEST_F(TrackDataTest, TracksAreKnownByNameAndSizeNotFolder) {
+    const std::string a = track("one/song.mp3", 500), b = track("two/song.mp3", 500);
+    saveTrackData(a, sample());
+    EXPECT_EQ(loadTrackData(b).size(), 34u);  // same name and size share one file
+
+    track("one/song.mp3", 501);  // a tag edit changes the size
+    EXPECT_EQ(loadTrackData(a), kNoRecord);
+}
+
+TEST_F(TrackDataTest, WrongFieldCountsAndNonNumbersGiveNoRecord) {
+    const std::string path = track("x.mp3", 10);
+    const std::string good = join(33) + "|120.5";
+    const struct {
+        std::string text;
+        bool record;
+    } cases[] = {
+        {good, true},
+        {join(33), false},
+        {join(35), false},
+        {join(34, "1") + "|", false},  // a trailing "|" is a 35th, empty field
+        {join(33) + "|abc", false},
+        {join(33) + "|", false},
+        {join(33) + "|1.2.3", false},
+        {join(20) + "|--.--|" + join(13), false},
+        {"", false},
+        {join(33) + "| -12 ", true},  // blanks around a number are allowed
+        {join(33) + "|1E+20", true},
+    };
+    for (const auto& c : cases) {
+        writeRaw(path, c.text);
+        EXPECT_EQ(loadTrackData(path).size(), c.record ? 34u : 2u) << c.text;
+    }
+}
+
+TEST_F(TrackDataTest, DamagedAndForeignFilesGiveNoRecord) {
+    const std::string path = track("x.mp3", 10);
+    saveTrackData(path, sample());
+    const std::string dataFile = *trackDataFilePath(path);
+    auto bytes = *readFileBytes(dataFile);
+
+    auto expectNoRecordFor = [&](const std::string& content) {
+        std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << content;
+        EXPECT_EQ(loadTrackData(path), kNoRecord) << content.size();
+    };
+    std::string whole(bytes.begin(), bytes.end());
+    expectNoRecordFor(whole.substr(0, whole.size() / 2));  // cut short
+    expectNoRecordFor("");
+    expectNoRecordFor(
+        "0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|0|120|0|0|0|0|0|0|0|0|0|0|0|0|0\r\n");  // plain text
+    whole[20] ^= 0x01;  // one flipped bit in the second block
+    expectNoRecordFor(whole);
+    fs::remove(dataFile);
+    fs::create_directory(dataFile);  // not a file at all
+    EXPECT_EQ(loadTrackData(path), kNoRecord);
+}
+
+TEST_F(TrackDataTest, MissingFolderOrTrackDoesNothing) {
+    const std::string path = track("x.mp3", 10);
+    fs::remove_all(app.file("trackdata"));
+    saveTrackData(path, sample());
+    EXPECT_FALSE(fs::exists(app.file("trackdata")));  // never created
+    EXPECT_EQ(loadTrackData(path), kNoRecord);
+
+    fs::create_directories(app.file("trackdata"));
+    saveTrackData(music.file("gone.mp3"), sample());
+    EXPECT_TRUE(fs::is_empty(app.file("trackdata")));
+    EXPECT_EQ(loadTrackData(music.file("gone.mp3")), kNoRecord);
+}
+
+TEST_F(TrackDataTest, TempoIsReadByTheReadersLocale) {
+    const std::string text = join(20) + "|120,5|" + join(13);
+    const std::string env = sharedDes().EncryptString(text) + "\r\n";
+    const std::vector<std::uint8_t> file(env.begin(), env.end());
+    // Written where the comma is the decimal separator...
+    EXPECT_EQ(readTrackDataRecord(file, {',', '.'}).at(20), "120,5");
+    // ...read where the point is: the comma groups digits there (1205), or is no number at all.
+    EXPECT_EQ(readTrackDataRecord(file, {'.', ','}).size(), 34u);
+    EXPECT_EQ(*numberValue("120,5", {'.', ','}), 1205.0);
+    EXPECT_EQ(readTrackDataRecord(file, {'.', '\0'}), kNoRecord);
+}
+
+TEST(NumberText, GeneralNumberTextByTheFormat) {
+    const NumberFormat point{'.', '\0'}, comma{',', '.'};
+    EXPECT_EQ(numberText(0.0, point), "0");
+    EXPECT_EQ(numberText(-0.0, point), "0");
+    EXPECT_EQ(numberText(128.5, point), "128.5");
+    EXPECT_EQ(numberText(128.5, comma), "128,5");
+    EXPECT_EQ(numberText(127.9300000000001, point), "127.93");
+    EXPECT_EQ(numberText(1.0 / 3.0, point), "0.333333333333333");
+    EXPECT_EQ(numberText(-3.0, point), "-3");
+    EXPECT_EQ(numberText(1e20, point), "1E+20");
+    EXPECT_EQ(numberText(1.5e-7, point), "1.5E-07");
+
+    const struct {
+        const char* text;
+        NumberFormat format;
+        std::optional<double> value;
+    } cases[] = {
+        {"0", point, 0.0},
+        {"-3", point, -3.0},
+        {"+7", point, 7.0},
+        {" 12 ", point, 12.0},
+        {"128.5", point, 128.5},
+        {".5", point, 0.5},
+        {"5.", point, 5.0},
+        {"128,5", comma, 128.5},
+        {"1.234,5", comma, 1234.5},
+        {"1e3", point, 1000.0},
+        {"1E-2", point, 0.01},
+        {"", point, std::nullopt},
+        {" ", point, std::nullopt},
+        {"-", point, std::nullopt},
+        {".", point, std::nullopt},
+        {"128,5", point, std::nullopt},
+        {"1e", point, std::nullopt},
+        {"12a", point, std::nullopt},
+        {"nan", point, std::nullopt},
+        {"inf", point, std::nullopt},
+        {"1e999", point, std::nullopt},
+        {"--1", point, std::nullopt},
+        {",5", comma, 0.5},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberValue(c.text, c.format), c.value) << c.text;
+}
+
+TEST(AtomicFile, FailedWriteLeavesNoTrace) {
+    TempFolder dir;
+    EXPECT_TRUE(writeFileAtomically(dir.file("a.txt"), "one"));
+    EXPECT_TRUE(writeFileAtomically(dir.file("a.txt"), "two"));
+    EXPECT_EQ(*readFileBytes(dir.file("a.txt")), (std::vector<std::uint8_t>{'t', 'w', 'o'}));
+
+    fs::create_directories(dir.file("busy/inside"));  // a folder cannot be replaced by a file
+    EXPECT_FALSE(writeFileAtomically(dir.file("busy"), "three"));
+    EXPECT_FALSE(writeFileAtomically(dir.file("missing/a.txt"), "x"));
+    std::size_t entries = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    EXPECT_EQ(entries, 2u);  // a.txt and busy, no temporary files
+}
+
+}  // namespace
