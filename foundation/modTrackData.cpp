@@ -43,7 +43,7 @@ std::optional<std::string> trackDataFilePath(const std::string& trackPath) {
     return appFile("trackdata/") + file + "__def__" + std::to_string(size) + ".dkmdef";
 }
 
-void saveTrackData(const std::string& trackPath, const TrackData& record) {
+void saveTrackData(const std::string& trackPath, const TrackData& record) try {
     const auto dataFile = trackDataFilePath(trackPath);
     if (!dataFile) return;
     std::string text;
@@ -53,6 +53,8 @@ void saveTrackData(const std::string& trackPath, const TrackData& record) {
     }
     const std::string content = sharedDes().EncryptString(text, kDataFileKey) + "\r\n";
     writeFileAtomically(*dataFile, content);
+} catch (const std::exception&) {
+    // A lost save keeps the previous file; the deck carries on.
 }
 
 std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes, NumberFormat format) {
@@ -65,10 +67,12 @@ std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes
     return fields;
 }
 
-std::vector<std::string> loadTrackData(const std::string& trackPath) {
+std::vector<std::string> loadTrackData(const std::string& trackPath) try {
     const auto dataFile = trackDataFilePath(trackPath);
     if (!dataFile || !fileExists(*dataFile)) return noRecord();
     auto bytes = readFileBytes(*dataFile);
     if (!bytes) return noRecord();
     return readTrackDataRecord(std::move(*bytes));
+} catch (const std::exception&) {
+    return noRecord();
 }
