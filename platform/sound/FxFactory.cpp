@@ -1,8 +1,15 @@
 #include "platform/sound/ChannelEffect.h"
+#include "platform/sound/FxParamEq.h"
 
 namespace snd {
 
-// The effect implementations are not built yet: every type is unknown.
-std::unique_ptr<ChannelEffect> createChannelEffect(int) { return nullptr; }
+std::unique_ptr<ChannelEffect> createChannelEffect(int type) {
+    switch (type) {
+        case kFxParamEq:
+            return std::make_unique<FxParamEq>();
+        default:
+            return nullptr;
+    }
+}
 
 }  // namespace snd

@@ -1,0 +1,30 @@
+#pragma once
+// Decaying feedback tails reach denormal numbers, which are many times slower to compute; the mixing
+// thread flushes them to zero while an effect runs and restores the caller's mode afterwards.
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
+
+namespace snd {
+
+class FxDenormalGuard {
+  public:
+#if defined(__SSE__) || defined(__x86_64__)
+    FxDenormalGuard() noexcept : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | 0x8040u);
+    }
+    ~FxDenormalGuard() {
+        _mm_setcsr(saved_);
+    }
+
+  private:
+    unsigned int saved_;
+#else
+    FxDenormalGuard() noexcept {}
+#endif
+  public:
+    FxDenormalGuard(const FxDenormalGuard&) = delete;
+    FxDenormalGuard& operator=(const FxDenormalGuard&) = delete;
+};
+
+}  // namespace snd
