@@ -1,0 +1,103 @@
+#include "platform/toolkit/Control.h"
+
+#include <QString>
+
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Round.h"
+#include "platform/toolkit/Screen.h"
+
+namespace tk {
+
+Control::Control(Control* parent) : parent_(parent) {}
+
+Control::~Control() {
+    // The widget may already be gone with its container's widget.
+    if (widget_) delete widget_.data();
+}
+
+void Control::attach(QWidget* w) {
+    widget_ = w;
+    applyGeometry();
+}
+
+int Control::pixelWidth() const {
+    return widget_ ? widget_->width() : Screen::toPixelsX(width_);
+}
+int Control::pixelHeight() const {
+    return widget_ ? widget_->height() : Screen::toPixelsY(height_);
+}
+
+void Control::Move(double left, double top, double width, double height) {
+    const int oldW = pixelWidth(), oldH = pixelHeight();
+    left_ = left;
+    top_ = top;
+    if (width >= 0) width_ = width;
+    if (height >= 0) height_ = height;
+    applyGeometry();
+    if (pixelWidth() != oldW || pixelHeight() != oldH) sizeChanged();
+}
+
+void Control::applyGeometry() {
+    if (!widget_) return;
+    QRect r(Screen::toPixelsX(left_), Screen::toPixelsY(top_), Screen::toPixelsX(width_),
+            Screen::toPixelsY(height_));
+    if (widget_->geometry() != r) widget_->setGeometry(r);
+}
+
+void Control::widgetResized(int widthPx, int heightPx) {
+    if (widthPx == Screen::toPixelsX(width_) && heightPx == Screen::toPixelsY(height_)) return;
+    width_ = Screen::toTwipsX(widthPx);
+    height_ = Screen::toTwipsY(heightPx);
+    if (widget_) {
+        QPoint p = widget_->pos();
+        left_ = Screen::toTwipsX(p.x());
+        top_ = Screen::toTwipsY(p.y());
+    }
+    sizeChanged();
+}
+
+void Control::setVisible(bool v) {
+    visible_ = v;
+    if (widget_) widget_->setVisible(v);
+}
+
+void Control::setEnabled(bool v) {
+    enabled_ = v;
+    if (widget_) widget_->setEnabled(v);
+}
+
+void Control::ZOrder(int position) {
+    if (!widget_) return;
+    if (position == 0)
+        widget_->raise();
+    else
+        widget_->lower();
+}
+
+void Control::Refresh() {
+    if (widget_) widget_->repaint();
+}
+
+void Control::setToolTipText(const std::string& text) {
+    if (widget_) widget_->setToolTip(QString::fromStdString(text));
+}
+
+Form* Control::parentForm() {
+    Control* c = this;
+    while (c->parent_) c = c->parent_;
+    return dynamic_cast<Form*>(c);
+}
+
+ScaleMode Control::mouseScale() const {
+    return parent_ ? parent_->mouseScale() : ScaleMode::Twips;
+}
+
+float Control::toMouseX(double px) const {
+    return static_cast<float>(mouseScale() == ScaleMode::Pixels ? px : px * Screen::TwipsPerPixelX());
+}
+
+float Control::toMouseY(double px) const {
+    return static_cast<float>(mouseScale() == ScaleMode::Pixels ? px : px * Screen::TwipsPerPixelY());
+}
+
+}  // namespace tk

@@ -1,0 +1,90 @@
+#include "platform/toolkit/ControlWidget.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+#include "platform/toolkit/Control.h"
+
+namespace tk::detail {
+
+ControlWidget::ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), owner_(owner) {
+    setMouseTracking(true);
+}
+
+int ControlWidget::buttonBits(Qt::MouseButtons b) {
+    int v = 0;
+    if (b & Qt::LeftButton) v |= vbLeftButton;
+    if (b & Qt::RightButton) v |= vbRightButton;
+    if (b & Qt::MiddleButton) v |= vbMiddleButton;
+    return v;
+}
+
+int ControlWidget::shiftBits(Qt::KeyboardModifiers m) {
+    int v = 0;
+    if (m & Qt::ShiftModifier) v |= vbShiftMask;
+    if (m & Qt::ControlModifier) v |= vbCtrlMask;
+    if (m & Qt::AltModifier) v |= vbAltMask;
+    return v;
+}
+
+void ControlWidget::paintEvent(QPaintEvent* e) {
+    if (owner_) owner_->widgetPaint(this, e->region());
+}
+
+void ControlWidget::mousePressEvent(QMouseEvent* e) {
+    if (!owner_) return;
+    QPointF p = e->position();
+    owner_->widgetMouseDown(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y());
+}
+
+void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
+    if (!owner_) return;
+    QPointF p = e->position();
+    owner_->widgetMouseMove(buttonBits(e->buttons()), shiftBits(e->modifiers()), p.x(), p.y());
+}
+
+void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (!owner_) return;
+    QPointF p = e->position();
+    owner_->widgetMouseUp(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y());
+}
+
+void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (!owner_) return;
+    QPointF p = e->position();
+    owner_->widgetDblClick(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y());
+}
+
+void ControlWidget::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (owner_) owner_->widgetShown();
+}
+
+void ControlWidget::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (owner_) owner_->widgetHidden();
+}
+
+void ControlWidget::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (owner_) owner_->widgetResized(width(), height());
+}
+
+void ControlWidget::closeEvent(QCloseEvent* e) {
+    if (owner_ && !owner_->widgetClose()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+}
+
+void ControlWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (!owner_) return;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) owner_->widgetActivated();
+    if (e->type() == QEvent::WindowStateChange) owner_->widgetStateChanged();
+}
+
+}  // namespace tk::detail

@@ -1,0 +1,37 @@
+#pragma once
+// The Qt widget behind a control: hands paint, mouse, show and resize to its tk::Control.
+// Used only inside platform/toolkit.
+#include <QWidget>
+
+namespace tk {
+class Control;
+}
+
+namespace tk::detail {
+
+class ControlWidget : public QWidget {
+  public:
+    ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags = {});
+    void detach() { owner_ = nullptr; }
+
+    // Qt mouse state in the toolkit's numbers.
+    static int buttonBits(Qt::MouseButtons b);
+    static int shiftBits(Qt::KeyboardModifiers m);
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+  private:
+    Control* owner_;
+};
+
+}  // namespace tk::detail

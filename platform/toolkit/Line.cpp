@@ -1,0 +1,47 @@
+#include "platform/toolkit/Line.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/toolkit/ControlWidget.h"
+#include "platform/toolkit/Screen.h"
+
+namespace tk {
+
+Line::Line(Control* parent) : Control(parent) {
+    auto* w = new detail::ControlWidget(this, containerWidget());
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    attach(w);
+}
+
+void Line::setPoints(double x1, double y1, double x2, double y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    // The widget covers the line's bounding box plus its width.
+    const double padX = width_ * Screen::TwipsPerPixelX(), padY = width_ * Screen::TwipsPerPixelY();
+    Move(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + padX, std::abs(y2 - y1) + padY);
+    if (widget()) widget()->update();
+}
+
+void Line::setBorderColor(Color c) {
+    color_ = c;
+    if (widget()) widget()->update();
+}
+
+void Line::setBorderWidth(int px) {
+    width_ = px < 1 ? 1 : px;
+    setPoints(x1_, y1_, x2_, y2_);
+}
+
+void Line::widgetPaint(QWidget* w, const QRegion&) {
+    QPainter p(w);
+    p.setPen(QPen(toQColor(color_), width_));
+    auto px = [&](double x) { return Screen::toPixelsX(x - Left()); };
+    auto py = [&](double y) { return Screen::toPixelsY(y - Top()); };
+    p.drawLine(px(x1_), py(y1_), px(x2_), py(y2_));
+}
+
+}  // namespace tk
