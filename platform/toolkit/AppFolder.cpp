@@ -1,22 +1,19 @@
 #include "platform/toolkit/AppFolder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
 
+#include "foundation/AppPath.h"
+
 namespace tk {
-namespace {
-std::string gAppFolder;
-}
 
 std::string appFolder() {
-    if (!gAppFolder.empty()) return gAppFolder;
-    return QCoreApplication::applicationDirPath().toStdString();
+    return appPath();
 }
 
 void setAppFolder(const std::string& folder) {
-    gAppFolder = folder;
+    setAppPath(folder);
 }
 
 std::string toNativeSeparators(const std::string& path) {

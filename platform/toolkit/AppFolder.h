@@ -6,7 +6,8 @@
 
 namespace tk {
 
-// The program's own folder (the executable's folder unless set; tests set a temporary one).
+// The program's own folder: foundation's appPath() (the executable's folder unless a test set
+// another one).
 std::string appFolder();
 void setAppFolder(const std::string& folder);
 
