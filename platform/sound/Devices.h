@@ -1,0 +1,56 @@
+#pragma once
+// Output devices of the sound engine, process-wide.
+//
+// Backends:
+// - PortAudio: the output devices PortAudio reports, in its order, by name. When there is none,
+//   the list holds one silent device that plays in real time (so there is always a first entry).
+// - Capture: with the environment variable DECKMORA_AUDIO_CAPTURE=<folder>, every device plays into
+//   <folder>/device-<index>.wav in real time instead of a sound card. Once a device has been
+//   opened its file keeps growing (silence when nothing plays) until the program ends.
+// - Manual, for tests: call snd::useManualBackend(n) before any engine's Init. GetNumDrivers then
+//   lists n devices "Manual device 1".."Manual device n". Nothing mixes on its own: engines on a
+//   manual device run only inside manualDevice(i).render(frames), on the caller's thread, which
+//   first waits (up to a few seconds) until the engines' readers have decoded what the block plays,
+//   so what a test renders does not depend on the machine's speed. Several engines on one device
+//   are summed, as on a sound card.
+//
+// Several engines on one device share it: the device is opened once and sums them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sound/OutputDevice.h"
+
+namespace snd {
+
+// Switches the whole process to the manual backend with `deviceCount` devices (at least 1).
+// Call before any Init; devices already open keep playing until their engines close.
+void useManualBackend(int deviceCount);
+
+class ManualDevice : public OutputDevice {
+  public:
+    // Test thread: renders `frames` frames of every engine on this device (summed, interleaved
+    // 16-bit stereo), appends them to captured() and returns them.
+    std::vector<int16_t> render(int frames);
+    const std::vector<int16_t>& captured() const { return m_captured; }
+    void clearCaptured() { m_captured.clear(); }
+    // Whether render() keeps what it rendered (on by default).
+    void setCapturing(bool on) { m_capturing = on; }
+
+    bool start() override { return true; }
+    void stop() override {}
+    double latencyMs() const override { return 0.0; }
+    bool drivesClientsDirectly() const override { return true; }
+
+  private:
+    std::vector<int16_t> m_captured;
+    bool m_capturing = true;
+};
+
+// The manual device `index` (0-based). Only meaningful after useManualBackend.
+ManualDevice& manualDevice(int index);
+
+// Output latency in milliseconds of the open device `index`, 0 when it is not open or not known.
+double deviceLatencyMs(int index);
+
+}  // namespace snd

@@ -1,0 +1,76 @@
+#pragma once
+// The mixing side of one engine instance: everything here runs on the instance's mixing thread
+// (with the manual backend: on the thread that renders), except the few calls marked UI.
+// It never locks, allocates or waits: structural changes arrive as MixCommand nodes, settings as
+// atomics, and what it unlinks goes back to the user-interface thread to be freed.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sound/MixTypes.h"
+#include "platform/sound/SoundConfig.h"
+
+namespace snd {
+
+class StreamReader;
+
+class MixThread {
+  public:
+    static constexpr int kFftSize = 1024;
+
+    // UI: all buffers are allocated here.
+    MixThread(int maxChannels, StreamReader* reader);
+    ~MixThread();
+    MixThread(const MixThread&) = delete;
+    MixThread& operator=(const MixThread&) = delete;
+
+    // UI: queue a structural change.
+    void post(MixCommand* c) noexcept { m_pending.push(c); }
+    // UI: the nodes the mixer is done with (any order).
+    MixCommand* takeRetired() noexcept { return m_retired.takeAll(); }
+    // UI: nodes never taken by the mixer (used at Close, after the mixer stopped for good).
+    MixCommand* takePending() noexcept { return m_pending.takeAll(); }
+    // UI: returns once no block that began before this call is still running. Returns at once when
+    // the mixer is between blocks (also when it has stopped).
+    void waitBlockBoundary() const noexcept;
+    // UI: copies the latest kFftSize mono samples that reached the FFT unit.
+    void copyFftInput(float* out) const noexcept;
+
+    // Mixing thread: mixes `frames` frames of 16-bit stereo into `out`.
+    void process(int16_t* out, int frames) noexcept;
+    // Render thread of the manual backend, before process(): applies changes and waits (up to a few
+    // seconds) until the reader has decoded what the next `frames` frames will play.
+    void prepareManual(int frames) noexcept;
+
+  private:
+    void drainCommands() noexcept;
+    void apply(MixCommand* c) noexcept;
+    void applySeeks() noexcept;
+    void processBlock(int16_t* out, int frames) noexcept;
+    void mixChannels(int frames) noexcept;
+    int renderChannel(MixChannel* ch, int frames) noexcept;  // into m_chan; returns frames produced
+    void captureFft(const int16_t* stereo, int frames) noexcept;
+
+    StreamReader* m_reader;
+    CommandStack m_pending, m_retired;
+    std::atomic<uint64_t> m_blockSeq{0};  // odd while a block runs
+
+    std::vector<MixChannel*> m_channels;  // capacity fixed at construction
+    int m_channelCount = 0;
+    std::vector<DspUnit*> m_units;  // sorted by priority
+    int m_unitCount = 0;
+    DspUnit m_channelMixUnit;
+
+    std::vector<float> m_mix, m_chan, m_srcOut;
+    std::vector<int16_t> m_dry, m_processed;
+    std::vector<float> m_zeros;
+
+    std::atomic<float> m_fftRing[kFftSize];
+    std::atomic<uint32_t> m_fftWrite{0};
+
+  public:
+    // Built-in units, owned here; their switches are set by the UI.
+    DspUnit fftUnit, clipUnit;
+};
+
+}  // namespace snd

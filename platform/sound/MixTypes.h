@@ -1,0 +1,104 @@
+#pragma once
+// Objects the user-interface thread builds and hands to the mixing thread. Each is allocated and
+// freed on the user-interface thread; the mixing thread only links and unlinks them (through
+// MixCommand messages) and hands removed ones back.
+#include <samplerate.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "platform/sound/ChannelEffect.h"
+
+namespace snd {
+
+class StreamSource;
+struct StreamRec;
+
+// Signal-unit callback: (dry mix as interleaved 16-bit stereo, processed buffer, frames, userdata);
+// returns the buffer the next unit gets (interleaved 16-bit stereo, at least `frames` frames).
+using DspCallback = void* (*)(void* dryBuffer, void* processedBuffer, int frames, void* userData);
+
+inline constexpr int kMaxEffectsPerChannel = 32;
+inline constexpr int kMaxUnits = 64;
+
+struct FxSlot {
+    std::unique_ptr<ChannelEffect> effect;
+    int handle = 0;
+};
+
+struct DspUnit {
+    enum Kind { User, ChannelMix, Fft, ClipAndCopy };
+    Kind kind = User;
+    int priority = 0;
+    DspCallback callback = nullptr;
+    void* userData = nullptr;
+    std::atomic<bool> active{false};
+    std::atomic<bool> dead{false};  // freed: never called again
+    int handle = 0;                 // UI only
+};
+
+struct MixChannel {
+    MixChannel() = default;
+    MixChannel(const MixChannel&) = delete;
+    MixChannel& operator=(const MixChannel&) = delete;
+    ~MixChannel() {
+        if (src) src_delete(src);
+    }
+
+    StreamSource* stream = nullptr;
+    SRC_STATE* src = nullptr;
+
+    // Set by the UI, read by the mixer.
+    std::atomic<int> frequency{0};
+    std::atomic<int> volume{255};
+    std::atomic<int> pan{128};
+    std::atomic<bool> paused{true};
+    // Set by the mixer, read by the UI.
+    std::atomic<float> levelLeft{0}, levelRight{0};
+
+    // Mixing thread only.
+    FxSlot* fx[kMaxEffectsPerChannel] = {};
+    int fxCount = 0;
+    float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
+
+    // UI only.
+    StreamRec* rec = nullptr;
+    int handle = 0;
+    bool uiPaused = true;
+    std::vector<FxSlot*> uiFx;
+};
+
+// A structural change, travelling UI -> mixer and back (the mixer returns every node it took, with
+// what it unlinked, for the UI to free).
+struct MixCommand {
+    enum Type { AddChannel, RemoveChannel, AddUnit, RemoveUnit, AddEffect, RemoveEffects };
+    Type type = AddChannel;
+    MixChannel* channel = nullptr;
+    DspUnit* unit = nullptr;
+    FxSlot* fx = nullptr;
+    // Owned by the node once the UI has let go of them (freed with the node, on the UI thread).
+    std::unique_ptr<MixChannel> ownedChannel;
+    std::unique_ptr<DspUnit> ownedUnit;
+    std::vector<std::unique_ptr<FxSlot>> ownedFx;
+    MixCommand* next = nullptr;
+};
+
+// Lock-free stack of command nodes: push from one side, take the whole list from the other.
+class CommandStack {
+  public:
+    void push(MixCommand* c) noexcept {
+        MixCommand* head = m_head.load(std::memory_order_relaxed);
+        do {
+            c->next = head;
+        } while (
+            !m_head.compare_exchange_weak(head, c, std::memory_order_release, std::memory_order_relaxed));
+    }
+    // Newest first.
+    MixCommand* takeAll() noexcept { return m_head.exchange(nullptr, std::memory_order_acquire); }
+
+  private:
+    std::atomic<MixCommand*> m_head{nullptr};
+};
+
+}  // namespace snd

@@ -1,0 +1,171 @@
+#include "platform/sound/StreamSource.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+
+namespace snd {
+
+namespace {
+// Rates outside this range are not audio files this program can play.
+constexpr int kMinFileRate = 1000, kMaxFileRate = 384000;
+constexpr int kMaxFileChannels = 64;
+}  // namespace
+
+std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsigned mode) {
+    if (path.empty()) return nullptr;
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) return nullptr;
+    if (info.frames <= 0 || info.samplerate < kMinFileRate || info.samplerate > kMaxFileRate ||
+        info.channels < 1 || info.channels > kMaxFileChannels || !info.seekable ||
+        info.frames >= static_cast<sf_count_t>(kPosMask)) {
+        sf_close(sf);
+        return nullptr;
+    }
+    // A header can promise frames that are not there: the first chunk must decode.
+    std::vector<float> probe(static_cast<size_t>(info.channels) * 64);
+    if (sf_readf_float(sf, probe.data(), std::min<sf_count_t>(64, info.frames)) <= 0 ||
+        sf_seek(sf, 0, SEEK_SET) != 0) {
+        sf_close(sf);
+        return nullptr;
+    }
+    // Scale float data read from integer files to -1..1 without clipping surprises.
+    sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+
+    std::unique_ptr<StreamSource> s(new StreamSource);
+    s->m_sf = sf;
+    s->m_frames = info.frames;
+    s->m_rate = info.samplerate;
+    s->m_fileChannels = info.channels;
+    s->m_mode = mode;
+    s->m_outChannels = ((mode & kModeMono) || info.channels == 1) ? 1 : 2;
+    s->m_chunks.resize(kChunks);
+    s->m_data.assign(static_cast<size_t>(kChunks) * kChunkFrames * s->m_outChannels, 0.0f);
+    if (s->m_fileChannels != s->m_outChannels)
+        s->m_scratch.assign(static_cast<size_t>(kChunkFrames) * s->m_fileChannels, 0.0f);
+    return s;
+}
+
+StreamSource::~StreamSource() {
+    if (m_sf) sf_close(m_sf);
+}
+
+void StreamSource::requestSeek(int64_t frame) {
+    frame = std::clamp<int64_t>(frame, 0, m_frames);
+    m_uiSeek = packPos(genOf(m_uiSeek) + 1, frame);
+    m_seekReq.store(m_uiSeek, std::memory_order_release);
+}
+
+int64_t StreamSource::visibleFrame() const {
+    uint64_t pub = m_published.load(std::memory_order_acquire);
+    if (genOf(pub) == genOf(m_uiSeek)) return frameOf(pub);
+    return frameOf(m_uiSeek);
+}
+
+bool StreamSource::fillOne() {
+    uint64_t req = m_seekReq.load(std::memory_order_acquire);
+    uint32_t gen = genOf(req);
+    if (gen != m_readerGen) {
+        m_readerGen = gen;
+        m_nextFrame = std::min(frameOf(req), m_frames);
+        m_eofWritten = false;
+        if (m_nextFrame < m_frames && sf_seek(m_sf, m_nextFrame, SEEK_SET) < 0) m_nextFrame = m_frames;
+    }
+    if (m_eofWritten) return false;
+    uint32_t w = m_writeIdx.load(std::memory_order_relaxed);
+    if (w - m_readIdx.load(std::memory_order_acquire) >= static_cast<uint32_t>(kChunks)) return false;
+
+    Chunk& c = m_chunks[w % kChunks];
+    float* out = &m_data[static_cast<size_t>(w % kChunks) * kChunkFrames * m_outChannels];
+    int want = static_cast<int>(std::min<int64_t>(kChunkFrames, m_frames - m_nextFrame));
+    int got = 0;
+    if (want > 0) {
+        if (m_fileChannels == m_outChannels) {
+            got = static_cast<int>(sf_readf_float(m_sf, out, want));
+        } else {
+            got = static_cast<int>(sf_readf_float(m_sf, m_scratch.data(), want));
+            const int fc = m_fileChannels;
+            for (int i = 0; i < got; ++i) {
+                const float* f = &m_scratch[static_cast<size_t>(i) * fc];
+                if (m_outChannels == 1) {
+                    float sum = 0;
+                    for (int k = 0; k < fc; ++k) sum += f[k];
+                    out[i] = sum / static_cast<float>(fc);
+                } else {  // more than two channels: the first two are left and right
+                    out[2 * i] = f[0];
+                    out[2 * i + 1] = f[1];
+                }
+            }
+        }
+        got = std::max(got, 0);
+    }
+    c.gen = gen;
+    c.start = m_nextFrame;
+    c.frames = got;
+    // A damaged file that stops decoding early ends where it stops.
+    c.eof = got < want || m_nextFrame + got >= m_frames;
+    m_nextFrame += got;
+    m_eofWritten = c.eof;
+    m_writeIdx.store(w + 1, std::memory_order_release);
+    return true;
+}
+
+bool StreamSource::takeSeek() noexcept {
+    uint64_t req = m_seekReq.load(std::memory_order_acquire);
+    uint32_t gen = genOf(req);
+    if (gen == m_wantGen) return false;
+    m_wantGen = gen;
+    pos = static_cast<double>(std::min(frameOf(req), m_frames));
+    exhausted = false;
+    ended = pos >= static_cast<double>(m_frames);
+    return true;
+}
+
+void StreamSource::dropStale() noexcept {
+    uint32_t w = m_writeIdx.load(std::memory_order_acquire);
+    bool moved = false;
+    while (m_rIdx != w && genBefore(m_chunks[m_rIdx % kChunks].gen, m_wantGen)) {
+        ++m_rIdx;
+        m_offset = 0;
+        moved = true;
+    }
+    if (moved) m_readIdx.store(m_rIdx, std::memory_order_release);
+}
+
+long StreamSource::peek(const float** data) noexcept {
+    uint32_t w = m_writeIdx.load(std::memory_order_acquire);
+    while (m_rIdx != w) {
+        const Chunk& c = m_chunks[m_rIdx % kChunks];
+        if (c.gen != m_wantGen) return 0;  // decoded for a newer seek than the one playing
+        if (m_offset < c.frames) {
+            *data =
+                &m_data[(static_cast<size_t>(m_rIdx % kChunks) * kChunkFrames + m_offset) * m_outChannels];
+            return c.frames - m_offset;
+        }
+        if (c.eof) exhausted = true;
+        ++m_rIdx;
+        m_offset = 0;
+        m_readIdx.store(m_rIdx, std::memory_order_release);
+        if (exhausted) return 0;
+    }
+    return 0;
+}
+
+void StreamSource::consume(long frames) noexcept {
+    m_offset += static_cast<int>(frames);
+}
+
+long StreamSource::buffered() const noexcept {
+    uint32_t w = m_writeIdx.load(std::memory_order_acquire);
+    long total = 0;
+    for (uint32_t i = m_rIdx; i != w; ++i) {
+        const Chunk& c = m_chunks[i % kChunks];
+        if (c.gen != m_wantGen) break;
+        total += c.frames - (i == m_rIdx ? m_offset : 0);
+        if (c.eof) return -1;
+    }
+    return total;
+}
+
+}  // namespace snd

@@ -1,0 +1,101 @@
+#pragma once
+// One open audio file of an engine and its read-ahead ring.
+//
+// Three threads share a stream, each with its own part:
+// - the user-interface thread opens and frees it and posts seek requests (`requestSeek`);
+// - the instance's reader thread decodes ahead into the ring (`fillOne`), never blocking the mixer;
+// - the mixing thread is the ring's only consumer (the `consumer` members) and publishes the
+//   position it plays.
+// The ring holds chunks tagged with the seek generation they were decoded for, so chunks decoded
+// before a seek are skipped by the consumer without any lock.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sound/SoundConfig.h"
+
+typedef struct sf_private_tag SNDFILE;
+
+namespace snd {
+
+class StreamSource {
+  public:
+    // User-interface thread. nullptr for a missing, empty, damaged or foreign file.
+    static std::unique_ptr<StreamSource> open(const std::string& path, unsigned mode);
+    ~StreamSource();
+    StreamSource(const StreamSource&) = delete;
+    StreamSource& operator=(const StreamSource&) = delete;
+
+    int64_t frames() const { return m_frames; }
+    int rate() const { return m_rate; }
+    int channels() const { return m_outChannels; }  // 1 (mono mix-down or mono file) or 2
+    unsigned mode() const { return m_mode; }
+    int lengthMs() const { return static_cast<int>(m_frames * 1000 / m_rate); }
+
+    // User-interface thread: play from `frame` next (limited to the stream).
+    void requestSeek(int64_t frame);
+    // User-interface thread: the position the caller sees (the requested one until the mixer took it).
+    int64_t visibleFrame() const;
+
+    // Reader thread: decodes one chunk if there is room or a seek to serve. True if it did work.
+    bool fillOne();
+
+    // --- Mixing thread (consumer) ---
+    // Applies a newer seek request; true if one was applied (the caller resets its resampler).
+    bool takeSeek() noexcept;
+    // Skips chunks decoded for an older seek.
+    void dropStale() noexcept;
+    // The frames of the current chunk not yet used; `exhausted` is set once the end was consumed.
+    long peek(const float** data) noexcept;
+    void consume(long frames) noexcept;
+    // Frames ready to play at this seek (for the manual backend's wait), or -1 when the end is in.
+    long buffered() const noexcept;
+    void publish() noexcept {
+        m_published.store(packPos(m_wantGen, static_cast<int64_t>(pos)), std::memory_order_release);
+    }
+
+    // Consumer state, mixing thread only.
+    double pos = 0;          // play position in source frames
+    bool exhausted = false;  // every decoded frame up to the end has been handed out
+    bool ended = false;      // played to its end: silent, time at the length
+
+  private:
+    StreamSource() = default;
+    struct Chunk {
+        uint32_t gen = 0;
+        int64_t start = 0;
+        int frames = 0;
+        bool eof = false;
+    };
+
+    SNDFILE* m_sf = nullptr;
+    int64_t m_frames = 0;
+    int m_rate = 0;
+    int m_fileChannels = 0;
+    int m_outChannels = 0;
+    unsigned m_mode = 0;
+
+    std::vector<Chunk> m_chunks;
+    std::vector<float> m_data;     // kChunks x kChunkFrames x channels
+    std::vector<float> m_scratch;  // reader: file frames before channel conversion
+    std::atomic<uint32_t> m_writeIdx{0};
+    std::atomic<uint32_t> m_readIdx{0};
+
+    std::atomic<uint64_t> m_seekReq{0};    // written by the UI
+    std::atomic<uint64_t> m_published{0};  // written by the mixer
+    uint64_t m_uiSeek = 0;                 // UI copy of the last request
+
+    // reader state
+    uint32_t m_readerGen = 0;
+    int64_t m_nextFrame = 0;
+    bool m_eofWritten = false;
+
+    // consumer state
+    uint32_t m_wantGen = 0;
+    uint32_t m_rIdx = 0;
+    int m_offset = 0;
+};
+
+}  // namespace snd

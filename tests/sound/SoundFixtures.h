@@ -1,0 +1,48 @@
+#pragma once
+// Audio fixtures for the sound tests, written with libsndfile into a temporary folder, and a few
+// measurements of rendered 16-bit stereo.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace soundtest {
+
+struct ToneSpec {
+    double seconds = 2.0;
+    double hz = 1000.0;
+    double amplitude = 0.5;  // of full scale
+    int rate = 44100;
+    int channels = 2;
+    bool rightSilent = false;  // stereo: tone on the left only
+    int clickAtMs = -1;        // one full-scale sample at this time (the tone is off then)
+};
+
+enum class Format { Wav, Ogg, Mp3 };
+
+// A folder that is removed with the object.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    std::string file(const std::string& name) const { return (m_path / name).string(); }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+// Writes a tone (or silence with hz 0) and returns the path.
+std::string writeTone(const std::string& path, const ToneSpec& spec, Format format = Format::Wav);
+// An MPEG-1 Layer II file of `frames` silent MPEG frames (1152 samples each, 44.1 kHz stereo).
+std::string writeSilentMp2(const std::string& path, int mpegFrames);
+std::string writeBytes(const std::string& path, const std::string& bytes);
+
+// Measurements on interleaved stereo; `side` 0 left, 1 right.
+std::vector<float> side(const std::vector<int16_t>& stereo, int which);
+double zeroCrossingHz(const std::vector<float>& x, int rate = 44100);
+double peak(const std::vector<float>& x);
+double rms(const std::vector<float>& x);
+// First index whose magnitude exceeds `threshold`, or -1.
+long firstAbove(const std::vector<float>& x, double threshold);
+
+}  // namespace soundtest
