@@ -127,17 +127,13 @@ TEST(FxEcho, NeutralSettingIsBitExactAndForgetsTheOldTail) {
 TEST(FxEcho, DelayAndMixChangesWhilePlayingHaveNoClick) {
     snd::FxEcho echo;
     echo.prepare(kRate, 1028);
-    setParams(echo, {0, 0, 0, 0, 0});
     Stereo s = sine(440, 4 * kRate);
     // Echo in from neutral, then a tapped delay, then pan delay on, at one-second steps.
-    std::vector<std::vector<float>> settings = {
-        {50, 15, 150, 150, 0}, {50, 15, 469, 469, 0}, {100, 60, 469, 469, 1}};
-    for (int k = 0; k < 4; ++k) {
-        if (k > 0) echo.setParams(settings[k - 1].data(), 5);
-        Stereo piece(s.begin() + 2 * k * kRate, s.begin() + 2 * (k + 1) * kRate);
-        render(echo, piece);
-        std::copy(piece.begin(), piece.end(), s.begin() + 2 * k * kRate);
-    }
+    renderWithChanges(echo, s,
+                      {{0, {0, 0, 0, 0, 0}},
+                       {kRate, {50, 15, 150, 150, 0}},
+                       {2 * kRate, {50, 15, 469, 469, 0}},
+                       {3 * kRate, {100, 60, 469, 469, 1}}});
     // The echo of a steady tone is that tone, so every step stays within the tone's own.
     for (int c = 0; c < 2; ++c) EXPECT_LT(stepRatio(s, c, 440, kRate / 2, 7 * kRate / 2), 1.05) << c;
 }

@@ -158,16 +158,12 @@ TEST(FxFlanger, TurningItOnAndChangingItWhilePlayingHasNoClick) {
     // From neutral to the rack's settings, then a waveform and phase change mid-sweep.
     snd::FxFlanger fl;
     fl.prepare(kRate, 1028);
-    setParams(fl, {0, 0, 0, 0, 0, 0, 2});
     Stereo s = sine(300, 3 * kRate);
     const int part = kRate;
-    std::vector<std::vector<float>> settings = {{100, 100, 50, 2, 1, 4, 0}, {100, 100, 50, 2, 0, 2, 4}};
-    for (int k = 0; k < 3; ++k) {
-        if (k > 0) fl.setParams(settings[k - 1].data(), 7);
-        Stereo piece(s.begin() + 2 * k * part, s.begin() + 2 * (k + 1) * part);
-        render(fl, piece);
-        std::copy(piece.begin(), piece.end(), s.begin() + 2 * k * part);
-    }
+    renderWithChanges(fl, s,
+                      {{0, {0, 0, 0, 0, 0, 0, 2}},
+                       {part, {100, 100, 50, 2, 1, 4, 0}},
+                       {2 * part, {100, 100, 50, 2, 0, 2, 4}}});
     for (int k = 1; k < 3; ++k)
         for (int c = 0; c < 2; ++c) EXPECT_LT(stepRatio(s, c, 300, k * part - 1000, 4000), 1.3) << k << c;
 }

@@ -110,16 +110,9 @@ TEST(FxParamEq, FlatBandIsBitExactAlsoAfterBeingRaised) {
 TEST(FxParamEq, GainJumpWhilePlayingGlidesWithoutAClick) {
     snd::FxParamEq eq;
     eq.prepare(kRate, 1028);
-    setParams(eq, {1000, 18, -15});
-    Stereo s = sine(1000, kRate);
     const int half = kRate / 2;
-    Stereo first(s.begin(), s.begin() + 2 * half);
-    render(eq, first);
-    setParams(eq, {1000, 18, 15});
-    Stereo second(s.begin() + 2 * half, s.end());
-    render(eq, second);
-    std::copy(first.begin(), first.end(), s.begin());
-    std::copy(second.begin(), second.end(), s.begin() + 2 * half);
+    Stereo s = sine(1000, kRate);
+    renderWithChanges(eq, s, {{0, {1000, 18, -15}}, {half, {1000, 18, 15}}});
     EXPECT_LT(stepRatio(s, 0, 1000, half - 2000, 6000), 1.1);
     // The glide is over well within a tenth of a second.
     EXPECT_NEAR(dB(amplitudeAt(s, 0, 1000, half + kRate / 10, kRate / 4) / 0.5), 15.0, 0.1);
@@ -133,16 +126,10 @@ TEST(FxParamEq, GainJumpWhilePlayingGlidesWithoutAClick) {
 TEST(FxParamEq, ChangingAllSettingsAtOnceStaysSmooth) {
     snd::FxParamEq eq;
     eq.prepare(kRate, 1028);
-    setParams(eq, {700, 12, 12});
+    const int half = kRate / 2;
     Stereo s = sine(1000, kRate);
-    Stereo first(s.begin(), s.begin() + kRate);
-    render(eq, first);
-    setParams(eq, {1500, 24, -12});
-    Stereo second(s.begin() + kRate, s.end());
-    render(eq, second);
-    std::copy(first.begin(), first.end(), s.begin());
-    std::copy(second.begin(), second.end(), s.begin() + kRate);
-    EXPECT_LT(stepRatio(s, 0, 1000, kRate - 2000, 6000), 1.1);
+    renderWithChanges(eq, s, {{0, {700, 12, 12}}, {half, {1500, 24, -12}}});
+    EXPECT_LT(stepRatio(s, 0, 1000, half - 2000, 6000), 1.1);
 }
 
 TEST(FxParamEq, ResetClearsTheFilterMemory) {

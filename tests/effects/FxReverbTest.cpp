@@ -146,16 +146,12 @@ TEST(FxReverb, NeutralSettingIsBitExactAlsoAfterPlaying) {
 TEST(FxReverb, TurningItOnAndChangingItWhilePlayingHasNoClick) {
     snd::FxReverb rv;
     rv.prepare(kRate, 1028);
-    setParams(rv, {0, -96, 0.001f, 0.001f});
     Stereo s = sine(440, 4 * kRate);
-    std::vector<std::vector<float>> settings = {
-        {0, -10, 2551, 0.15f}, {-20, 0, 300, 0.9f}, {0, 0, 3000, 0.5f}};
-    for (int k = 0; k < 4; ++k) {
-        if (k > 0) rv.setParams(settings[k - 1].data(), 4);
-        Stereo piece(s.begin() + 2 * k * kRate, s.begin() + 2 * (k + 1) * kRate);
-        render(rv, piece);
-        std::copy(piece.begin(), piece.end(), s.begin() + 2 * k * kRate);
-    }
+    renderWithChanges(rv, s,
+                      {{0, {0, -96, 0.001f, 0.001f}},
+                       {kRate, {0, -10, 2551, 0.15f}},
+                       {2 * kRate, {-20, 0, 300, 0.9f}},
+                       {3 * kRate, {0, 0, 3000, 0.5f}}});
     for (int c = 0; c < 2; ++c) EXPECT_LT(stepRatio(s, c, 440, kRate / 2, 7 * kRate / 2), 1.1) << c;
 }
 

@@ -52,6 +52,27 @@ inline void render(snd::ChannelEffect& fx, Stereo& buf, int from = 0) {
     }
 }
 
+// Renders the buffer in odd blocks and applies each change (frame, parameter values) at its frame.
+struct Change {
+    int frame;
+    std::vector<float> values;
+};
+inline void renderWithChanges(snd::ChannelEffect& fx, Stereo& buf, const std::vector<Change>& changes) {
+    const int frames = static_cast<int>(buf.size() / 2);
+    int pos = 0, k = 0;
+    std::size_t next = 0;
+    while (pos < frames) {
+        while (next < changes.size() && changes[next].frame <= pos) {
+            fx.setParams(changes[next].values.data(), static_cast<int>(changes[next].values.size()));
+            ++next;
+        }
+        int n = std::min(1024 + (k++ % 5), frames - pos);
+        if (next < changes.size()) n = std::min(n, changes[next].frame - pos);
+        fx.process(buf.data() + 2 * pos, n);
+        pos += n;
+    }
+}
+
 // Amplitude of the hz component of one channel over [start, start + count) frames (Hann window).
 inline double amplitudeAt(const Stereo& buf, int channel, double hz, int start, int count) {
     std::complex<double> acc = 0.0;
