@@ -5,6 +5,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "platform/toolkit/Round.h"
+
 namespace tk {
 namespace {
 
@@ -121,7 +123,8 @@ int Canvas::TextHeight(const std::string&, const Font& font) {
 void Canvas::PaintPicture(const Picture& pic, double x, double y) {
     if (image_.isNull() || pic.isNull()) return;
     Painter p(image_);
-    p.drawImage(QPointF(x, y), pic.image());
+    // Drawing coordinates become whole pixels by R.
+    p.drawImage(QPoint(R(x), R(y)), pic.image());
 }
 
 void Canvas::BitBlt(int dx, int dy, int w, int h, const Canvas& src, int sx, int sy) {

@@ -7,6 +7,18 @@
 #include "platform/toolkit/Control.h"
 
 namespace tk::detail {
+namespace {
+
+// Handlers run from the event loop; a failure must not unwind through it.
+template <class F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+}  // namespace
 
 ControlWidget::ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), owner_(owner) {
@@ -36,30 +48,33 @@ void ControlWidget::paintEvent(QPaintEvent* e) {
 void ControlWidget::mousePressEvent(QMouseEvent* e) {
     if (!owner_) return;
     QPointF p = e->position();
-    owner_->widgetMouseDown(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y());
+    guarded(
+        [&] { owner_->widgetMouseDown(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y()); });
 }
 
 void ControlWidget::mouseMoveEvent(QMouseEvent* e) {
     if (!owner_) return;
     QPointF p = e->position();
-    owner_->widgetMouseMove(buttonBits(e->buttons()), shiftBits(e->modifiers()), p.x(), p.y());
+    guarded(
+        [&] { owner_->widgetMouseMove(buttonBits(e->buttons()), shiftBits(e->modifiers()), p.x(), p.y()); });
 }
 
 void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (!owner_) return;
     QPointF p = e->position();
-    owner_->widgetMouseUp(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y());
+    guarded([&] { owner_->widgetMouseUp(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y()); });
 }
 
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (!owner_) return;
     QPointF p = e->position();
-    owner_->widgetDblClick(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y());
+    guarded(
+        [&] { owner_->widgetDblClick(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y()); });
 }
 
 void ControlWidget::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (owner_) owner_->widgetShown();
+    if (owner_) guarded([&] { owner_->widgetShown(); });
 }
 
 void ControlWidget::hideEvent(QHideEvent* e) {
@@ -69,7 +84,7 @@ void ControlWidget::hideEvent(QHideEvent* e) {
 
 void ControlWidget::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (owner_) owner_->widgetResized(width(), height());
+    if (owner_) guarded([&] { owner_->widgetResized(width(), height()); });
 }
 
 void ControlWidget::closeEvent(QCloseEvent* e) {
