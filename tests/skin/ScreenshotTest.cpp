@@ -21,7 +21,7 @@ namespace {
 class DressedWindow : public tk::Form {
   public:
     DressedWindow() {
-        Move(0, 0, 5610, 4500);
+        Move(0, 0, 5610, 4800);
         skin.ReadProperties(
             tk::PropertyBag{{"Caption", "Player 1"}, {"MaximizeBtn", false}, {"MinimizeBtn", false}});
         panelTop.ReadProperties(tk::PropertyBag{{"backcolor", 0x404040}});
@@ -94,7 +94,7 @@ TEST_F(Screenshot, DressedWindow) {
     // borders, the bottom-right corner tile.
     const QImage left(QString::fromStdString(ctrl::defaultSkinPath() + "/img_Caption_Left.bmp"));
     EXPECT_EQ(shot.pixel(30, 5), left.pixel(30, 5));
-    EXPECT_EQ(shot.pixel(200, 160) & 0xFFFFFF, 0xCECECEu);
+    EXPECT_EQ(shot.pixel(361, 150) & 0xFFFFFF, 0xCECECEu);
     const QImage borders(QString::fromStdString(ctrl::defaultSkinPath() + "/img_Borders.bmp"));
     EXPECT_EQ(shot.pixel(shot.width() - 1, shot.height() - 1), borders.pixel(49, 9));
 }
