@@ -152,7 +152,7 @@ bool SoundEngine::Init(int, int maxChannels, unsigned) {
     } else {
         const int block =
             std::clamp(static_cast<int>(std::lround(m.bufferMs * kMixRate / 1000.0)), 64, kMaxBlock);
-        m.output = std::make_unique<ThreadedOutput>(*m.mixer, block, kClockPeriodFrames + block);
+        m.output = std::make_unique<ThreadedOutput>(*m.mixer, block, 2 * kClockPeriodFrames + block);
     }
     if (!m.device->attach(m.output.get())) {
         m.output.reset();

@@ -1,0 +1,199 @@
+// The engine on its real threads (mixing thread, reader thread, device clock), with the capture
+// backend in place of a sound card. The ThreadSanitizer pass runs this program.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "platform/sound/Devices.h"
+#include "platform/sound/SoundEngine.h"
+#include "sound/SoundFixtures.h"
+
+using namespace soundtest;
+using namespace std::chrono_literals;
+
+namespace {
+
+TempDir* gCapture = nullptr;
+
+class CaptureEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        gCapture = new TempDir;
+        setenv("DECKMORA_AUDIO_CAPTURE", gCapture->file("").c_str(), 1);
+    }
+    void TearDown() override {
+        delete gCapture;
+        gCapture = nullptr;
+    }
+};
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new CaptureEnvironment);
+
+std::atomic<long> gFedFrames{0};
+void* countFrames(void*, void* processed, int frames, void*) {
+    gFedFrames.fetch_add(frames, std::memory_order_relaxed);
+    return processed;
+}
+
+}  // namespace
+
+TEST(RealtimeEngine, CaptureWritesTheDeviceOutputInRealTime) {
+    TempDir dir;
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    e.SetDriver(0);
+    ASSERT_TRUE(e.Init(44100, 20, 10));
+    int s = e.Stream_Open(writeTone(dir.file("tone.wav"), {.seconds = 5.0}), 0x1A0050, -1, 0);
+    int ch = e.Stream_PlayEx(-1, s, 0, true);
+    e.SetPaused(ch, false);
+    auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(600ms);
+    int t = e.Stream_GetTime(s);
+    double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(t, 200);
+    EXPECT_LT(t, elapsed + 100);  // no faster than real time
+    e.Close();
+
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    EXPECT_EQ(info.samplerate, 44100);
+    EXPECT_EQ(info.channels, 2);
+    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * 2);
+    sf_readf_short(sf, pcm.data(), info.frames);
+    sf_close(sf);
+    auto left = side(pcm, 0);
+    long first = firstAbove(left, 0.3);
+    ASSERT_GE(first, 0);
+    // A loaded machine may drop a period here and there: most 10 ms windows must hold the tone.
+    int good = 0;
+    for (int w = 0; w < 20; ++w) {
+        long at = first + w * 441L;
+        if (at + 441 > static_cast<long>(left.size())) break;
+        std::vector<float> window(left.begin() + at, left.begin() + at + 441);
+        good += std::fabs(zeroCrossingHz(window) - 1000.0) < 25 && std::fabs(peak(window) - 0.5) < 0.02;
+    }
+    EXPECT_GE(good, 12);
+}
+
+TEST(RealtimeEngine, UiThreadWorksStreamsWhileTheMixRuns) {
+    TempDir dir;
+    std::string wav = writeTone(dir.file("a.wav"), {.seconds = 30.0, .hz = 330});
+    std::string mp3 = writeTone(dir.file("b.mp3"), {.seconds = 30.0, .hz = 550}, Format::Mp3);
+    std::string ogg = writeTone(dir.file("c.ogg"), {.seconds = 30.0, .hz = 770}, Format::Ogg);
+    const std::string tracks[] = {wav, mp3, ogg};
+
+    snd::SoundEngine out, analysis, scan;
+    for (snd::SoundEngine* e : {&out, &analysis, &scan}) {
+        e->SetBufferSize(1);
+        ASSERT_TRUE(e->Init(44100, 20, 10));
+    }
+    analysis.DSP_SetActive(analysis.DSP_GetFFTUnit(), true);
+    analysis.DSP_SetActive(analysis.DSP_GetClipAndCopyUnit(), false);
+    scan.DSP_SetActive(scan.DSP_GetClipAndCopyUnit(), false);
+
+    std::mt19937 rng(12345);
+    std::printf("seed 12345\n");
+    int streamA = 0, streamB = 0, streamScan = 0, chA = 0, chB = 0, chScan = 0, unit = 0;
+    auto deadline = std::chrono::steady_clock::now() + 2500ms;
+    int loads = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int action = static_cast<int>(rng() % 12);
+        if (action == 0 || !streamA) {  // load a track, as a deck does
+            out.Stream_Close(streamA);
+            analysis.Stream_Close(streamB);
+            const std::string& path = tracks[rng() % 3];
+            streamA = out.Stream_Open(path, 0x1A0050, -1, 0);
+            streamB = analysis.Stream_Open(path, 0x20130, -1, 0);
+            chA = out.Stream_PlayEx(-1, streamA, 0, true);
+            chB = analysis.Stream_PlayEx(-1, streamB, 0, true);
+            int eq = out.FX_Enable(chA, 7);
+            out.FX_SetParamEQ(eq, 1000, 18, 6);
+            int echo = out.FX_Enable(chA, 3);
+            out.FX_SetEcho(echo, 30, 20, 120, 120, 1);
+            out.SetPaused(chA, false);
+            analysis.SetPaused(chB, false);
+            ++loads;
+        }
+        switch (action) {
+            case 1:
+            case 2: {
+                int t = static_cast<int>(rng() % 29000);
+                out.Stream_SetTime(streamA, t);
+                analysis.Stream_SetTime(streamB, t);
+                // The mix may have played on a little between the two calls.
+                int now = out.Stream_GetTime(streamA);
+                EXPECT_GE(now, t);
+                EXPECT_LT(now, t + 250);
+                break;
+            }
+            case 3: {
+                int f = 20000 + static_cast<int>(rng() % 60000);
+                out.SetFrequency(chA, f);
+                analysis.SetFrequency(chB, f);
+                break;
+            }
+            case 4: {
+                bool p = rng() % 2;
+                out.SetPaused(chA, p);
+                analysis.SetPaused(chB, p);
+                break;
+            }
+            case 5: {
+                if (unit) {
+                    analysis.DSP_SetActive(unit, false);
+                    analysis.DSP_Free(unit);
+                    unit = 0;
+                } else {
+                    unit = analysis.DSP_Create(countFrames, 310, nullptr);
+                    analysis.DSP_SetActive(unit, true);
+                }
+                break;
+            }
+            case 6: {  // the waveform scan
+                scan.Stream_Close(streamScan);
+                streamScan = scan.Stream_Open(tracks[rng() % 3], 0x20000, -1, 0);
+                chScan = scan.Stream_PlayEx(-1, streamScan, 0, true);
+                scan.SetFrequency(chScan, scan.GetFrequency(chScan) * 7 / 2);
+                scan.SetPaused(chScan, false);
+                break;
+            }
+            case 7: {  // effects off and on around a pause, as near a track's end
+                out.SetPaused(chA, true);
+                out.FX_Disable(chA);
+                out.FX_Enable(chA, 8);
+                out.SetPaused(chA, false);
+                break;
+            }
+            case 8: {
+                float l = 0, r = 0;
+                analysis.GetCurrentLevels(chB, &l, &r);
+                scan.GetCurrentLevels(chScan, &l, &r);
+                const float* sp = analysis.DSP_GetSpectrum();
+                EXPECT_LE(sp[10], 1.0f);
+                break;
+            }
+            case 9:
+                if (rng() % 20 == 0) {  // a device change: the engine starts afresh
+                    out.Close();
+                    out.Init(44100, 20, 10);
+                    streamA = 0;
+                }
+                break;
+            case 10:
+                out.Stream_Stop(streamA);
+                break;
+            default:
+                std::this_thread::sleep_for(std::chrono::microseconds(rng() % 3000));
+        }
+    }
+    if (unit) analysis.DSP_Free(unit);
+    EXPECT_GT(loads, 5);
+    EXPECT_GT(gFedFrames.load(), 0);
+}
