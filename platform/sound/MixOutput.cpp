@@ -35,8 +35,9 @@ ThreadedOutput::~ThreadedOutput() {
 }
 
 void ThreadedOutput::pull(int16_t* out, int frames) noexcept {
-    if (frames + m_block > m_fill.load(std::memory_order_relaxed))
-        m_fill.store(std::min(frames + m_block, static_cast<int>(m_capacity) - m_block),
+    // Mix ahead two of the device's periods, whatever period it asks for.
+    if (2 * frames + m_block > m_fill.load(std::memory_order_relaxed))
+        m_fill.store(std::min(2 * frames + m_block, static_cast<int>(m_capacity) - m_block),
                      std::memory_order_relaxed);
     uint32_t r = m_read.load(std::memory_order_relaxed);
     uint32_t avail = m_write.load(std::memory_order_acquire) - r;
