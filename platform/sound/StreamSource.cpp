@@ -39,6 +39,7 @@ std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsign
     s->m_rate = info.samplerate;
     s->m_fileChannels = info.channels;
     s->m_mode = mode;
+    s->m_mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
     s->m_outChannels = ((mode & kModeMono) || info.channels == 1) ? 1 : 2;
     s->m_chunks.resize(kChunks);
     s->m_data.assign(static_cast<size_t>(kChunks) * kChunkFrames * s->m_outChannels, 0.0f);
@@ -64,9 +65,19 @@ int64_t StreamSource::visibleFrame() const {
 }
 
 bool StreamSource::fillOne() {
+    bool reseek = false;
+    if (!m_indexed) {
+        // The MPEG decoder learns where its frames lie only by passing them, so a first seek far into
+        // a long track would take tens of milliseconds: walk the file once, here, before playing.
+        m_indexed = true;
+        if (m_mpeg) {
+            sf_seek(m_sf, m_frames - 1, SEEK_SET);
+            reseek = true;
+        }
+    }
     uint64_t req = m_seekReq.load(std::memory_order_acquire);
     uint32_t gen = genOf(req);
-    if (gen != m_readerGen) {
+    if (gen != m_readerGen || reseek) {
         m_readerGen = gen;
         m_nextFrame = std::min(frameOf(req), m_frames);
         m_eofWritten = false;

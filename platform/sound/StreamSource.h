@@ -88,6 +88,8 @@ class StreamSource {
     uint64_t m_uiSeek = 0;                 // UI copy of the last request
 
     // reader state
+    bool m_mpeg = false;
+    bool m_indexed = false;
     uint32_t m_readerGen = 0;
     int64_t m_nextFrame = 0;
     bool m_eofWritten = false;

@@ -1,0 +1,204 @@
+// Sound engine figures:
+// - Decode/<format>: decoding into a stream's read-ahead ring, in times real time ("x_realtime").
+// - Seek/<format>: from a seek request to the first chunk decoded at the new place.
+// - Mix/<case>: cost of mixing one playing channel at pitch 1.08 (47 628 Hz for a 44.1 kHz file),
+//   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects).
+// - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
+//   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
+#include <benchmark/benchmark.h>
+// The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
+// thread and is measured by the decode figures.
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+#include "platform/sound/Devices.h"
+#include "platform/sound/MixThread.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/sound/StreamReader.h"
+#include "platform/sound/StreamSource.h"
+#include "sound/SoundFixtures.h"
+
+using namespace soundtest;
+
+namespace {
+
+TempDir& dir() {
+    static TempDir d;
+    return d;
+}
+
+const std::string& track(Format f) {
+    static std::string paths[3];
+    std::string& p = paths[static_cast<int>(f)];
+    if (p.empty()) {
+        const char* names[] = {"t.wav", "t.ogg", "t.mp3"};
+        p = writeTone(dir().file(names[static_cast<int>(f)]), {.seconds = 60.0, .hz = 440}, f);
+    }
+    return p;
+}
+
+void decode(benchmark::State& state, Format f, unsigned mode) {
+    const std::string& path = track(f);
+    double seconds = 0;
+    for (auto _ : state) {
+        auto s = snd::StreamSource::open(path, mode);
+        // Decode the whole track, handing each chunk on as the mixer would.
+        while (!s->exhausted) {
+            s->fillOne();
+            const float* data = nullptr;
+            long n = s->peek(&data);
+            s->consume(n);
+            benchmark::DoNotOptimize(data);
+        }
+        seconds += static_cast<double>(s->frames()) / s->rate();
+    }
+    state.counters["x_realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+}
+
+void BM_DecodeWav(benchmark::State& s) {
+    decode(s, Format::Wav, 0x1A0050);
+}
+void BM_DecodeOgg(benchmark::State& s) {
+    decode(s, Format::Ogg, 0x1A0050);
+}
+void BM_DecodeMp3(benchmark::State& s) {
+    decode(s, Format::Mp3, 0x1A0050);
+}
+void BM_DecodeMp3Mono(benchmark::State& s) {
+    decode(s, Format::Mp3, 0x20130);
+}
+BENCHMARK(BM_DecodeWav)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOgg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMp3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMp3Mono)->Unit(benchmark::kMillisecond);
+
+// From a seek request to the first chunk decoded at the new place, on a 60 s track.
+void seek(benchmark::State& state, Format f) {
+    auto s = snd::StreamSource::open(track(f), 0x1A0050);
+    s->fillOne();
+    uint32_t x = 12345;
+    for (auto _ : state) {
+        x = x * 1664525u + 1013904223u;
+        s->requestSeek(static_cast<int64_t>(x % static_cast<uint32_t>(s->frames())));
+        s->takeSeek();
+        s->dropStale();
+        s->fillOne();
+        const float* data = nullptr;
+        benchmark::DoNotOptimize(s->peek(&data));
+    }
+}
+void BM_SeekWav(benchmark::State& s) {
+    seek(s, Format::Wav);
+}
+void BM_SeekOgg(benchmark::State& s) {
+    seek(s, Format::Ogg);
+}
+void BM_SeekMp3(benchmark::State& s) {
+    seek(s, Format::Mp3);
+}
+BENCHMARK(BM_SeekWav)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekOgg)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekMp3)->Unit(benchmark::kMicrosecond);
+
+// One channel mixed through the mixing-thread code itself, at pitch 1.08.
+void mix(benchmark::State& state, bool rack) {
+    snd::useManualBackend(1);
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    e.Init(44100, 20, 10);
+    int s = e.Stream_Open(track(Format::Wav), 0x1A0050, -1, 0);
+    int ch = e.Stream_PlayEx(-1, s, 0, true);
+    if (rack) {
+        for (int band = 0; band < 10; ++band) e.FX_SetParamEQ(e.FX_Enable(ch, 7), 80.0f * (band + 1), 18, 3);
+        e.FX_SetFlanger(e.FX_Enable(ch, 4), 100, 100, 50, 0.2f, 1, 4, 0);
+        e.FX_SetEcho(e.FX_Enable(ch, 3), 50, 15, 150, 150, 1);
+        e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
+    }
+    e.SetFrequency(ch, 47628);
+    e.SetPaused(ch, false);
+    snd::ManualDevice& dev = snd::manualDevice(0);
+    dev.setCapturing(false);
+    constexpr int kFrames = 1024;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (e.Stream_GetTime(s) > 50000) e.Stream_SetTime(s, 0);
+        dev.render(kFrames);
+        frames += kFrames;
+    }
+    state.counters["core_pct"] = benchmark::Counter(
+        frames / 44100.0 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    dev.setCapturing(true);
+    e.Close();
+}
+void BM_MixPitch108(benchmark::State& s) {
+    mix(s, false);
+}
+void BM_MixPitch108WithRack(benchmark::State& s) {
+    mix(s, true);
+}
+BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
+
+// Largest component outside the tone, relative to the tone, from a long windowed transform.
+double spurDb(const std::vector<float>& x, double toneHz) {
+    const int n = 1 << 16;
+    std::vector<std::complex<double>> a(n);
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < n; ++i) {
+        // 4-term Blackman-Harris: side lobes below -92 dB.
+        double w = 0.35875 - 0.48829 * std::cos(2 * pi * i / n) + 0.14128 * std::cos(4 * pi * i / n) -
+                   0.01168 * std::cos(6 * pi * i / n);
+        a[i] = x[i] * w;
+    }
+    for (int i = 1, j = 0; i < n; ++i) {
+        int bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (int len = 2; len <= n; len <<= 1) {
+        std::complex<double> wl = std::polar(1.0, -2 * pi / len);
+        for (int i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (int k = 0; k < len / 2; ++k, w *= wl) {
+                auto u = a[i + k], v = a[i + k + len / 2] * w;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    const int toneBin = static_cast<int>(std::lround(toneHz * n / 44100.0));
+    double tone = 0, spur = 0;
+    for (int k = 2; k < n / 2; ++k) {
+        double m = std::abs(a[k]);
+        if (std::abs(k - toneBin) <= 8)
+            tone = std::max(tone, m);
+        else
+            spur = std::max(spur, m);
+    }
+    return 20 * std::log10(spur / tone);
+}
+
+void BM_ImagesOf10kHzAt108(benchmark::State& state) {
+    snd::useManualBackend(1);
+    std::string path = writeTone(dir().file("10k.wav"), {.seconds = 5.0, .hz = 10000, .amplitude = 0.5});
+    double db = 0;
+    for (auto _ : state) {
+        snd::SoundEngine e;
+        e.Init(44100, 20, 10);
+        int s = e.Stream_Open(path, 0x1A0050, -1, 0);
+        int ch = e.Stream_PlayEx(-1, s, 0, true);
+        e.SetFrequency(ch, 47628);
+        e.SetPaused(ch, false);
+        snd::manualDevice(0).render(4410);
+        db = spurDb(side(snd::manualDevice(0).render(1 << 16), 0), 10800.0);
+        e.Close();
+    }
+    snd::manualDevice(0).clearCaptured();
+    state.counters["spur_db"] = db;
+}
+BENCHMARK(BM_ImagesOf10kHzAt108)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
