@@ -1,0 +1,131 @@
+#pragma once
+// The main window, the program's start-up window. Its load sequence is the program's start-up
+// (screen check, splash, DirectX check, engines and device lists, skins, placing the four windows);
+// butExit_Click is the one orderly exit that every way of closing the program runs. It owns the
+// monitor and scan engines, the output-device choices, the monitor mode and the playlist.
+// Everything here runs on the user-interface thread.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/ctrl_Panel.h"
+#include "controls/ctrl_SkinableForm.h"
+#include "platform/toolkit/CheckBox.h"
+#include "platform/toolkit/ComboBox.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Line.h"
+#include "platform/toolkit/OptionButton.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Timer.h"
+
+class frmLoading;
+
+class frmMain : public tk::Form {
+  public:
+    frmMain();
+    ~frmMain() override;
+
+    // True when DirectX 9 or later was found at start-up; read by the decks.
+    bool bDXOK = false;
+
+    // The orderly exit: saves each loaded deck's track data, closes the engines, writes the
+    // playlist and ends the program. Does not come back (except to a test's end handler).
+    void butExit_Click();
+
+    // Engines and devices.
+    void initXXSound();
+    void initMonSound();
+    void populateDriverLists();
+    void prepareNonDXMode();
+
+    // The playlist. These belong to the playlist, which is not built yet: they find nothing.
+    std::string getNextTrack();
+    // The path of the playlist's selected row ("" with none).
+    std::string selectedPlaylistPath();
+    void addFileToList(const std::string& cFilename);
+    void loadFileList();
+    void saveFileList();
+
+    // The splash window, shown during start-up and hidden (still loaded) afterwards.
+    frmLoading& splash();
+
+    // Start-up pauses go through here; tests put a recorder in place of the real wait.
+    static std::function<void(int ms)>& pauseHook();
+
+    // Controls, from the back to the front. The frame and the main panel lie behind the rest;
+    // the playlist panel lies in front of the devices panel.
+    ::ctrl_SkinableForm ctrl_SkinableForm{this};
+    ctrl_Panel ctrl_PanelMain{this};
+    tk::PictureBox butExit{this};
+    tk::PictureBox picSearch{this};
+    tk::Image butImgSearch{&picSearch};
+    tk::PictureBox picDevices{this};
+    tk::Image butImgDevices{&picDevices};
+    tk::PictureBox picFiles{this};
+    tk::Image butImgFiles{&picFiles};
+    tk::PictureBox picText{this};
+    tk::Label lblText{&picText};
+
+    // Devices panel.
+    tk::PictureBox pDevices{this};
+    tk::Line lnDevicesLeft{&pDevices};
+    tk::Line lnDevicesRight{&pDevices};
+    tk::Label lblPlayer1Title{&pDevices};
+    tk::Label lblPlayer2Title{&pDevices};
+    tk::Label lblMonitorTitle{&pDevices};
+    tk::ComboBox cboPlayer1Device{&pDevices};
+    tk::ComboBox cboPlayer2Device{&pDevices};
+    tk::ComboBox cboMonitorDevice{&pDevices};
+    tk::OptionButton optNoMon{&pDevices};
+    tk::Label lblSingleCard{&pDevices};
+    tk::OptionButton optMonDual{&pDevices};
+    tk::Label lblMultiCard{&pDevices};
+    tk::OptionButton optMonStereo{&pDevices};
+    tk::Label lblMultiSoundCardHelp{&pDevices};
+    tk::Label lblDeckWarning{&pDevices};
+    tk::Label lblMonitorWarning{&pDevices};
+
+    // Playlist panel.
+    tk::PictureBox pFileList{this};
+    tk::ComboBox drvCombo{&pFileList};
+    tk::Image butImgShiftUp{&pFileList};
+    tk::Image butImgShiftDown{&pFileList};
+    tk::Label lblSettings{&pFileList};
+    tk::Label lblRip{&pFileList};
+    tk::Label lblHelp{&pFileList};
+
+    tk::Timer tmrLoad{50, false};
+
+  protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+  private:
+    friend struct frmMainTestAccess;
+
+    void buildWindow();
+    void buildDevicesPanel();
+    void buildPlaylistPanel();
+    void connectEvents();
+
+    // One start-up step's splash text, a yield and the pause.
+    void splashStep(const std::string& text);
+    void placeWindows();
+    void tmrLoad_Timer();
+    void butImgFiles_Click();
+    void butImgDevices_Click();
+    void butImgSearch_Click();
+    void cboPlayer1Device_Click();
+    void cboPlayer2Device_Click();
+    void cboMonitorDevice_Click();
+    void optNoMon_Click();
+    void optMonDual_Click();
+    void optMonStereo_Click();
+    // The folder scan of the playlist's folder list.
+    void dirFiles_Change();
+
+    std::unique_ptr<frmLoading> m_splash;
+};
