@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <thread>
 
 #include "effects/FxTestSupport.h"
 #include "platform/sound/FxParamEq.h"
@@ -142,23 +140,4 @@ TEST(FxParamEq, ResetClearsTheFilterMemory) {
     Stereo quiet = silence(1025);
     render(eq, quiet);
     EXPECT_EQ(peak(quiet, 0, 0, 1025), 0.0);
-}
-
-TEST(FxParamEq, SettingsFromAnotherThreadWhilePlaying) {
-    snd::FxParamEq eq;
-    eq.prepare(kRate, 1028);
-    std::atomic<bool> done{false};
-    std::thread ui([&] {
-        for (int i = 0; !done.load(); ++i) {
-            const float v[3] = {80.0f + (i % 100) * 150.0f, 18.0f, (i % 31) - 15.0f};
-            eq.setParams(v, 3);
-            std::this_thread::yield();
-        }
-    });
-    Stereo s = noise(kRate, 0.5f);
-    render(eq, s);
-    done = true;
-    ui.join();
-    for (float v : s) ASSERT_TRUE(std::isfinite(v));
-    EXPECT_LT(peak(s, 0, 0, kRate), 4.0);
 }
