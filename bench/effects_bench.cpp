@@ -1,13 +1,21 @@
 // Cost of the channel effects on the mixing thread, reported as "core%": per cent of one core that
 // the effect takes to keep up with a 44 100 Hz stereo channel.
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/sound/ChannelEffect.h"
+#include "platform/sound/Devices.h"
+#include "platform/sound/SoundEngine.h"
 
 namespace {
 
@@ -113,6 +121,117 @@ void BM_SingleEffect(benchmark::State& state) {
     runChain(state, {rack[index]}, 1);
 }
 
+// CPU time of the calling thread: on the manual backend the mixing runs there, while decoding runs
+// on the engines' reader threads.
+double threadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + 1e-9 * static_cast<double>(ts.tv_nsec);
+}
+
+std::string writeMusicFile(int seconds) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("deckmora-effects-bench-" + std::to_string(getpid()) + ".wav"))
+                                 .string();
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!sf) return {};
+    const std::vector<float> one = music(kRate);
+    for (int i = 0; i < seconds; ++i) sf_writef_float(sf, one.data(), kRate);
+    sf_close(sf);
+    return path;
+}
+
+void* tempoFeedStandIn(void* dry, void* processed, int frames, void* user) {
+    // Reads the left side of the dry mix, as the deck's tempo feed does, one sample at a time.
+    const auto* s = static_cast<const int16_t*>(dry);
+    float sum = 0.0f;
+    for (int i = 0; i < frames; ++i) sum += s[2 * i] / 32768.0f;
+    *static_cast<float*>(user) += sum;
+    return processed;
+}
+
+// Both decks as the program runs them while they play: each deck's output channel with the full
+// rack, its analysis channel (mono, spectrum on, copy to the device off, a unit reading the mix)
+// and its channel on the shared monitor engine; every channel pitched +3 % so it is resampled.
+// The time counted is the mixing thread's; decoding on the reader threads is not in it.
+void BM_TwoDecksThroughTheEngine(benchmark::State& state) {
+    const std::string path = writeMusicFile(30);
+    snd::useManualBackend(1);
+    std::vector<std::unique_ptr<snd::SoundEngine>> engines;
+    auto makeEngine = [&](int channels) -> snd::SoundEngine& {
+        engines.push_back(std::make_unique<snd::SoundEngine>());
+        snd::SoundEngine& e = *engines.back();
+        e.SetBufferSize(1);
+        e.SetDriver(0);
+        e.Init(kRate, channels, 10);
+        return e;
+    };
+    struct Playing {
+        snd::SoundEngine* engine;
+        int stream, channel;
+    };
+    std::vector<Playing> playing;
+    auto open = [&](snd::SoundEngine& e, unsigned mode) {
+        const int stream = e.Stream_Open(path, mode, -1, 0);
+        const int channel = e.Stream_PlayEx(-1, stream, 0, true);
+        e.SetFrequency(channel, static_cast<int>(kRate * 1.03));
+        playing.push_back({&e, stream, channel});
+        return channel;
+    };
+    float feedSink = 0.0f;
+    snd::SoundEngine& monitor = makeEngine(20);
+    for (int deck = 0; deck < 2; ++deck) {
+        snd::SoundEngine& out = makeEngine(300);
+        const int ch = open(out, 0x1A0050);
+        for (const Stage& st : state.range(0) ? fullRack() : std::vector<Stage>{}) {
+            const int fx = out.FX_Enable(ch, st.type);
+            const float* v = st.params.data();
+            switch (st.type) {
+                case snd::kFxParamEq:
+                    out.FX_SetParamEQ(fx, v[0], v[1], v[2]);
+                    break;
+                case snd::kFxFlanger:
+                    out.FX_SetFlanger(fx, v[0], v[1], v[2], v[3], static_cast<int>(v[4]), v[5],
+                                      static_cast<int>(v[6]));
+                    break;
+                case snd::kFxEcho:
+                    out.FX_SetEcho(fx, v[0], v[1], v[2], v[3], static_cast<int>(v[4]));
+                    break;
+                default:
+                    out.FX_SetWavesReverb(fx, v[0], v[1], v[2], v[3]);
+            }
+        }
+        snd::SoundEngine& analysis = makeEngine(200);
+        open(analysis, 0x20130);
+        analysis.DSP_SetActive(analysis.DSP_GetFFTUnit(), true);
+        analysis.DSP_SetActive(analysis.DSP_GetClipAndCopyUnit(), false);
+        analysis.DSP_SetActive(analysis.DSP_Create(tempoFeedStandIn, 310, &feedSink), true);
+        open(monitor, 0x1A0050);
+    }
+    for (const Playing& p : playing) p.engine->SetPaused(p.channel, false);
+
+    snd::ManualDevice& device = snd::manualDevice(0);
+    device.setCapturing(false);
+    device.render(kBlock);
+    double cpu = 0.0;
+    long frames = 0;
+    for (auto _ : state) {
+        const double before = threadSeconds();
+        benchmark::DoNotOptimize(device.render(kBlock));
+        cpu += threadSeconds() - before;
+        frames += kBlock;
+        if (frames % (20 * kRate) < kBlock)
+            for (const Playing& p : playing) p.engine->Stream_SetTime(p.stream, 0);
+    }
+    state.counters["core%"] = 100.0 * cpu / (static_cast<double>(frames) / kRate);
+    for (auto& e : engines) e->Close();
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 
 BENCHMARK(BM_FullRackOneChannel);
@@ -120,3 +239,5 @@ BENCHMARK(BM_FullRackTwoDecks);
 BENCHMARK(BM_NeutralRackOneChannel);
 // 0: one EQ band, 10: flanger, 11: echo, 12: reverb.
 BENCHMARK(BM_SingleEffect)->Arg(0)->Arg(10)->Arg(11)->Arg(12);
+// Arg 1: with the full racks; 0: the same channels without effects, for comparison.
+BENCHMARK(BM_TwoDecksThroughTheEngine)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
