@@ -35,6 +35,7 @@ void FxParamEq::prepare(int sampleRate, int) {
     sampleRate_ = static_cast<float>(sampleRate > 0 ? sampleRate : 44100);
     rampFrames_ = std::max(1, static_cast<int>(sampleRate_ * kFxRampSeconds));
     sounded_ = false;
+    widthCentre_ = -1.0f;  // the width depends on the rate too
     clearState();
     updateCoefficients();
 }
@@ -73,16 +74,22 @@ void FxParamEq::updateCoefficients() noexcept {
     const double fs = sampleRate_;
     const double f0 = std::exp2(static_cast<double>(centreOctaves_.value()));
     const double wc = std::tan(kPi * f0 / fs);
-    const double octaves = bandwidth_.value() / 12.0;
-    double lo = 0.0, hi = 12.0;  // natural log of r
-    for (int i = 0; i < 40; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        const double r = std::exp(mid);
-        const double span = std::log2(std::atan(wc * r) / std::atan(wc / r));
-        (span < octaves ? lo : hi) = mid;
+    // The band's width does not depend on its gain, so a moving gain slider skips the search.
+    if (centreOctaves_.value() != widthCentre_ || bandwidth_.value() != widthSemitones_) {
+        widthCentre_ = centreOctaves_.value();
+        widthSemitones_ = bandwidth_.value();
+        const double octaves = widthSemitones_ / 12.0;
+        double lo = 0.0, hi = 12.0;  // natural log of r
+        for (int i = 0; i < 40; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            const double r = std::exp(mid);
+            const double span = std::log2(std::atan(wc * r) / std::atan(wc / r));
+            (span < octaves ? lo : hi) = mid;
+        }
+        const double r = std::exp(0.5 * (lo + hi));
+        invQ_ = r - 1.0 / r;
     }
-    const double r = std::exp(0.5 * (lo + hi));
-    const double invQ = r - 1.0 / r;
+    const double invQ = invQ_;
     const double A = std::pow(10.0, gainDb_.value() / 40.0);
     const double g = wc;
     const double k = invQ / A;

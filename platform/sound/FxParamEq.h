@@ -35,6 +35,10 @@ class FxParamEq final : public ChannelEffect {
     FxRamp bandwidth_;
     FxRamp gainDb_;
 
+    float widthCentre_ = -1.0f;  // centre and bandwidth that invQ_ was found for
+    float widthSemitones_ = -1.0f;
+    double invQ_ = 1.0;
+
     float a1_ = 1.0f, a2_ = 0.0f, a3_ = 0.0f, m1_ = 0.0f;
     float ic1_[2] = {0.0f, 0.0f};
     float ic2_[2] = {0.0f, 0.0f};
