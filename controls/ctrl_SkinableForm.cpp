@@ -1,6 +1,8 @@
 #include "controls/ctrl_SkinableForm.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "assets/Resources.h"
 #include "controls/ctrl_Skin.h"
@@ -291,25 +293,34 @@ void ctrl_SkinableForm::minimizeClick() {
 void ctrl_SkinableForm::maximizeClick() {
     tk::Form* f = activeWindow();
     if (!f) return;
+    const double w = host_ ? host_->Width() : 0, h = host_ ? host_->Height() : 0;
     f->setWindowState(tk::vbMaximized);
     img_MaximizeBtn->setVisible(false);
     img_RestoreBtn->setVisible(true);
-    relayAfterStateChange();
+    relayAfterStateChange(w, h);
 }
 
 void ctrl_SkinableForm::restoreClick() {
     tk::Form* f = activeWindow();
     if (!f) return;
+    const double w = host_ ? host_->Width() : 0, h = host_ ? host_->Height() : 0;
     f->setWindowState(tk::vbNormal);
     img_RestoreBtn->setVisible(false);
     img_MaximizeBtn->setVisible(true);
-    relayAfterStateChange();
+    relayAfterStateChange(w, h);
 }
 
-void ctrl_SkinableForm::relayAfterStateChange() {
+void ctrl_SkinableForm::relayAfterStateChange(double oldWidth, double oldHeight) {
     if (!host_) return;
-    // The window system applies the new size through the event loop; lay the skin for that size.
+    // The window system applies the new size through the event loop, and a window manager may take
+    // a moment: wait briefly for it so the skin is laid for the new size.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     tk::doEvents();
+    while (host_->Width() == oldWidth && host_->Height() == oldHeight &&
+           std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        tk::doEvents();
+    }
     try {
         LoadSkin(*host_);
     } catch (const tk::Error&) {

@@ -96,7 +96,7 @@ class ctrl_SkinableForm : public tk::UserControl {
     void minimizeClick();
     void maximizeClick();
     void restoreClick();
-    void relayAfterStateChange();
+    void relayAfterStateChange(double oldWidth, double oldHeight);
 
     bool m_MaximizeBtn = true;
     bool m_MinimizeBtn = true;
