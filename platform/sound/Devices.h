@@ -29,8 +29,9 @@ void useManualBackend(int deviceCount);
 
 class ManualDevice : public OutputDevice {
   public:
-    // Test thread: renders `frames` frames of every engine on this device (summed, interleaved
-    // 16-bit stereo), appends them to captured() and returns them.
+    // Test thread (one at a time): renders `frames` frames of every engine on this device (summed,
+    // interleaved 16-bit stereo), appends them to captured() and returns them. It may run on
+    // another thread than the one calling the engines: that thread is then the mixing thread.
     std::vector<int16_t> render(int frames);
     const std::vector<int16_t>& captured() const { return m_captured; }
     void clearCaptured() { m_captured.clear(); }

@@ -109,7 +109,10 @@ void SoundEngine::Impl::shutdown() {
 
 // ---------------------------------------------------------------- instance
 
-SoundEngine::SoundEngine() : d(std::make_unique<Impl>()) {}
+SoundEngine::SoundEngine() : d(std::make_unique<Impl>()) {
+    // The device list is made before any engine, so it is destroyed after every engine closed.
+    DeviceManager::instance();
+}
 
 SoundEngine::~SoundEngine() {
     Close();
