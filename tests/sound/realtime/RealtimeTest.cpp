@@ -45,6 +45,9 @@ void* countFrames(void*, void* processed, int frames, void*) {
 TEST(RealtimeEngine, CaptureWritesTheDeviceOutputInRealTime) {
     TempDir dir;
     snd::SoundEngine e;
+    // Without any sound card the list still has a first entry to choose.
+    ASSERT_GE(e.GetNumDrivers(), 1);
+    EXPECT_FALSE(e.GetDriverName(0).empty());
     e.SetBufferSize(1);
     e.SetDriver(0);
     ASSERT_TRUE(e.Init(44100, 20, 10));
