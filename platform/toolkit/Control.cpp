@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/toolkit/DragEvents.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Round.h"
 #include "platform/toolkit/Screen.h"
@@ -11,6 +12,7 @@ namespace tk {
 Control::Control(Control* parent) : parent_(parent) {}
 
 Control::~Control() {
+    detail::forgetDragSource(this);
     // The widget may already be gone with its container's widget.
     if (widget_) delete widget_.data();
 }
@@ -80,6 +82,13 @@ void Control::Refresh() {
 
 void Control::setToolTipText(const std::string& text) {
     if (widget_) widget_->setToolTip(QString::fromStdString(text));
+}
+
+void Control::Drag(int action) {
+    if (action == vbBeginDrag)
+        detail::beginDrag(*this);
+    else if (dragSource() == this)
+        detail::cancelDrag();
 }
 
 Form* Control::parentForm() {

@@ -18,6 +18,8 @@
 #include <QWidget>
 #include <string>
 
+#include "platform/toolkit/Picture.h"
+
 namespace tk {
 
 class Form;
@@ -26,6 +28,9 @@ inline constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
 inline constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
 
 enum class ScaleMode { Twips = 1, Pixels = 3 };
+
+// Drag actions (DragEvents.h tells how a drag ends).
+inline constexpr int vbCancelDrag = 0, vbBeginDrag = 1;
 
 class Control {
   public:
@@ -60,6 +65,13 @@ class Control {
     // Repaint at once.
     virtual void Refresh();
     void setToolTipText(const std::string& text);
+
+    // Starts (vbBeginDrag) or cancels (vbCancelDrag) a drag of this control inside the program;
+    // returns at once, the drag follows the pointer until the button is released.
+    void Drag(int action = vbBeginDrag);
+    // The picture that follows the pointer during a drag.
+    const tk::Picture& DragIcon() const { return dragIcon_; }
+    void setDragIcon(const tk::Picture& p) { dragIcon_ = p; }
 
     Control* Parent() const { return parent_; }
     // The window this control lies on (itself for a window).
@@ -106,6 +118,7 @@ class Control {
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;
+    tk::Picture dragIcon_;
 };
 
 }  // namespace tk

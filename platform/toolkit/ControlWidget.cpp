@@ -1,10 +1,14 @@
 #include "platform/toolkit/ControlWidget.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 
 #include "platform/toolkit/Control.h"
+#include "platform/toolkit/DragEvents.h"
 
 namespace tk::detail {
 namespace {
@@ -23,6 +27,8 @@ void guarded(F&& f) {
 ControlWidget::ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), owner_(owner) {
     setMouseTracking(true);
+    // Whether a drop is taken is decided per drag by the control; the rest go to the container.
+    setAcceptDrops(true);
 }
 
 int ControlWidget::buttonBits(Qt::MouseButtons b) {
@@ -100,6 +106,30 @@ void ControlWidget::changeEvent(QEvent* e) {
     if (!owner_) return;
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) owner_->widgetActivated();
     if (e->type() == QEvent::WindowStateChange) owner_->widgetStateChanged();
+}
+
+void ControlWidget::dragEnterEvent(QDragEnterEvent* e) {
+    if (owner_ && acceptsDrag(owner_, e->mimeData())) {
+        e->setDropAction(e->mimeData()->hasFormat(internalDragFormat()) ? Qt::MoveAction : Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void ControlWidget::dragMoveEvent(QDragMoveEvent* e) {
+    if (owner_ && acceptsDrag(owner_, e->mimeData())) {
+        e->setDropAction(e->mimeData()->hasFormat(internalDragFormat()) ? Qt::MoveAction : Qt::CopyAction);
+        e->accept();
+    } else {
+        e->ignore();
+    }
+}
+
+void ControlWidget::dropEvent(QDropEvent* e) {
+    e->ignore();
+    if (!owner_) return;
+    guarded([&] { deliverDrop(owner_, e); });
 }
 
 }  // namespace tk::detail

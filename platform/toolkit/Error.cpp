@@ -10,6 +10,12 @@ std::string errorDescription(int number) {
             return "File not found";
         case kErrInvalidPicture:
             return "Invalid picture";
+        case kErrDeviceUnavailable:
+            return "Device unavailable";
+        case kErrPathNotFound:
+            return "Path not found";
+        case kErrIndexOutOfBounds:
+            return "Index out of bounds";
         default:
             return "Application-defined or object-defined error";
     }

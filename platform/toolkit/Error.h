@@ -1,7 +1,8 @@
 #pragma once
 // The toolkit's run-time errors: an exception carrying the classic error number.
 // Controls throw tk::Error(kErrInvalidPropertyValue) for a property value out of range (380);
-// LoadPicture throws kErrFileNotFound (53) or kErrInvalidPicture (481).
+// LoadPicture throws kErrFileNotFound (53) or kErrInvalidPicture (481); the folder and drive lists
+// kErrPathNotFound (76) and kErrDeviceUnavailable (68); the list view kErrIndexOutOfBounds (35600).
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +11,9 @@ namespace tk {
 inline constexpr int kErrInvalidPropertyValue = 380;
 inline constexpr int kErrFileNotFound = 53;
 inline constexpr int kErrInvalidPicture = 481;
+inline constexpr int kErrDeviceUnavailable = 68;
+inline constexpr int kErrPathNotFound = 76;
+inline constexpr int kErrIndexOutOfBounds = 35600;
 
 class Error : public std::runtime_error {
   public:
