@@ -1,0 +1,127 @@
+// The deck's life: creation, its two engines, exit, and what the mixer asks of it.
+#include "deck/frmPlayer.h"
+
+#include <cstdlib>
+
+#include "platform/sound/Engines.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/toolkit/Round.h"
+
+frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)) {
+    buildWindow();
+    buildOptionPages();
+    connectEvents();
+}
+
+frmPlayer::~frmPlayer() = default;
+
+snd::SoundEngine& frmPlayer::outEngine() const {
+    return snd::engine(nPlayerNo == 1 ? snd::EngineId::Deck1Out : snd::EngineId::Deck2Out);
+}
+
+snd::SoundEngine& frmPlayer::anaEngine() const {
+    return snd::engine(nPlayerNo == 1 ? snd::EngineId::Deck1Analysis : snd::EngineId::Deck2Analysis);
+}
+
+snd::SoundEngine& frmPlayer::monEngine() const {
+    return snd::engine(snd::EngineId::Monitor);
+}
+
+void frmPlayer::Form_Load() {
+    isLoaded = false;
+    nPitchAnchor = -1;
+    nBPM = 0;
+    brushBlack = tk::RGB(0, 0, 0);
+    brushPosition = tk::RGB(192, 255, 255);
+    isPlaying = false;
+    nDefFileFreq = 44100;
+    nBuffer = 1;
+    initSoundA();
+    initSoundB();
+    butTap.setBackColor(tk::RGB(150, 150, 150));
+}
+
+// Closing a deck window is leaving the program.
+void frmPlayer::Form_Unload(int& /*Cancel*/) {
+    exitProgram();
+}
+
+void frmPlayer::initSoundA() {
+    snd::SoundEngine& e = outEngine();
+    e.Close();
+    nPitchRange = 8;
+    lblPitchRange.Caption("8");
+    e.SetBufferSize(nBuffer);
+    e.SetDriver(deviceIndex());
+    // 2: play without window focus, 8: accurate levels; the same with or without effects.
+    e.Init(nDefFileFreq, 300, 10);
+}
+
+void frmPlayer::initSoundB() {
+    snd::SoundEngine& e = anaEngine();
+    e.Close();
+    e.SetBufferSize(nBuffer);
+    e.Init(nDefFileFreq, 200, 10);
+    e.DSP_SetActive(e.DSP_GetFFTUnit(), true);
+}
+
+void frmPlayer::closeFMod() {
+    outEngine().Close();
+    anaEngine().Close();
+}
+
+void frmPlayer::setVolume(std::int16_t nVol) {
+    outEngine().SetVolume(nChannelA, nVol);
+}
+
+void frmPlayer::setMonVolume(std::int16_t nVol) {
+    monEngine().SetVolume(nChannelMon, nVol);
+}
+
+float frmPlayer::getLeftLevel() {
+    if (!isPlaying) return 0;
+    float l = 0, r = 0;
+    anaEngine().GetCurrentLevels(nChannelB, &l, &r);
+    return l;
+}
+
+float frmPlayer::getRightLevel() {
+    if (!isPlaying) return 0;
+    float l = 0, r = 0;
+    anaEngine().GetCurrentLevels(nChannelB, &l, &r);
+    return r;
+}
+
+int frmPlayer::getFrequncy() {
+    return outEngine().GetFrequency(nChannelA);
+}
+
+// The analysis channel keeps its own pan: levels and tempo read both sides as they are.
+void frmPlayer::knobPan_valueChanged(std::int16_t value) {
+    int pan = tk::R(value / 100.0 * 255.0);
+    outEngine().SetPan(nChannelA, pan);
+    monEngine().SetPan(nChannelMon, pan);
+}
+
+// Once a second the monitor and analysis copies are brought back to the audible stream's time.
+void frmPlayer::tmrSyncChan_Timer() {
+    if (nStreamA == 0 || !isPlaying) return;
+    std::int32_t t = outEngine().Stream_GetTime(nStreamA);
+    std::int32_t d = t - monEngine().Stream_GetTime(nStreamMon);
+    if (d > 10 || d < -10) monEngine().Stream_SetTime(nStreamMon, t);
+    d = t - anaEngine().Stream_GetTime(nStreamB);
+    if (d > 10 || d < -10) anaEngine().Stream_SetTime(nStreamB, t);
+}
+
+void frmPlayer::picData_DragDrop() {
+    std::string path = playlistSelectedPath();
+    // A drag with no selected row gives nothing to load.
+    if (path.empty()) return;
+    loadFile(path, true);
+}
+
+void frmPlayer::seekAll(std::int32_t ms) {
+    outEngine().Stream_SetTime(nStreamA, ms);
+    anaEngine().Stream_SetTime(nStreamB, ms);
+    monEngine().Stream_SetTime(nStreamMon, ms);
+}

@@ -1,0 +1,302 @@
+#pragma once
+// One playback deck: the window class frmPlayer, built twice (frmPlayer1 is deck 1, frmPlayer2 is
+// deck 2). It owns the deck's output and analysis engines and, per loaded track, one stream on each
+// of them and one on the shared monitor engine; seeks, pauses and rate changes go to the three
+// streams together. Everything here runs on the user-interface thread.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "controls/KnobCtrl.h"
+#include "controls/ctrl_Panel.h"
+#include "controls/ctrl_SkinableButton.h"
+#include "controls/ctrl_SkinableForm.h"
+#include "controls/vexSlider.h"
+#include "platform/toolkit/CheckBox.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Line.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Timer.h"
+
+namespace snd {
+class SoundEngine;
+}
+
+class frmPlayer : public tk::Form {
+  public:
+    // deckNo is 1 or 2. The constructor builds the window; its load sequence (engines included)
+    // runs with Load() or the first Show().
+    explicit frmPlayer(int deckNo);
+    ~frmPlayer() override;
+
+    // Public variables, read and written by the mixer, the main window and the other deck.
+    std::int32_t nDefFileFreq = 44100;  // mixing rate of the output and analysis engines
+    std::int32_t nBuffer = 1;           // engine buffer length in ms
+    std::int32_t nStreamA = 0;          // the open track on the output engine
+    std::int32_t nStreamB = 0;          // the open track on the analysis engine
+    bool fxOn = false;
+    std::int32_t nFreq = 0;  // the open track's own rate (pitch 0)
+    bool resetPitch = false;
+    std::int16_t nPlayerNo;
+    std::int32_t nFFCount = 0;
+    std::int32_t nRewCount = 0;
+    std::int16_t nPitchAnchor = -1;  // slider value to return to after a release; -1 = none
+    bool isFF = false;
+    bool isRew = false;
+    bool isPlaying = false;
+    double nBPM = 0;  // the open track's tempo at pitch 0; 0 = none
+    double nPitchRange = 8;
+    bool isLoaded = false;
+
+    // Track loading and data (the previous track's data is saved first; nothing starts playing).
+    void loadFile(const std::string& cFilename, bool bLoadWaveForm);
+    void savesettings();
+
+    // Engines.
+    void initSoundA();
+    void initSoundB();
+    void closeFMod();
+
+    // Asked by the mixer.
+    void setVolume(std::int16_t nVol);
+    void setMonVolume(std::int16_t nVol);
+    float getLeftLevel();
+    float getRightLevel();
+    int getFrequncy();
+
+    // Transport.
+    void playPause();
+    void pauseMusic();
+    void processBreak();
+
+    // Pitch: applies the slider's pitch to the three channels and restarts the tempo feed.
+    void sldPitch_valueChanged();
+
+    // Cue points, waveform, tempo feed and effects: operations the load and the transport call.
+    void cueUp();
+    void loadWaveForm();
+    void setBpmDsp();
+    void stopBpmDsp();
+    void initFX();
+    void disposeFX();
+    void setEQ();
+    void updateFlanger();
+    void updateDelay();
+    void updateReverb();
+    void loadPicConts();
+
+    // A playlist row dropped on the waveform area.
+    void picData_DragDrop();
+
+    // Controls, in the window's layout order. Containers come before what they hold.
+    ctrl_SkinableForm skinPlayer{this};
+    ctrl_Panel panelPlayer{this};
+    tk::PictureBox picTrackName{this};
+    tk::Label lblTrackName{&picTrackName};
+    tk::PictureBox picInfo{this};
+    tk::Label lblTimeCaption{&picInfo};
+    tk::Label lblTime{&picInfo};
+    tk::Label lblRemainCaption{&picInfo};
+    tk::Label lblRemain{&picInfo};
+    tk::Label lblCueInCaption{&picInfo};
+    tk::Label lblCueIn{&picInfo};
+    tk::Label lblCueOutCaption{&picInfo};
+    tk::Label lblCueOut{&picInfo};
+    tk::Label lblBPMLabel{&picInfo};
+    tk::Label lblBPM{&picInfo};
+    tk::Image imgLockOn{&picInfo};
+    tk::PictureBox picSpec{this};
+    tk::PictureBox picData{this};
+    tk::PictureBox picWaveForm{&picData};
+    vexSlider sldPitch{this};
+    tk::Label lblPitchPlus{this};
+    tk::Label lblPitchMinus{this};
+    tk::Line lnCentreMark{this};
+    tk::Image butImgCenterPitch{this};
+    tk::Image butImgPlay{this};
+    tk::Image butImgCue{this};
+    tk::Image butImgCueIn{this};
+    tk::Image butImgCueOut{this};
+    tk::Image butImgRew{this};
+    tk::Image butImgFF{this};
+    tk::Image butImgToStart{this};
+    tk::Image butImageToEnd{this};
+    tk::PictureBox Picture2{this};
+    tk::Label lblCueInIndexCaption{&Picture2};
+    tk::Image butImgCueInIndexDec{&Picture2};
+    tk::Label lblCueInIndex{&Picture2};
+    tk::Image butImgCueInIndexInc{&Picture2};
+    tk::Label lblCueOutIndexCaption{&Picture2};
+    tk::Image butImgCueOutIndexDec{&Picture2};
+    tk::Label lblCueOutIndex{&Picture2};
+    tk::Image butImgCueOutIndexInc{&Picture2};
+    tk::PictureBox Picture3{this};
+    tk::Label lblPitchRangeCaption{&Picture3};
+    tk::Image butImgPitchRangeDown{&Picture3};
+    tk::Label lblPitchRange{&Picture3};
+    tk::Image butImgPitchRangeUp{&Picture3};
+    tk::Label lblPitchCaption{&Picture3};
+    tk::Image butImgPitchDown{&Picture3};
+    tk::Label lblPitch{&Picture3};
+    tk::Image butImgPitchUp{&Picture3};
+    tk::PictureBox picPosition{this};
+    ctrl_SkinableButton butOptions{this};
+    ctrl_SkinableButton butEQ{this};
+    ctrl_SkinableButton butFlange{this};
+    ctrl_SkinableButton butDelay{this};
+    ctrl_SkinableButton butReverb{this};
+    ctrl_Panel panelXtra{this};
+
+    // Options page.
+    tk::PictureBox picOptions{this};
+    tk::Label lblBrakeSpeedCaption{&picOptions};
+    vexSlider sldBrakeSpeed{&picOptions};
+    tk::Label lblBrakeSpeed{&picOptions};
+    tk::Label lblFadeSpeedCaption{&picOptions};
+    vexSlider sldFadeSpeed{&picOptions};
+    tk::Label lblFadeSpeed{&picOptions};
+    tk::CheckBox chkEnableCueOut{&picOptions};
+    tk::CheckBox chkAutoFadeCueOut{&picOptions};
+    tk::CheckBox chkEstimateBPM{&picOptions};
+    tk::CheckBox chkMuteDrag{&picOptions};
+    tk::Label lblAnchorPitch{&picOptions};
+    KnobCtrl knobPan{&picOptions};
+    tk::Label lblPanLegend{&picOptions};
+
+    // EQ page.
+    tk::PictureBox picEQ{this};
+    tk::CheckBox chkApplyEQ{&picEQ};
+    std::array<vexSlider*, 10> sldEQ{};  // sldEQ1 .. sldEQ10
+    vexSlider sldEQ1{&picEQ}, sldEQ2{&picEQ}, sldEQ3{&picEQ}, sldEQ4{&picEQ}, sldEQ5{&picEQ};
+    vexSlider sldEQ6{&picEQ}, sldEQ7{&picEQ}, sldEQ8{&picEQ}, sldEQ9{&picEQ}, sldEQ10{&picEQ};
+    std::array<std::unique_ptr<tk::Label>, 10> lblEQBand;
+    tk::Line lnEQZeroLeft{&picEQ};
+    tk::Line lnEQZeroRight{&picEQ};
+    tk::Label lblEQDisabled{&picEQ};
+
+    // Flange page.
+    tk::PictureBox picFlange{this};
+    tk::CheckBox chkApplyFlange{&picFlange};
+    KnobCtrl knbFlangeDryWet{&picFlange};
+    KnobCtrl knbFlangeDepth{&picFlange};
+    KnobCtrl knbFlangeFeedback{&picFlange};
+    KnobCtrl knbFlangeFreq{&picFlange};
+    KnobCtrl knbFlangeDelay{&picFlange};
+    tk::Label lblFlangeDisabled{&picFlange};
+
+    // Delay page.
+    tk::PictureBox picDelay{this};
+    tk::CheckBox chkApplyDelay{&picDelay};
+    KnobCtrl knbDelayDryWet{&picDelay};
+    KnobCtrl knbDelayLength{&picDelay};
+    tk::CheckBox chkPanDelay{&picDelay};
+    tk::Label butTap{&picDelay};  // a flat button: coloured face, bold caption
+    tk::Label lblSyncBPM{&picDelay};
+    tk::Label lblDelay{&picDelay};
+    tk::Label lblDelayDisabled{&picDelay};
+
+    // Reverb page.
+    tk::PictureBox picReverb{this};
+    tk::CheckBox chkApplyReverb{&picReverb};
+    KnobCtrl knbReverbGain{&picReverb};
+    KnobCtrl knbReverbMix{&picReverb};
+    KnobCtrl knbReverbTime{&picReverb};
+    KnobCtrl knbReverbRatio{&picReverb};
+    tk::Label lblReverbDisabled{&picReverb};
+
+    // Timers: intervals in ms, on or off at creation.
+    tk::Timer tmrCueOut{1, true};
+    tk::Timer tmrBPM{20, true};
+    tk::Timer tmrScan{25, true};
+    tk::Timer tmrSpec{47, true};
+    tk::Timer tmrSyncChan{1000, true};
+    tk::Timer tmrBreak{5, false};
+    tk::Timer tmrWaveForm{1, false};
+    tk::Timer tmrWaveUpdate{10, false};
+    tk::Timer tmrPosition{100, false};
+    tk::Timer tmrFlashLock{200, false};
+
+  protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+  private:
+    friend struct frmPlayerTestAccess;
+
+    // Layout (frmPlayerLayout.cpp).
+    void buildWindow();
+    void buildOptionPages();
+    void connectEvents();
+
+    // Engines of this deck.
+    snd::SoundEngine& outEngine() const;
+    snd::SoundEngine& anaEngine() const;
+    snd::SoundEngine& monEngine() const;
+
+    void applyTrackData();
+    void placeCueMarkers();
+
+    // Event handlers.
+    void knobPan_valueChanged(std::int16_t value);
+    void tmrSyncChan_Timer();
+    void tmrBreak_Timer();
+    void tmrScan_Timer();
+    void tmrCueOut_Timer();
+    void tmrBPM_Timer();
+    void tmrSpec_Timer();
+    void tmrWaveForm_Timer();
+    void tmrWaveUpdate_Timer();
+    void tmrPosition_Timer();
+    void tmrFlashLock_Timer();
+    void sldBrakeSpeed_valueChanged();
+    void sldFadeSpeed_valueChanged();
+    void sldPitch_MouseUp();
+    void butImgPlay_MouseDown(float X, float Y);
+    void butImgRew_MouseDown(float X, float Y);
+    void butImgRew_MouseUp();
+    void butImgFF_MouseDown(float X, float Y);
+    void butImgFF_MouseUp();
+    void butImgToStart_MouseDown(float X, float Y);
+    void butImgToStart_MouseUp();
+    void butImageToEnd_MouseDown(float X, float Y);
+    void butImageToEnd_MouseUp();
+    void butImgPitchUp_MouseDown(float X, float Y);
+    void butImgPitchDown_MouseDown(float X, float Y);
+    void butImgPitchRangeUp_MouseDown(float X, float Y);
+    void butImgPitchRangeDown_MouseDown(float X, float Y);
+    void butImgCenterPitch_Click();
+    void lblAnchorPitch_Click();
+
+    // Picture buttons: the injected press, and a picture from the application folder.
+    void injectPress(float X, float Y);
+    static void showPicture(tk::Image& button, const char* path);
+    void seekAll(std::int32_t ms);
+
+    // What the deck asks of the mixer and the main window (frmPlayerPeers.cpp).
+    int deviceIndex() const;
+    bool directXOK() const;
+    void mixerSetVolume();
+    void mixerMonitorVolume();
+    bool mixerAutoMix() const;
+    bool bothLocksTicked() const;
+    tk::CheckBox* lockBox() const;
+    void lockBoxClick();
+    void mixerBeatSync();
+    std::string nextPlaylistTrack();
+    std::string playlistSelectedPath();
+    void exitProgram();
+
+    std::string strTrackPath;
+    std::int32_t nTrackLength = 0;
+    std::int32_t nChannelA = 0;
+    std::int32_t nChannelB = 0;
+    std::int32_t nStreamMon = 0;
+    std::int32_t nChannelMon = 0;
+    tk::Color brushBlack = 0;
+    tk::Color brushPosition = 0;
+    std::array<std::int32_t, 10> cueInTimes{};
+    std::array<std::int32_t, 10> cueOutTimes{};
+};

@@ -1,0 +1,159 @@
+// Loading a track onto the deck, and the track's stored data.
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "deck/frmPlayer.h"
+#include "foundation/NumberText.h"
+#include "foundation/modHelpers.h"
+#include "foundation/modTrackData.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/toolkit/DoEvents.h"
+#include "platform/toolkit/Round.h"
+
+namespace {
+
+// Stream modes: 16-bit stereo, signed, accurate MPEG seeking; the audible copies add 2-D
+// hardware and effects, the analysis copy is opened for levels only.
+constexpr unsigned kModeOutput = 0x1A0050;
+constexpr unsigned kModeOutputNoFx = 0xA0050;
+constexpr unsigned kModeMonitor = 0x1A0050;
+constexpr unsigned kModeAnalysis = 0x20130;
+
+// Each word's first letter upper case, the others lower case; words end at blanks and control
+// characters. Qt knows the case of every letter, not only the plain ASCII ones.
+std::string properCase(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    bool wordStart = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        QChar c = s[i];
+        ushort u = c.unicode();
+        if (u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f' || u == 0) {
+            wordStart = true;
+            continue;
+        }
+        s[i] = wordStart ? c.toUpper() : c.toLower();
+        wordStart = false;
+    }
+    return s.toStdString();
+}
+
+// A number of the record as a 32-bit integer (nearest, halves to even, limited to the range).
+std::int32_t fieldInt(const std::string& text) {
+    return tk::R(numberValue(text).value_or(0));
+}
+
+// The stored tempo rounded to two decimals, as the "##00.00" display pattern rounds it.
+double twoDecimals(double v) {
+    double r = std::round(v * 100.0) / 100.0;
+    return std::isfinite(r) ? r : 0.0;
+}
+
+}  // namespace
+
+void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
+    // 1. The previous track's data is written before its streams go.
+    if (!strTrackPath.empty()) {
+        savesettings();
+        outEngine().Stream_Close(nStreamA);
+        anaEngine().Stream_Close(nStreamB);
+        monEngine().Stream_Close(nStreamMon);
+    }
+    // 2.
+    isPlaying = false;
+    showPicture(butImgPlay, "\\images\\PlayPause.Bmp");
+    stopBpmDsp();
+    // 3.
+    strTrackPath = cFilename;
+    lblTrackName.Caption(properCase(getFileName(strTrackPath)));
+    imgLockOn.setVisible(false);
+    // 4.-6. Paused on the output, analysis and monitor engines.
+    nStreamA = outEngine().Stream_Open(strTrackPath, directXOK() ? kModeOutput : kModeOutputNoFx, -1, 0);
+    nChannelA = outEngine().Stream_PlayEx(-1, nStreamA, 0, true);
+    nStreamB = anaEngine().Stream_Open(strTrackPath, kModeAnalysis, -1, 0);
+    nChannelB = anaEngine().Stream_PlayEx(-1, nStreamB, 0, true);
+    nStreamMon = monEngine().Stream_Open(strTrackPath, kModeMonitor, -1, 0);
+    nChannelMon = monEngine().Stream_PlayEx(-1, nStreamMon, 0, true);
+    // 7. The analysis engine stays silent.
+    anaEngine().DSP_SetActive(anaEngine().DSP_GetClipAndCopyUnit(), false);
+    // 8.
+    nFreq = anaEngine().GetFrequency(nChannelB);
+    nTrackLength = outEngine().Stream_GetLengthMs(nStreamA);
+    // 9.
+    mixerSetVolume();
+    mixerMonitorVolume();
+    // 10.
+    tmrFlashLock.setEnabled(false);
+    // 11.
+    sldPitch_valueChanged();
+    // 12. From here on the deck counts as loaded, also during the yields below.
+    isLoaded = true;
+    // 13.
+    initFX();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    tk::doEvents();
+    loadPicConts();
+    // 14.
+    if (bLoadWaveForm) loadWaveForm();
+    // 15.-17.
+    applyTrackData();
+    cueUp();
+    tmrWaveUpdate.setEnabled(true);
+    // 18.
+    if (mixerAutoMix() && bothLocksTicked()) mixerBeatSync();
+    // 19.
+    updateFlanger();
+    updateReverb();
+    updateDelay();
+    // 20.
+    showStatus(nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.", 0);
+}
+
+void frmPlayer::applyTrackData() {
+    std::vector<std::string> f = loadTrackData(strTrackPath);
+    // The store gives either the 34 fields or the two empty texts of no record.
+    if (f.size() < TrackData::kFieldCount) {
+        // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
+        cueInTimes.fill(0);
+        cueOutTimes.fill(0);
+        for (vexSlider* s : sldEQ) s->setValue(0);
+        placeCueMarkers();
+        return;
+    }
+    for (int i = 0; i < 10; ++i) {
+        cueInTimes[i] = fieldInt(f[TrackData::cueInMs + i]);
+        cueOutTimes[i] = fieldInt(f[TrackData::cueOutMs + i]);
+    }
+    nBPM = twoDecimals(numberValue(f[TrackData::savedBPM]).value_or(0));
+    lblBPM.Caption(numberText(nBPM));
+    // A damaged or hand-edited record may hold gains beyond the sliders' range: they are limited
+    // to it rather than refused.
+    for (int i = 0; i < 10; ++i) {
+        vexSlider& s = *sldEQ[i];
+        s.setValue(std::clamp(fieldInt(f[TrackData::eqGain + i]), s.min(), s.max()));
+    }
+    chkApplyEQ.setValue(fieldInt(f[TrackData::applyEQ]) != 0 ? 1 : 0);
+    if (tk::CheckBox* lock = lockBox()) lock->setValue(fieldInt(f[TrackData::lockBPM]) != 0 ? 1 : 0);
+    lockBoxClick();
+    placeCueMarkers();
+    int slot = std::clamp(fieldInt(lblCueOutIndex.Caption()), 1, 10);
+    chkEnableCueOut.setValue(cueOutTimes[slot - 1] > 0 ? 1 : 0);
+}
+
+void frmPlayer::savesettings() {
+    TrackData rec;
+    for (int i = 0; i < 10; ++i) {
+        rec.fields[TrackData::cueInMs + i] = std::to_string(cueInTimes[i]);
+        rec.fields[TrackData::cueOutMs + i] = std::to_string(cueOutTimes[i]);
+        rec.fields[TrackData::eqGain + i] = std::to_string(sldEQ[i]->value());
+    }
+    rec.fields[TrackData::savedBPM] = numberText(nBPM);
+    rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
+    rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
+    tk::CheckBox* lock = lockBox();
+    rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
+    saveTrackData(strTrackPath, rec);
+}

@@ -1,0 +1,175 @@
+// Transport: play and pause, the brake, fast scan, to start and to the next track, and the picture
+// buttons that drive them.
+#include <algorithm>
+
+#include "deck/frmPlayer.h"
+#include "foundation/NumberText.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/Error.h"
+#include "platform/toolkit/InputInjection.h"
+#include "platform/toolkit/Picture.h"
+#include "platform/toolkit/Round.h"
+
+namespace {
+// The brake ends once the output channel is this slow.
+constexpr int kBrakeEndHz = 400;
+constexpr int kLowestRateHz = 1;
+// Fast scan: 200 ms per step for the first 50 steps, 400 ms after that.
+constexpr int kScanSlowSteps = 50;
+constexpr int kScanStepMs = 200;
+constexpr int kScanFastStepMs = 400;
+}  // namespace
+
+// Every press on a deck button also sends one left press; the press event's X and Y go along as the
+// movement values, which mean nothing without a move, so it lands where the pointer is.
+void frmPlayer::injectPress(float X, float Y) {
+    tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
+}
+
+// Pictures are read from the application folder at the moment they are shown; a missing picture
+// keeps the one shown, and the button still acts.
+void frmPlayer::showPicture(tk::Image& button, const char* path) {
+    try {
+        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
+    } catch (const tk::Error&) {
+    }
+}
+
+void frmPlayer::playPause() {
+    if (!isLoaded) return;
+    if (isPlaying) {
+        stopBpmDsp();
+        if (sldBrakeSpeed.value() != 0)
+            processBreak();
+        else
+            pauseMusic();
+        return;
+    }
+    outEngine().SetPaused(nChannelA, false);
+    monEngine().SetPaused(nChannelMon, false);
+    anaEngine().SetPaused(nChannelB, false);
+    tmrWaveUpdate.setEnabled(true);
+    tmrPosition.setEnabled(true);
+    isPlaying = true;
+    showPicture(butImgPlay, "\\images\\PlayPauseOn.Bmp");
+    if (chkEstimateBPM.Value() != 0) setBpmDsp();
+}
+
+void frmPlayer::pauseMusic() {
+    outEngine().SetPaused(nChannelA, true);
+    anaEngine().SetPaused(nChannelB, true);
+    monEngine().SetPaused(nChannelMon, true);
+    isPlaying = false;
+    showPicture(butImgPlay, "\\images\\PlayPause.Bmp");
+    stopBpmDsp();
+}
+
+void frmPlayer::processBreak() {
+    tmrBreak.setEnabled(true);
+}
+
+// Each tick lowers the rate by the same step, nFreq x interval x 20 / (1000 x brake speed), so
+// the brake takes as long from any pitch. The deck counts as playing until it has stopped.
+void frmPlayer::tmrBreak_Timer() {
+    int f = outEngine().GetFrequency(nChannelA);
+    double b = sldBrakeSpeed.value();
+    if (f > kBrakeEndHz && b != 0) {
+        sldBrakeSpeed.setEnabled(false);
+        double interval = tmrBreak.Interval();
+        int rate = tk::R(f - nFreq / (1000.0 / interval) / (b / 20.0));
+        // A short brake can step from just above the end rate to 0 or below, which no channel
+        // takes; the lowest rate it does take ends the brake at the next tick instead of never.
+        outEngine().SetFrequency(nChannelA, std::max(rate, kLowestRateHz));
+        int now = outEngine().GetFrequency(nChannelA);
+        anaEngine().SetFrequency(nChannelB, now);
+        monEngine().SetFrequency(nChannelMon, now);
+        return;
+    }
+    sldBrakeSpeed.setEnabled(true);
+    tmrBreak.setEnabled(false);
+    pauseMusic();
+    // Back to the pitched rate, ready for the next start; this also restarts the tempo feed.
+    sldPitch_valueChanged();
+}
+
+// Runs whether or not the deck plays; near the start or the end the position stays.
+void frmPlayer::tmrScan_Timer() {
+    if (isRew) {
+        std::int32_t t = outEngine().Stream_GetTime(nStreamA);
+        int s = nRewCount >= kScanSlowSteps ? kScanFastStepMs : kScanStepMs;
+        if (t > s) {
+            ++nRewCount;
+            seekAll(t - s);
+        }
+    }
+    if (isFF) {
+        std::int32_t t = outEngine().Stream_GetTime(nStreamA);
+        int s = nFFCount < kScanSlowSteps ? kScanStepMs : kScanFastStepMs;
+        if (t < outEngine().Stream_GetLengthMs(nStreamA) - s) {
+            ++nFFCount;
+            seekAll(t + s);
+        }
+    }
+}
+
+void frmPlayer::sldBrakeSpeed_valueChanged() {
+    lblBrakeSpeed.Caption("(" + numberText(sldBrakeSpeed.value() / 10.0) + " sec)");
+}
+
+void frmPlayer::sldFadeSpeed_valueChanged() {
+    lblFadeSpeed.Caption("(" + std::to_string(sldFadeSpeed.value()) + " sec)");
+}
+
+// The play button's picture shows the play state; playPause sets it.
+void frmPlayer::butImgPlay_MouseDown(float X, float Y) {
+    injectPress(X, Y);
+    playPause();
+}
+
+void frmPlayer::butImgRew_MouseDown(float X, float Y) {
+    injectPress(X, Y);
+    showPicture(butImgRew, "\\images\\REWOn.bmp");
+    isRew = true;
+    nRewCount = 0;
+}
+
+void frmPlayer::butImgRew_MouseUp() {
+    showPicture(butImgRew, "\\images\\REW.bmp");
+    isRew = false;
+    nRewCount = 0;
+}
+
+void frmPlayer::butImgFF_MouseDown(float X, float Y) {
+    injectPress(X, Y);
+    showPicture(butImgFF, "\\images\\FFOn.bmp");
+    isFF = true;
+    nFFCount = 0;
+}
+
+void frmPlayer::butImgFF_MouseUp() {
+    showPicture(butImgFF, "\\images\\FF.bmp");
+    isFF = false;
+    nFFCount = 0;
+}
+
+void frmPlayer::butImgToStart_MouseDown(float X, float Y) {
+    injectPress(X, Y);
+    showPicture(butImgToStart, "\\images\\REWStartOn.bmp");
+}
+
+void frmPlayer::butImgToStart_MouseUp() {
+    showPicture(butImgToStart, "\\images\\REWStart.bmp");
+    seekAll(1);
+}
+
+void frmPlayer::butImageToEnd_MouseDown(float X, float Y) {
+    injectPress(X, Y);
+    showPicture(butImageToEnd, "\\images\\FFEndOn.bmp");
+}
+
+// The next unplayed playlist track; the load saves and closes the one that was open.
+void frmPlayer::butImageToEnd_MouseUp() {
+    showPicture(butImageToEnd, "\\images\\FFEnd.bmp");
+    loadFile(nextPlaylistTrack(), true);
+}
