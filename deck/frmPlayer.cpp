@@ -113,7 +113,8 @@ void frmPlayer::tmrSyncChan_Timer() {
     if (d > 10 || d < -10) anaEngine().Stream_SetTime(nStreamB, t);
 }
 
-void frmPlayer::picData_DragDrop() {
+void frmPlayer::picData_DragDrop(tk::Control& Source) {
+    if (!isPlaylistView(Source)) return;
     std::string path = playlistSelectedPath();
     // A drag with no selected row gives nothing to load.
     if (path.empty()) return;

@@ -88,8 +88,8 @@ class frmPlayer : public tk::Form {
     void updateReverb();
     void loadPicConts();
 
-    // A playlist row dropped on the waveform area.
-    void picData_DragDrop();
+    // A drop on the waveform area: a playlist row loads, anything else is ignored.
+    void picData_DragDrop(tk::Control& Source);
 
     // Controls, in the window's layout order. Containers come before what they hold.
     ctrl_SkinableForm skinPlayer{this};
@@ -286,6 +286,7 @@ class frmPlayer : public tk::Form {
     void lockBoxClick();
     void mixerBeatSync();
     std::string nextPlaylistTrack();
+    bool isPlaylistView(const tk::Control& source) const;
     std::string playlistSelectedPath();
     void exitProgram();
 

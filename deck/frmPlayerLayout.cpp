@@ -340,6 +340,8 @@ void frmPlayer::connectEvents() {
         showPicture(butImgPitchRangeDown, "\\images\\Minus.bmp");
     };
     butImgCenterPitch.onClick = [this] { butImgCenterPitch_Click(); };
+    picData.onDragDrop = [this](tk::Control& source, float, float) { picData_DragDrop(source); };
+    picWaveForm.onDragDrop = [this](tk::Control& source, float, float) { picData_DragDrop(source); };
     lblAnchorPitch.onClick = [this] { lblAnchorPitch_Click(); };
 
     tmrCueOut.onTimer = [this] { tmrCueOut_Timer(); };
