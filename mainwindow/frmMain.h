@@ -13,10 +13,13 @@
 #include "controls/ctrl_SkinableForm.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
+#include "platform/toolkit/DirListBox.h"
+#include "platform/toolkit/DriveListBox.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Line.h"
+#include "platform/toolkit/ListView.h"
 #include "platform/toolkit/OptionButton.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Timer.h"
@@ -41,9 +44,10 @@ class frmMain : public tk::Form {
     void populateDriverLists();
     void prepareNonDXMode();
 
-    // The playlist. These belong to the playlist, which is not built yet: they find nothing.
+    // The playlist. Filling it and taking tracks from it come with the playlist; until then it
+    // stays empty and these find nothing.
     std::string getNextTrack();
-    // The path of the playlist's selected row ("" with none).
+    // The Path column of the playlist's selected row ("" with none).
     std::string selectedPlaylistPath();
     void addFileToList(const std::string& cFilename);
     void loadFileList();
@@ -90,7 +94,9 @@ class frmMain : public tk::Form {
 
     // Playlist panel.
     tk::PictureBox pFileList{this};
-    tk::ComboBox drvCombo{&pFileList};
+    tk::DriveListBox drvCombo{&pFileList};
+    tk::DirListBox dirFiles{&pFileList};
+    tk::ListView lvFiles{&pFileList};
     tk::Image butImgShiftUp{&pFileList};
     tk::Image butImgShiftDown{&pFileList};
     tk::Label lblSettings{&pFileList};

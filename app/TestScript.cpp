@@ -1,0 +1,58 @@
+#include "app/TestScript.h"
+
+#include <QTimer>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "deck/frmPlayer.h"
+#include "mainwindow/Windows.h"
+
+namespace {
+
+struct Script {
+    std::vector<std::string> lines;
+    std::size_t next = 0;
+};
+
+frmPlayer* deck(int n) {
+    return n == 1 ? windows().player1 : n == 2 ? windows().player2 : nullptr;
+}
+
+void runFrom(const std::shared_ptr<Script>& s) {
+    while (s->next < s->lines.size()) {
+        std::istringstream in(s->lines[s->next++]);
+        std::string op;
+        in >> op;
+        if (op == "wait") {
+            int ms = 0;
+            if (in >> ms) {
+                QTimer::singleShot(ms, [s] { runFrom(s); });
+                return;
+            }
+            continue;
+        }
+        int n = 0;
+        if (!(in >> n) || deck(n) == nullptr) continue;
+        if (op == "load") {
+            std::string path;
+            std::getline(in >> std::ws, path);
+            if (!path.empty()) deck(n)->loadFile(path, true);
+        } else if (op == "pitch") {
+            int v = 0;
+            if (in >> v && v >= -100 && v <= 100) deck(n)->sldPitch.setValue(v);
+        } else if (op == "play") {
+            deck(n)->playPause();
+        }
+    }
+}
+
+}  // namespace
+
+void startTestScript(const std::string& scriptPath) {
+    auto s = std::make_shared<Script>();
+    std::ifstream f(scriptPath);
+    for (std::string line; std::getline(f, line);) s->lines.push_back(line);
+    QTimer::singleShot(0, [s] { runFrom(s); });
+}

@@ -1,0 +1,14 @@
+#pragma once
+// A script of the windows' public operations for the end-to-end test, read from the file that
+// DECKMORA_TEST_SCRIPT names. Without that variable nothing here runs. One command a line:
+//
+//   wait <ms>                 later lines run after this many milliseconds (the program keeps running)
+//   load <deck> <path>        the deck's loadFile(path, true)
+//   pitch <deck> <value>      the deck's pitch slider value
+//   play <deck>               the deck's play/pause
+//
+// Unknown or malformed lines are skipped.
+#include <string>
+
+// Starts the script of the named file once the event loop runs.
+void startTestScript(const std::string& scriptPath);

@@ -1,0 +1,36 @@
+// Deckmora: builds the program's four windows and starts the main window, whose load sequence is
+// the program's start-up. Everything the program reads and writes is found from the folder of its
+// own executable.
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+
+#include "app/TestScript.h"
+#include "deck/frmPlayer.h"
+#include "mainwindow/Windows.h"
+#include "mainwindow/frmMain.h"
+#include "mixer/frmMixer.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Deckmora");
+    // Every close goes through the main window's exit, which ends the program itself.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Numbers in data files and time boxes follow the user's locale.
+    std::setlocale(LC_ALL, "");
+
+    frmMain main;
+    windows().main = &main;
+    frmMixer mixer;
+    windows().mixer = &mixer;
+    frmPlayer player1(1);
+    windows().player1 = &player1;
+    frmPlayer player2(2);
+    windows().player2 = &player2;
+
+    main.Show();
+
+    // Only the end-to-end test sets this.
+    if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script) startTestScript(script);
+    return app.exec();
+}

@@ -1,0 +1,266 @@
+#include "mainwindow/frmMain.h"
+
+#include <chrono>
+#include <thread>
+
+#include "deck/frmPlayer.h"
+#include "foundation/modHelpers.h"
+#include "mainwindow/DXMod.h"
+#include "mainwindow/GUIMod.h"
+#include "mainwindow/ScreenMod.h"
+#include "mainwindow/Windows.h"
+#include "mainwindow/frmLoading.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/Engines.h"
+#include "platform/system/Program.h"
+#include "platform/toolkit/Dialogs.h"
+#include "platform/toolkit/DoEvents.h"
+#include "platform/toolkit/Error.h"
+#include "platform/toolkit/Screen.h"
+
+namespace {
+
+snd::SoundEngine& scanEngine() {
+    return snd::engine(snd::EngineId::Scan);
+}
+snd::SoundEngine& monitorEngine() {
+    return snd::engine(snd::EngineId::Monitor);
+}
+
+}  // namespace
+
+frmMain::frmMain() {
+    buildWindow();
+    connectEvents();
+    // The status line of every window is this window's label.
+    setStatusLabel({[this](const std::string& text) { lblText.Caption(text); },
+                    [this](std::uint32_t colour) { lblText.setForeColor(colour); }});
+}
+
+frmMain::~frmMain() {
+    setStatusLabel({});
+}
+
+std::function<void(int)>& frmMain::pauseHook() {
+    static std::function<void(int)> hook;
+    return hook;
+}
+
+frmLoading& frmMain::splash() {
+    if (!m_splash) m_splash = std::make_unique<frmLoading>();
+    return *m_splash;
+}
+
+void frmMain::splashStep(const std::string& text) {
+    splash().lblMessage.Caption(text);
+    tk::doEvents();
+    if (pauseHook())
+        pauseHook()(500);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+}
+
+void frmMain::Form_Load() {
+    bDXOK = false;
+
+    const int screenHeightPx = tk::Screen::Height() / tk::Screen::TwipsPerPixelX();
+    if (screenHeightPx < 768) {
+        const int answer = tk::MsgBox(
+            "Your screen resolution must be set to 1024 x 768.\r\n\r\n"
+            "Do you want Deckmora to automatically set the resolution?\r\n"
+            "(Warning: If your unsure that your video card can handle 1024 x 768,\r\n"
+            "then you should manually change the settings from the Control Panel.)",
+            tk::vbYesNo, "Resolution Settings?");
+        if (answer == tk::vbYes) {
+            setDisplayMode(1024, 768, 16);
+        } else {
+            sys::endProgram(0);
+            return;
+        }
+    }
+
+    splash().Show();
+    splashStep("Please wait... checking DirectX version.");
+    if (hasDirectX9()) {
+        bDXOK = true;
+    } else {
+        bDXOK = false;
+        tk::MsgBox(
+            "Deckmora could not detect DirectX version 9 or later.\r\n\r\n"
+            "Deckmora will disable effects functions.\r\n"
+            "Please download the latest version of DirectX from Microsoft.",
+            tk::vbExclamation | tk::vbOKOnly, "DirectX 9.0 Missing");
+    }
+
+    splashStep("Please wait... initialising audio drivers.");
+    initXXSound();
+
+    splashStep("Please wait... initialising monitor driver.");
+    initMonSound();
+    populateDriverLists();
+
+    splashStep("Please wait... loading GUI.");
+    try {
+        skinMainWindow();
+    } catch (const tk::Error&) {
+        // skinAllWindows lays this frame again and reports the file.
+    }
+    try {
+        skinAllWindows();
+    } catch (const tk::Error& e) {
+        tk::MsgBox("Deckmora could not read a file of its skin folder " + skinFolder() + ".\r\n\r\n" +
+                       e.Description(),
+                   tk::vbExclamation | tk::vbOKOnly, "Skin Missing");
+    }
+
+    frmPlayer1().Show();
+    frmPlayer2().Show();
+    frmMixerWnd().Show();
+    placeWindows();
+
+    dirFiles_Change();
+    splash().Hide();
+    if (!bDXOK) prepareNonDXMode();
+    tmrLoad.setEnabled(true);
+}
+
+void frmMain::placeWindows() {
+    const double H = tk::Screen::Height();
+    const double W = tk::Screen::Width();
+    frmPlayer& deck1 = frmPlayer1();
+    frmPlayer& deck2 = frmPlayer2();
+    frmMixer& mixer = frmMixerWnd();
+    setTop((H - (Height() + deck1.Height())) / 2 + deck1.Height() - 200);
+    setLeft((W - Width()) / 2);
+    deck1.Move(Left(), Top() - deck1.Height());
+    mixer.Move(deck1.Left() + deck1.Width(), Top() - mixer.Height());
+    deck2.Move(mixer.Left() + mixer.Width(), Top() - deck1.Height());
+}
+
+void frmMain::tmrLoad_Timer() {
+    loadFileList();
+    tmrLoad.setEnabled(false);
+}
+
+void frmMain::butExit_Click() {
+    if (frmPlayer1().isLoaded) frmPlayer1().savesettings();
+    if (frmPlayer2().isLoaded) frmPlayer2().savesettings();
+    scanEngine().Close();
+    monitorEngine().Close();
+    frmPlayer1().closeFMod();
+    frmPlayer2().closeFMod();
+    saveFileList();
+    sys::endProgram(0);
+}
+
+// Closing the main window through its frame is the same exit.
+void frmMain::Form_Unload(int& /*Cancel*/) {
+    butExit_Click();
+}
+
+void frmMain::butImgFiles_Click() {
+    pFileList.setVisible(true);
+    pDevices.setVisible(false);
+}
+
+void frmMain::butImgDevices_Click() {
+    pDevices.setVisible(true);
+    pFileList.setVisible(false);
+}
+
+// Engines and devices.
+
+void frmMain::initXXSound() {
+    snd::SoundEngine& e = scanEngine();
+    e.Close();
+    e.SetBufferSize(1);
+    e.Init(44100, 20, 10);
+    e.DSP_SetActive(e.DSP_GetFFTUnit(), true);
+}
+
+void frmMain::initMonSound() {
+    snd::SoundEngine& e = monitorEngine();
+    e.Close();
+    e.SetBufferSize(1);
+    e.SetDriver(cboMonitorDevice.ListIndex());
+    e.Init(44100, 20, 10);
+}
+
+void frmMain::populateDriverLists() {
+    snd::SoundEngine& e = scanEngine();
+    const int n = e.GetNumDrivers();
+    for (int i = 0; i < n; ++i) {
+        std::string name = e.GetDriverName(i);
+        if (const auto nul = name.find('\0'); nul != std::string::npos) name.resize(nul);
+        if (name.size() > 255) name.resize(255);
+        if (name.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        cboPlayer1Device.AddItem(name);
+        cboPlayer2Device.AddItem(name);
+        cboMonitorDevice.AddItem(name);
+    }
+    // Each selection raises its list's change handler, which sets up that list's engines.
+    for (tk::ComboBox* list : {&cboPlayer1Device, &cboPlayer2Device, &cboMonitorDevice})
+        if (list->ListCount() > 0) list->setListIndex(0);
+}
+
+void frmMain::cboPlayer1Device_Click() {
+    frmPlayer& deck = frmPlayer1();
+    deck.Load();
+    deck.initSoundA();
+    deck.initSoundB();
+}
+
+void frmMain::cboPlayer2Device_Click() {
+    frmPlayer& deck = frmPlayer2();
+    deck.Load();
+    deck.initSoundA();
+    deck.initSoundB();
+}
+
+void frmMain::cboMonitorDevice_Click() {
+    initMonSound();
+    initXXSound();
+}
+
+void frmMain::optNoMon_Click() {
+    frmMixerWnd().Load();
+    frmMixerWnd().adjustMixMode();
+}
+
+void frmMain::optMonDual_Click() {
+    frmMixerWnd().Load();
+    frmMixerWnd().adjustMixMode();
+}
+
+void frmMain::optMonStereo_Click() {
+    frmMixerWnd().Load();
+    frmMixerWnd().adjustMixMode();
+}
+
+void frmMain::prepareNonDXMode() {
+    for (frmPlayer* deck : {&frmPlayer1(), &frmPlayer2()}) {
+        deck->lblReverbDisabled.setVisible(true);
+        deck->lblDelayDisabled.setVisible(true);
+        deck->lblEQDisabled.setVisible(true);
+        deck->lblFlangeDisabled.setVisible(true);
+        for (tk::CheckBox* box :
+             {&deck->chkApplyReverb, &deck->chkApplyEQ, &deck->chkApplyFlange, &deck->chkApplyDelay}) {
+            box->setValue(tk::vbUnchecked);
+            box->setEnabled(false);
+        }
+    }
+}
+
+// Filling the playlist, its file, the folder scan and the search dialog come with the playlist;
+// until then the list stays empty and these find and keep nothing.
+std::string frmMain::getNextTrack() {
+    return {};
+}
+std::string frmMain::selectedPlaylistPath() {
+    return {};
+}
+void frmMain::addFileToList(const std::string& /*cFilename*/) {}
+void frmMain::loadFileList() {}
+void frmMain::saveFileList() {}
+void frmMain::dirFiles_Change() {}
+void frmMain::butImgSearch_Click() {}

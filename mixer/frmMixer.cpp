@@ -1,0 +1,258 @@
+#include "mixer/frmMixer.h"
+
+#include <limits>
+#include <string>
+
+#include "assets/Resources.h"
+#include "deck/frmPlayer.h"
+#include "foundation/NumberText.h"
+#include "mainwindow/Windows.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/Font.h"
+#include "platform/toolkit/Picture.h"
+#include "platform/toolkit/PropertyBag.h"
+#include "platform/toolkit/Round.h"
+
+namespace {
+
+constexpr tk::Color kPanelBack = 0x404040;
+constexpr tk::Color kAutoBack = 0x808080;
+constexpr tk::Color kStateText = 0x0000C0;
+constexpr tk::Color kCaptionText = 0xC0C0C0;
+constexpr tk::Color kFaderText = 0x303030;  // on the light skin around the faders
+
+const tk::Font kSmall{"Tahoma", 6.75, false, false, false};
+const tk::Font kSmallBold{"Tahoma", 6.75, true, false, false};
+const tk::Font kState{"BankGothic Md BT", 8.25, true, false, false};
+
+void place(tk::Label& l, const std::string& caption, double x, double y, double w, double h, tk::Color fore,
+           const tk::Font& font, int alignment = tk::vbLeftJustify) {
+    l.Move(x, y, w, h);
+    l.Caption(caption);
+    l.setBackStyle(tk::vbTransparent);
+    l.setForeColor(fore);
+    l.setFont(font);
+    l.setAlignment(alignment);
+}
+
+void place(tk::CheckBox& c, const std::string& caption, double x, double y, double w, tk::Color back,
+           const tk::Font& font) {
+    c.Move(x, y, w, 255);
+    c.Caption(caption);
+    c.setBackColor(back);
+    c.setForeColor(0xE0E0E0);
+    c.setFont(font);
+}
+
+// Seconds in a time box to milliseconds: the locale's number rules, nearest whole number with
+// halves to even; anything that is not a number in range gives 1000.
+std::int32_t secondsText(const std::string& text) {
+    const auto v = numberValue(text);
+    if (!v) return 1000;
+    const double ms = tk::roundHalfEven(*v) * 1000;
+    if (ms > std::numeric_limits<std::int32_t>::max() || ms < std::numeric_limits<std::int32_t>::min())
+        return 1000;
+    return static_cast<std::int32_t>(ms);
+}
+
+}  // namespace
+
+frmMixer::frmMixer() {
+    buildWindow();
+    connectEvents();
+}
+
+frmMixer::~frmMixer() = default;
+
+void frmMixer::buildWindow() {
+    Move(0, 0, 4110, 6855);
+    setScaleMode(tk::ScaleMode::Pixels);
+    Caption("Mixer");
+    setPicture(tk::LoadPicture(deckmora::resources::kMixerBackground));
+
+    skinMixer.ReadProperties(
+        tk::PropertyBag{{"Caption", "Mixer"}, {"MaximizeBtn", false}, {"MinimizeBtn", false}});
+    skinMixer.Move(0, 0);
+    panelMixerTop.ReadProperties(tk::PropertyBag{{"backcolor", static_cast<long long>(kPanelBack)}});
+    panelMixerTop.Move(240, 720, 3615, 2490);
+    panLevels.Move(840, 3720, 2415, 2295);
+
+    picMixer.Move(360, 840, 3375, 2250);
+    picMixer.setBackColor(kPanelBack);
+    knbMonVol.ReadProperties(tk::PropertyBag{{"value", "50"}, {"title", "Monitor"}});
+    knbMonVol.Move(1800, 1200, 735, 805);
+    knbMonVol.setToolTipText("Monitor Mix");
+    knbMasterVol.ReadProperties(tk::PropertyBag{{"value", "75"}, {"title", "Master"}});
+    knbMasterVol.Move(2640, 1200, 615, 975);
+    knbMasterVol.setToolTipText("Master Volume");
+    place(lblMon12, "1         2", 1830, 2000, 615, 255, kCaptionText, kSmall);
+
+    // Automatic mixing across the top of the knob panel; each time box at the right end of its row.
+    picAutoMix.Move(60, 60, 3255, 1080);
+    picAutoMix.setBackColor(kAutoBack);
+    place(chkAutoMix, "Auto Mix: Blendique", 60, 45, 3135, kAutoBack, kSmallBold);
+    place(lblOverlapTime, "    Overlap Time", 0, 405, 1260, 195, 0xFFFFFF, kSmallBold);
+    lblOverlapTime.setWordWrap(false);
+    place(lblOverlapNote, "(seconds to end)", 1260, 405, 1320, 195, 0xFFFFFF, kSmall);
+    txtOverlapTime.Move(2715, 360, 480, 285);
+    txtOverlapTime.setFont(kSmall);
+    txtOverlapTime.setText("5");
+    place(lblFadeSpeed, "    X-Fade Speed", 0, 750, 1260, 195, 0xFFFFFF, kSmallBold);
+    lblFadeSpeed.setWordWrap(false);
+    place(lblFadeNote, "(seconds to fade)", 1260, 750, 1320, 195, 0xFFFFFF, kSmall);
+    txtFadeSpeed.Move(2715, 705, 480, 285);
+    txtFadeSpeed.setFont(kSmall);
+    txtFadeSpeed.setText("5");
+    place(chkLockBPM1, "Lock BPM 1", 120, 1500, 1500, kPanelBack, kSmallBold);
+    chkLockBPM1.setToolTipText("Lock BPM in Player 1");
+    place(chkLockBPM2, "Lock BPM 2", 120, 1800, 1500, kPanelBack, kSmallBold);
+    chkLockBPM2.setToolTipText("Lock BPM in Player 2");
+
+    const tk::Picture faderThumb = tk::LoadPicture(deckmora::resources::kFaderThumb);
+    const tk::Picture faderRail = tk::LoadPicture(deckmora::resources::kFaderRail);
+    for (vexSlider* s : {&sldUpFaderCh1, &sldUpFaderCh2}) {
+        s->ReadProperties(tk::PropertyBag{{"SliderIcon", faderThumb},
+                                          {"RailPicture", faderRail},
+                                          {"Orientation", 1},
+                                          {"RailStyle", 99},
+                                          {"Min", 0},
+                                          {"Max", 255},
+                                          {"Value", 200}});
+    }
+    sldUpFaderCh1.Move(285, 3720, 465, 2265);
+    sldUpFaderCh2.Move(3330, 3720, 465, 2265);
+    place(lblVol1, "Vol 1", 225, 5985, 585, 195, kFaderText, kSmallBold, tk::vbCenter);
+    place(lblVol2, "Vol 2", 3270, 5985, 585, 195, kFaderText, kSmallBold, tk::vbCenter);
+
+    sldXFader.ReadProperties(
+        tk::PropertyBag{{"SliderIcon", tk::LoadPicture(deckmora::resources::kXFaderThumb)},
+                        {"RailPicture", tk::LoadPicture(deckmora::resources::kXFaderRail)},
+                        {"Orientation", 0},
+                        {"RailStyle", 99},
+                        {"Min", -100},
+                        {"Max", 100},
+                        {"Value", 0}});
+    sldXFader.Move(960, 6120, 2070, 465);
+
+    // The small status panel beside the level meters.
+    picBorder.Move(2280, 3960, 735, 1815);
+    picBorder.setBackColor(0x808000);
+    picInf0.Move(60, 60, 615, 1695);
+    picInf0.setBackColor(0);
+    place(lblMonCaption, "mon", 0, 60, 615, 195, kCaptionText, kSmallBold, tk::vbCenter);
+    place(lblMon, "off", 0, 240, 615, 225, kStateText, kState, tk::vbCenter);
+    place(lblAutoCaption, "auto", 0, 480, 615, 195, kCaptionText, kSmallBold, tk::vbCenter);
+    place(lblAuto, "off", 0, 660, 615, 225, kStateText, kState, tk::vbCenter);
+}
+
+void frmMixer::connectEvents() {
+    sldXFader.onClick = [this] { sldXFader_Click(); };
+    sldXFader.onValueChanged = [this] { sldXFader_valueChanged(); };
+    sldUpFaderCh1.onValueChanged = [this] { sldUpFaderCh1_valueChanged(); };
+    sldUpFaderCh2.onValueChanged = [this] { sldUpFaderCh2_valueChanged(); };
+    knbMasterVol.onValueChanged = [this](std::int16_t v) { knbMasterVol_valueChanged(v); };
+    knbMonVol.onValueChanged = [this](std::int16_t v) { knbMonVol_valueChanged(v); };
+    chkAutoMix.onClick = [this] { chkAutoMix_Click(); };
+    chkLockBPM1.onClick = [this] { chkLockBPM1_Click(); };
+    chkLockBPM2.onClick = [this] { chkLockBPM2_Click(); };
+}
+
+void frmMixer::Form_Load() {
+    brushBlack = tk::RGB(0, 0, 0);
+    brushMaster = tk::RGB(0, 128, 128);
+    knbMasterVol_valueChanged(static_cast<std::int16_t>(knbMasterVol.value()));
+    adjustMixMode();
+}
+
+// Closing the mixer closes the program; the exit does not come back.
+void frmMixer::Form_Unload(int& /*Cancel*/) {
+    if (windows().main) frmMainWnd().butExit_Click();
+}
+
+void frmMixer::applyMixVolumes() {
+    const double x = sldXFader.value();
+    double f1 = 100;
+    double f2 = 100;
+    if (x > 0)
+        f1 = 100 - x;
+    else
+        f2 = x + 100;
+    const double master = knbMasterVol.value();
+    const auto vol1 = static_cast<std::int16_t>(tk::R(((sldUpFaderCh1.value() / 10000.0) * master) * f1));
+    const auto vol2 = static_cast<std::int16_t>(tk::R(((sldUpFaderCh2.value() / 10000.0) * master) * f2));
+    if (windows().player1) frmPlayer1().setVolume(vol1);
+    if (windows().player2) frmPlayer2().setVolume(vol2);
+}
+
+void frmMixer::setVolume() {
+    sldUpFaderCh1_valueChanged();
+    sldUpFaderCh2_valueChanged();
+}
+
+void frmMixer::sldXFader_Click() {
+    applyMixVolumes();
+}
+void frmMixer::sldXFader_valueChanged() {
+    applyMixVolumes();
+}
+void frmMixer::sldUpFaderCh1_valueChanged() {
+    applyMixVolumes();
+}
+void frmMixer::sldUpFaderCh2_valueChanged() {
+    applyMixVolumes();
+}
+
+void frmMixer::knbMasterVol_valueChanged(std::int16_t /*value*/) {
+    sldUpFaderCh1_valueChanged();
+    sldUpFaderCh2_valueChanged();
+}
+
+void frmMixer::knbMonVol_valueChanged(std::int16_t value) {
+    if (!windows().main) return;
+    std::int16_t mon1 = 0;
+    std::int16_t mon2 = 0;
+    if (frmMainWnd().optNoMon.Value()) {
+        // both stay 0
+    } else if (frmMainWnd().optMonDual.Value()) {
+        mon1 = static_cast<std::int16_t>(tk::R(255 - value * 2.55));
+        mon2 = static_cast<std::int16_t>(tk::R(value * 2.55));
+    } else {
+        return;
+    }
+    if (windows().player1) frmPlayer1().setMonVolume(mon1);
+    if (windows().player2) frmPlayer2().setMonVolume(mon2);
+}
+
+void frmMixer::adjustMixMode() {
+    if (windows().main && frmMainWnd().optNoMon.Value()) {
+        knbMonVol.setVisible(false);
+        if (windows().player1) frmPlayer1().setMonVolume(0);
+        if (windows().player2) frmPlayer2().setMonVolume(0);
+        lblMon12.setVisible(false);
+        lblMon.Caption("off");
+        return;
+    }
+    knbMonVol.setVisible(true);
+    lblMon12.setVisible(true);
+    knbMonVol_valueChanged(static_cast<std::int16_t>(knbMonVol.value()));
+    lblMon.Caption("on");
+}
+
+std::int32_t frmMixer::getFadeTime() const {
+    return secondsText(txtFadeSpeed.Text());
+}
+std::int32_t frmMixer::getOverlapTime() const {
+    return secondsText(txtOverlapTime.Text());
+}
+
+// Crossfades, fade-outs, automatic mixing, beat sync and the tempo lock come with the mixer's
+// automation; until then these entry points do nothing.
+void frmMixer::startFade1to2() {}
+void frmMixer::startFade2to1() {}
+void frmMixer::startFade1() {}
+void frmMixer::startFade2() {}
+void frmMixer::chkAutoMix_Click() {}
+void frmMixer::sync1to2() {}
+void frmMixer::sync2to1() {}
+void frmMixer::chkLockBPM1_Click() {}
+void frmMixer::chkLockBPM2_Click() {}

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs under xvfb-run (see CMakeLists.txt): run_e2e.sh <Deckmora> <e2e_audio>
+# Starts the program from its application folder, loads a 1000 Hz tone into deck 1 at pitch +4 %
+# (slider 50 of range 8), presses play and then the main window's exit button at their places on
+# the 1024 x 768 screen, and checks the captured sound and the track data the exit wrote.
+set -euo pipefail
+program=$1
+audio=$2
+appdir=$(dirname "$program")
+out=${DECKMORA_TEST_OUT:-$(mktemp -d)}
+work=$(mktemp -d)
+name="e2etone$$"
+tone="$work/$name.wav"
+cleanup() { rm -rf "$work"; rm -f "$appdir"/trackdata/"$name"_wav__def__*; }
+trap cleanup EXIT
+mkdir -p "$work/capture" "$out"
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$audio" tone "$tone" 1000 30
+cat > "$work/script" <<SCRIPT
+load 1 $tone
+pitch 1 50
+SCRIPT
+
+DECKMORA_AUDIO_CAPTURE="$work/capture" DECKMORA_TEST_SCRIPT="$work/script" "$program" &
+pid=$!
+
+# The start-up takes four half-second splash steps; the windows are up once deck 1's is.
+for _ in $(seq 1 100); do
+  if xdotool search --name "^Player 1$" >/dev/null 2>&1; then break; fi
+  kill -0 $pid 2>/dev/null || fail "the program ended during start-up"
+  sleep 0.2
+done
+xdotool search --name "^Player 1$" >/dev/null || fail "no deck window"
+sleep 1.5
+
+# Deck 1 stands at the screen's top left (0, 55 twips); its play button at 240, 3600 twips,
+# 825 x 555: its middle is at pixel (43, 262).
+xdotool mousemove 43 262 click 1
+sleep 3
+import -window root "$out/e2e_playing.png"
+# The devices panel: its button in the main window's bottom row at 1080, 3600 twips, 825 x 300.
+xdotool mousemove 99 711 click 1
+sleep 0.5
+import -window root "$out/e2e_devices.png"
+
+# The main window's exit button: the window at (0, 6910 twips), the button at 14100, 3620 twips,
+# 825 x 305: its middle is at pixel (967, 712).
+xdotool mousemove 967 712 click 1
+for _ in $(seq 1 50); do
+  kill -0 $pid 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 $pid 2>/dev/null; then
+  kill $pid
+  fail "the exit button did not end the program"
+fi
+wait $pid || fail "the program ended with an error"
+
+capture=$(ls "$work"/capture/device-*.wav 2>/dev/null | head -1)
+[ -n "$capture" ] || fail "no captured output"
+read -r freq rms < <("$audio" peak "$capture")
+echo "captured: $freq Hz, rms $rms"
+awk -v f="$freq" 'BEGIN { exit !(f > 1038 && f < 1042) }' || fail "expected the tone at 1040 Hz, heard $freq Hz"
+awk -v r="$rms" 'BEGIN { exit !(r > 0.05) }' || fail "the tone is too quiet (rms $rms)"
+
+ls "$appdir"/trackdata/"$name"_wav__def__*.dkmdef >/dev/null 2>&1 || fail "the exit wrote no track data"
+echo "PASS"
