@@ -106,7 +106,7 @@ void frmMain::buildDevicesPanel() {
         "external mixer is used, headphone monitoring can be performed using the external mixing consoles "
         "monitoring functions. If no external mixer is used, assign both players to one audio output device, "
         "and assign the other output device to the monitor.",
-        3960, 1320, 5175, 1080, kPanelText, kTahoma);
+        3960, 1320, 5640, 1200, kPanelText, kTahoma);
     place(lblDeckWarning, "Warning: Changing these settings will stop and reset all playing channels.", 3960,
           2520, 5175, 435, 0xFFFFFF, kWarning);
     place(lblMonitorWarning, "Warning: Changing these settings will stop and reset all playing channels.",
