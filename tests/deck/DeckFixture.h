@@ -1,0 +1,57 @@
+#pragma once
+// The deck windows built offscreen on the sound engine's manual backend, in a temporary
+// application folder (its skin and button pictures linked from the built one, an empty trackdata/).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "deck/frmPlayer.h"
+#include "mainwindow/frmMain.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/Engines.h"
+
+// The deck's private state and handlers, for the tests.
+struct frmPlayerTestAccess {
+    static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
+    static int channelA(const frmPlayer& p) { return p.nChannelA; }
+    static int channelB(const frmPlayer& p) { return p.nChannelB; }
+    static int channelMon(const frmPlayer& p) { return p.nChannelMon; }
+    static int streamMon(const frmPlayer& p) { return p.nStreamMon; }
+    static int trackLength(const frmPlayer& p) { return p.nTrackLength; }
+    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cueInTimes; }
+    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cueOutTimes; }
+    static void knobPan(frmPlayer& p, std::int16_t v) { p.knobPan_valueChanged(v); }
+};
+using Access = frmPlayerTestAccess;
+
+// A 16-bit WAV tone of `seconds` at `rate` Hz (stereo, `hz` sine, or silence with hz 0).
+std::string writeTone(const std::string& name, double seconds, int rate = 44100, double hz = 1000);
+
+// The temporary application folder of this test program.
+const std::string& testAppFolder();
+
+class DeckTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    frmPlayer& deck1() { return *player1; }
+    frmPlayer& deck2() { return *player2; }
+
+    snd::SoundEngine& out1() { return snd::engine(snd::EngineId::Deck1Out); }
+    snd::SoundEngine& ana1() { return snd::engine(snd::EngineId::Deck1Analysis); }
+    snd::SoundEngine& mon() { return snd::engine(snd::EngineId::Monitor); }
+
+    // The three rates of deck 1's open track: output, monitor, analysis.
+    std::array<int, 3> rates1();
+    // The three stream times of deck 1's open track: output, monitor, analysis.
+    std::array<int, 3> times1();
+    // Puts deck 1's three streams at ms.
+    void seek1(int ms);
+
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmMixer> mixer;
+    std::unique_ptr<frmPlayer> player1;
+    std::unique_ptr<frmPlayer> player2;
+};

@@ -1,0 +1,248 @@
+// Loading tracks: the three paused streams, the saving of the previous track's record and the
+// applying of the new track's, unreadable tracks, and engines set up again.
+#include <filesystem>
+
+#include "DeckFixture.h"
+#include "foundation/modTrackData.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/Devices.h"
+
+namespace {
+
+// A record with every field 0, for a test to change.
+TrackData zeroRecord() {
+    TrackData r;
+    r.fields.fill("0");
+    return r;
+}
+
+std::size_t trackDataFiles() {
+    std::size_t n = 0;
+    for (auto& e : std::filesystem::directory_iterator(testAppFolder() + "/trackdata")) {
+        (void)e;
+        ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+class LoadTest : public DeckTest {
+  protected:
+    void SetUp() override {
+        DeckTest::SetUp();
+        first = writeTone("first track.wav", 3);
+        second = writeTone("second.wav", 2, 22050);
+    }
+    std::array<int, 10> eqValues(frmPlayer& d) {
+        std::array<int, 10> v{};
+        for (int i = 0; i < 10; ++i) v[i] = d.sldEQ[i]->value();
+        return v;
+    }
+    std::string first, second;
+};
+
+TEST_F(LoadTest, OpensTheTrackPausedOnThreeEngines) {
+    frmPlayer& d = deck1();
+    d.sldPitch.setValue(50);
+    d.loadFile(first, true);
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_FALSE(d.isPlaying);
+    EXPECT_NE(d.nStreamA, 0);
+    EXPECT_NE(d.nStreamB, 0);
+    EXPECT_NE(Access::streamMon(d), 0);
+    EXPECT_EQ(Access::trackLength(d), 3000);
+    EXPECT_EQ(d.nFreq, 44100);
+    // The slider's pitch is applied to the new channels.
+    EXPECT_EQ(rates1(), (std::array<int, 3>{45864, 45864, 45864}));
+    EXPECT_EQ(d.lblTrackName.Caption(), "First Track.wav");
+    EXPECT_FALSE(d.imgLockOn.Visible());
+    EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
+    std::array<int, 3> t = times1();
+    snd::manualDevice(0).render(4410);
+    EXPECT_EQ(times1(), t);
+
+    deck2().loadFile(second, true);
+    EXPECT_EQ(deck2().nFreq, 22050);
+    EXPECT_EQ(main->lblText.Caption(), "File loaded to player 2.");
+}
+
+TEST_F(LoadTest, TrackNameInProperCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"my TRACK.wav", "My Track.wav"},
+        {"élan VITAL\tmix.wav", "Élan Vital\tMix.wav"},
+        {"a-b c.wav", "A-b C.wav"},
+    };
+    for (auto [file, shown] : cases) {
+        deck1().loadFile(writeTone(file, 0.2), true);
+        EXPECT_EQ(deck1().lblTrackName.Caption(), shown);
+    }
+}
+
+TEST_F(LoadTest, FirstLoadSavesNothingSecondSavesTheFirstTracksRecord) {
+    frmPlayer& d = deck1();
+    d.loadFile(first, true);
+    EXPECT_EQ(trackDataFiles(), 0u);
+
+    Access::cueIn(d)[0] = 1500;
+    Access::cueOut(d)[2] = 2500;
+    d.nBPM = 128.5;
+    d.sldEQ3.setValue(-4);
+    d.sldEQ10.setValue(15);
+    d.chkApplyEQ.setValue(0);
+    mixer->chkLockBPM1.setValue(1);
+    d.loadFile(second, true);
+
+    std::vector<std::string> f = loadTrackData(first);
+    ASSERT_EQ(f.size(), TrackData::kFieldCount);
+    EXPECT_EQ(f[0], "1500");
+    EXPECT_EQ(f[12], "2500");
+    EXPECT_EQ(f[20], "128.5");
+    EXPECT_EQ(f[21], "3000");
+    EXPECT_EQ(f[24], "-4");
+    EXPECT_EQ(f[31], "15");
+    EXPECT_EQ(f[32], "0");
+    EXPECT_EQ(f[33], "1");
+    EXPECT_EQ(loadTrackData(second).size(), 2u);
+    EXPECT_EQ(trackDataFiles(), 1u);
+}
+
+// A track without data clears the cue points and EQ gains but keeps tempo, Apply EQ, the lock and
+// the cue-out trigger.
+TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
+    frmPlayer& d = deck1();
+    d.loadFile(first, true);
+    Access::cueIn(d).fill(700);
+    Access::cueOut(d).fill(900);
+    for (vexSlider* s : d.sldEQ) s->setValue(6);
+    d.nBPM = 121.25;
+    d.chkApplyEQ.setValue(0);
+    d.chkEnableCueOut.setValue(1);
+    mixer->chkLockBPM1.setValue(1);
+    std::filesystem::remove_all(testAppFolder() + "/trackdata");
+    std::filesystem::create_directory(testAppFolder() + "/trackdata");
+
+    d.loadFile(second, true);
+    EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));
+    EXPECT_EQ(Access::cueOut(d), (std::array<std::int32_t, 10>{}));
+    EXPECT_EQ(eqValues(d), (std::array<int, 10>{}));
+    EXPECT_EQ(d.nBPM, 121.25);
+    EXPECT_EQ(d.chkApplyEQ.Value(), 0);
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    EXPECT_EQ(mixer->chkLockBPM1.Value(), 1);
+}
+
+TEST_F(LoadTest, StoredRecordIsApplied) {
+    struct Case {
+        const char* bpm;
+        double nBPM;
+        const char* shown;
+        const char* cueOut1;
+        int trigger;
+    };
+    const Case cases[] = {
+        {"128.456", 128.46, "128.46", "2000", 1},
+        {"120", 120, "120", "0", 0},
+        {"0", 0, "0", "1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bpm);
+        frmPlayer& d = deck2();
+        // Leaving the previous iteration's track saves it: that comes before the record is written.
+        d.loadFile("", true);
+        TrackData r = zeroRecord();
+        for (int i = 0; i < 10; ++i) r.fields[TrackData::cueInMs + i] = std::to_string(100 * (i + 1));
+        r.fields[TrackData::cueOutMs] = c.cueOut1;
+        r.fields[TrackData::cueOutMs + 9] = "2900";
+        r.fields[TrackData::savedBPM] = c.bpm;
+        for (int i = 0; i < 10; ++i) r.fields[TrackData::eqGain + i] = std::to_string(i - 5);
+        r.fields[TrackData::applyEQ] = "1";
+        r.fields[TrackData::lockBPM] = "1";
+        saveTrackData(second, r);
+
+        d.chkApplyEQ.setValue(0);
+        d.chkEnableCueOut.setValue(1 - c.trigger);
+        mixer->chkLockBPM2.setValue(0);
+        d.loadFile(second, true);
+        EXPECT_EQ(Access::cueIn(d),
+                  (std::array<std::int32_t, 10>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
+        EXPECT_EQ(Access::cueOut(d)[0], std::stoi(c.cueOut1));
+        EXPECT_EQ(Access::cueOut(d)[9], 2900);
+        EXPECT_DOUBLE_EQ(d.nBPM, c.nBPM);
+        EXPECT_EQ(d.lblBPM.Caption(), c.shown);
+        EXPECT_EQ(eqValues(d), (std::array<int, 10>{-5, -4, -3, -2, -1, 0, 1, 2, 3, 4}));
+        EXPECT_EQ(d.chkApplyEQ.Value(), 1);
+        EXPECT_EQ(mixer->chkLockBPM2.Value(), 1);
+        EXPECT_EQ(mixer->chkLockBPM1.Value(), 0);
+        // The trigger follows the cue-out point of the selected slot (1).
+        EXPECT_EQ(d.chkEnableCueOut.Value(), c.trigger);
+    }
+}
+
+// A hand-edited or damaged record may hold gains beyond the sliders' range: they are limited to it.
+TEST_F(LoadTest, OutOfRangeGainsAreLimited) {
+    TrackData r = zeroRecord();
+    r.fields[TrackData::eqGain] = "40";
+    r.fields[TrackData::eqGain + 1] = "-99";
+    r.fields[TrackData::eqGain + 2] = "2.5";
+    r.fields[TrackData::applyEQ] = "7";
+    r.fields[TrackData::cueInMs] = "99999999999";
+    saveTrackData(first, r);
+    deck1().chkApplyEQ.setValue(0);
+    deck1().loadFile(first, true);
+    EXPECT_EQ(eqValues(deck1()), (std::array<int, 10>{15, -15, 2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(deck1().chkApplyEQ.Value(), 1);
+    EXPECT_EQ(Access::cueIn(deck1())[0], 2147483647);
+}
+
+// A track that does not open still counts as loaded, and everything after it stays harmless.
+TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
+    frmPlayer& d = deck1();
+    std::string missing = testAppFolder() + "/audio/missing.mp3";
+    d.loadFile(missing, true);
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_EQ(d.nStreamA, 0);
+    EXPECT_EQ(Access::trackLength(d), 0);
+    EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
+    d.playPause();
+    EXPECT_TRUE(d.isPlaying);
+    d.tmrScan.Tick();
+    d.tmrSyncChan.Tick();
+    d.sldBrakeSpeed.setValue(20);
+    d.playPause();
+    d.tmrBreak.Tick();
+    EXPECT_FALSE(d.isPlaying);
+
+    // The empty path of an exhausted playlist: nothing opens, and the next load saves nothing.
+    d.loadFile("", true);
+    EXPECT_EQ(Access::trackPath(d), "");
+    d.loadFile(first, true);
+    EXPECT_EQ(trackDataFiles(), 0u);
+}
+
+// A device change sets the engines up again: the track stays marked loaded without streams.
+TEST_F(LoadTest, EnginesSetUpAgainDropTheStreams) {
+    frmPlayer& d = deck1();
+    d.loadFile(first, true);
+    d.butImgPitchRangeUp.onMouseDown(1, 0, 1, 1);
+    EXPECT_EQ(d.nPitchRange, 9);
+    d.initSoundA();
+    d.initSoundB();
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_EQ(out1().Stream_GetLengthMs(d.nStreamA), 0);
+    EXPECT_EQ(ana1().Stream_GetLengthMs(d.nStreamB), 0);
+    EXPECT_EQ(d.nPitchRange, 8);
+    EXPECT_EQ(d.lblPitchRange.Caption(), "8");
+    d.loadFile(second, true);
+    EXPECT_EQ(out1().Stream_GetLengthMs(d.nStreamA), 2000);
+}
+
+// Only the playlist's rows load when dropped; anything else dragged onto the waveform is ignored.
+TEST_F(LoadTest, DropsFromOtherControlsAreIgnored) {
+    frmPlayer& d = deck1();
+    d.loadFile(first, true);
+    d.picData.onDragDrop(d.picSpec, 10, 10);
+    d.picWaveForm.onDragDrop(d.lblBPM, 10, 10);
+    EXPECT_EQ(Access::trackPath(d), first);
+    EXPECT_EQ(trackDataFiles(), 0u);
+}

@@ -1,0 +1,169 @@
+// Pitch: the rate on all three channels, the range and step buttons at their bounds, the centre
+// mark and the anchor's snap-back.
+#include "DeckFixture.h"
+#include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/InputInjection.h"
+#include "platform/toolkit/Simulate.h"
+
+namespace {
+
+void press(tk::Control& c, int button = tk::vbLeftButton) {
+    tk::sim::mouseDown(c, button, 2, 2);
+}
+void release(tk::Control& c, int button = tk::vbLeftButton) {
+    tk::sim::mouseUp(c, button, 2, 2);
+}
+void click(tk::Control& c) {
+    press(c);
+    release(c);
+}
+
+tk::Picture image(const char* name) {
+    return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
+}
+
+}  // namespace
+
+class PitchTest : public DeckTest {
+  protected:
+    void SetUp() override {
+        DeckTest::SetUp();
+        deck1().loadFile(writeTone("pitch.wav", 2), true);
+    }
+    void setRange(int r) {
+        while (deck1().nPitchRange < r) click(deck1().butImgPitchRangeUp);
+        while (deck1().nPitchRange > r) click(deck1().butImgPitchRangeDown);
+    }
+};
+
+TEST_F(PitchTest, SliderAndRangeGiveTheRateOnAllThreeChannels) {
+    struct Case {
+        int range, slider;
+        const char* shown;
+        int hz;
+    };
+    const Case cases[] = {
+        {8, 100, "8", 47628}, {8, -100, "-8", 40572},  {8, 1, "0.08", 44135},
+        {8, 0, "0", 44100},   {96, -100, "-96", 1764}, {1, 50, "0.5", 44320},
+    };
+    EXPECT_EQ(deck1().nFreq, 44100);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.range) + " / " + std::to_string(c.slider));
+        setRange(c.range);
+        deck1().sldPitch.setValue(c.slider);
+        EXPECT_EQ(deck1().lblPitchRange.Caption(), std::to_string(c.range));
+        EXPECT_EQ(deck1().lblPitch.Caption(), c.shown);
+        EXPECT_EQ(rates1(), (std::array<int, 3>{c.hz, c.hz, c.hz}));
+    }
+}
+
+// The same slider position means the percentage of the new range.
+TEST_F(PitchTest, RangeChangeReappliesTheSliderPosition) {
+    deck1().sldPitch.setValue(50);
+    EXPECT_EQ(rates1()[0], 45864);
+    click(deck1().butImgPitchRangeUp);
+    EXPECT_EQ(deck1().nPitchRange, 9);
+    EXPECT_EQ(deck1().lblPitch.Caption(), "4.5");
+    // 44100 x 1.045 = 46084.5, halves to even.
+    EXPECT_EQ(rates1(), (std::array<int, 3>{46084, 46084, 46084}));
+}
+
+TEST_F(PitchTest, RangeButtonsDoNothingAtAllAtTheirBounds) {
+    setRange(95);
+    press(deck1().butImgPitchRangeUp);
+    EXPECT_EQ(deck1().nPitchRange, 96);
+    EXPECT_EQ(deck1().butImgPitchRangeUp.Picture(), image("PlusOn.bmp"));
+    release(deck1().butImgPitchRangeUp);
+    EXPECT_EQ(deck1().butImgPitchRangeUp.Picture(), image("Plus.bmp"));
+
+    size_t injected = tk::injectedPresses().size();
+    press(deck1().butImgPitchRangeUp);
+    EXPECT_EQ(deck1().nPitchRange, 96);
+    EXPECT_EQ(deck1().butImgPitchRangeUp.Picture(), image("Plus.bmp"));
+    EXPECT_EQ(tk::injectedPresses().size(), injected);
+    release(deck1().butImgPitchRangeUp);
+
+    setRange(1);
+    injected = tk::injectedPresses().size();
+    press(deck1().butImgPitchRangeDown);
+    EXPECT_EQ(deck1().nPitchRange, 1);
+    EXPECT_EQ(deck1().lblPitchRange.Caption(), "1");
+    EXPECT_EQ(deck1().butImgPitchRangeDown.Picture(), image("Minus.bmp"));
+    EXPECT_EQ(tk::injectedPresses().size(), injected);
+}
+
+// At the slider's end the press is injected but the step and the pressed picture are skipped.
+TEST_F(PitchTest, StepButtonsStopAtTheSliderEnds) {
+    deck1().sldPitch.setValue(99);
+    size_t injected = tk::injectedPresses().size();
+    press(deck1().butImgPitchUp);
+    EXPECT_EQ(deck1().sldPitch.value(), 100);
+    EXPECT_EQ(deck1().butImgPitchUp.Picture(), image("PlusOn.bmp"));
+    release(deck1().butImgPitchUp);
+    EXPECT_EQ(deck1().butImgPitchUp.Picture(), image("Plus.bmp"));
+    press(deck1().butImgPitchUp);
+    EXPECT_EQ(deck1().sldPitch.value(), 100);
+    EXPECT_EQ(deck1().butImgPitchUp.Picture(), image("Plus.bmp"));
+    EXPECT_EQ(tk::injectedPresses().size(), injected + 2);
+    release(deck1().butImgPitchUp);
+    EXPECT_EQ(rates1()[0], 47628);
+
+    deck1().sldPitch.setValue(-100);
+    press(deck1().butImgPitchDown, tk::vbRightButton);
+    EXPECT_EQ(deck1().sldPitch.value(), -100);
+    EXPECT_EQ(deck1().butImgPitchDown.Picture(), image("Minus.bmp"));
+    deck1().sldPitch.setValue(-99);
+    press(deck1().butImgPitchDown, tk::vbRightButton);
+    EXPECT_EQ(deck1().sldPitch.value(), -100);
+    // A step is no release of the slider: the anchor does not pull it back.
+    EXPECT_FALSE(deck1().resetPitch);
+}
+
+TEST_F(PitchTest, CentreMarkIsLitExactlyAtPitchZero) {
+    const tk::Color lit = tk::RGB(20, 250, 20), dark = tk::RGB(20, 20, 20);
+    deck1().sldPitch.setValue(1);
+    EXPECT_EQ(deck1().lnCentreMark.BorderColor(), dark);
+    click(deck1().butImgCenterPitch);
+    EXPECT_EQ(deck1().sldPitch.value(), 0);
+    EXPECT_EQ(deck1().lnCentreMark.BorderColor(), lit);
+    EXPECT_EQ(rates1()[0], 44100);
+}
+
+TEST_F(PitchTest, AnchorPullsTheReleasedSliderBack) {
+    frmPlayer& d = deck1();
+    d.sldPitch.setValue(20);
+    click(d.lblAnchorPitch);
+    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
+    EXPECT_EQ(d.nPitchAnchor, 20);
+    d.sldPitch.setValue(60);
+    d.sldPitch.onMouseUp(0);  // the release that ends a drag
+    EXPECT_TRUE(d.resetPitch);
+    d.tmrCueOut.Tick();
+    EXPECT_EQ(d.sldPitch.value(), 20);
+    EXPECT_FALSE(d.resetPitch);
+    EXPECT_EQ(rates1()[0], 44100 + 706);  // 1.6 %: 44805.6
+
+    click(d.lblAnchorPitch);
+    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
+    EXPECT_EQ(d.nPitchAnchor, -1);
+    d.sldPitch.setValue(60);
+    d.sldPitch.onMouseUp(0);
+    d.tmrCueOut.Tick();
+    EXPECT_EQ(d.sldPitch.value(), 60);
+    EXPECT_FALSE(d.resetPitch);
+
+    // An anchor taken at -1 is no anchor.
+    d.sldPitch.setValue(-1);
+    click(d.lblAnchorPitch);
+    d.sldPitch.setValue(60);
+    d.sldPitch.onMouseUp(0);
+    d.tmrCueOut.Tick();
+    EXPECT_EQ(d.sldPitch.value(), 60);
+}
+
+// Without a track the labels still follow the slider.
+TEST_F(PitchTest, EmptyDeckShowsThePitch) {
+    deck2().sldPitch.setValue(-50);
+    EXPECT_EQ(deck2().lblPitch.Caption(), "-4");
+    EXPECT_EQ(deck2().lnCentreMark.BorderColor(), tk::RGB(20, 20, 20));
+}

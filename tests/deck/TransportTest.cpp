@@ -1,0 +1,268 @@
+// Transport: play and pause, the brake, fast scan, to start and to the next track, the
+// re-alignment of the three streams and the pan.
+#include <cmath>
+
+#include "DeckFixture.h"
+#include "foundation/modTrackData.h"
+#include "platform/sound/Devices.h"
+#include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/InputInjection.h"
+#include "platform/toolkit/Simulate.h"
+
+namespace {
+
+void press(tk::Control& c, int button = tk::vbLeftButton) {
+    tk::sim::mouseDown(c, button, 2, 2);
+}
+void release(tk::Control& c, int button = tk::vbLeftButton) {
+    tk::sim::mouseUp(c, button, 2, 2);
+}
+
+tk::Picture image(const char* name) {
+    return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
+}
+
+// Peak of each side of rendered interleaved stereo.
+std::pair<int, int> peaks(const std::vector<int16_t>& s) {
+    int l = 0, r = 0;
+    for (size_t i = 0; i + 1 < s.size(); i += 2) {
+        l = std::max(l, std::abs(int(s[i])));
+        r = std::max(r, std::abs(int(s[i + 1])));
+    }
+    return {l, r};
+}
+
+}  // namespace
+
+class TransportTest : public DeckTest {
+  protected:
+    void SetUp() override {
+        DeckTest::SetUp();
+        track = writeTone("transport.wav", 30);
+        deck1().loadFile(track, true);
+    }
+    std::string track;
+};
+
+TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
+    frmPlayer& d = deck1();
+    press(d.butImgPlay);
+    EXPECT_TRUE(d.isPlaying);
+    EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
+    EXPECT_TRUE(d.tmrPosition.Enabled());
+    release(d.butImgPlay);
+    // The play button has no release picture: it shows the play state.
+    EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
+
+    snd::manualDevice(0).render(4410);
+    std::array<int, 3> t = times1();
+    EXPECT_GT(t[0], 50);
+    EXPECT_GT(d.getLeftLevel(), 0.f);
+
+    press(d.butImgPlay);  // brake time 0: pause at once
+    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.tmrBreak.Enabled());
+    EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPause.Bmp"));
+    EXPECT_EQ(d.getLeftLevel(), 0.f);
+    EXPECT_EQ(d.getRightLevel(), 0.f);
+    t = times1();
+    snd::manualDevice(0).render(4410);
+    EXPECT_EQ(times1(), t);
+}
+
+TEST_F(TransportTest, PlayWithoutATrackDoesNothing) {
+    deck2().playPause();
+    EXPECT_FALSE(deck2().isPlaying);
+}
+
+// From 44100 Hz with brake speed 25 every 5 ms tick takes 44100 x 0.1 / 25 = 176.4 Hz off.
+TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
+    frmPlayer& d = deck1();
+    d.sldBrakeSpeed.setValue(25);
+    EXPECT_EQ(d.lblBrakeSpeed.Caption(), "(2.5 sec)");
+    d.playPause();
+    d.playPause();
+    EXPECT_TRUE(d.tmrBreak.Enabled());
+    EXPECT_TRUE(d.isPlaying);
+
+    int ticks = 0, last = 44100;
+    while (d.tmrBreak.Enabled() && ticks < 1000) {
+        d.tmrBreak.Tick();
+        ++ticks;
+        if (!d.tmrBreak.Enabled()) break;
+        std::array<int, 3> r = rates1();
+        ASSERT_LT(r[0], last);
+        ASSERT_EQ(r[1], r[0]);
+        ASSERT_EQ(r[2], r[0]);
+        last = r[0];
+        ASSERT_TRUE(d.isPlaying);
+        ASSERT_FALSE(d.sldBrakeSpeed.Enabled());
+        if (ticks == 10) {
+            // A press of play while braking changes nothing.
+            d.playPause();
+            ASSERT_TRUE(d.isPlaying);
+            ASSERT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
+        }
+    }
+    EXPECT_LE(last, 400);
+    EXPECT_NEAR(ticks, 250, 2);
+    EXPECT_FALSE(d.isPlaying);
+    EXPECT_TRUE(d.sldBrakeSpeed.Enabled());
+    EXPECT_EQ(rates1(), (std::array<int, 3>{44100, 44100, 44100}));
+    std::array<int, 3> t = times1();
+    snd::manualDevice(0).render(4410);
+    EXPECT_EQ(times1(), t);
+}
+
+// The step is taken from the track's own rate, whatever the pitch. Where the last step would
+// reach 0 Hz or below, which no channel takes, it stops at the lowest rate and the brake ends.
+TEST_F(TransportTest, BrakeEndsFromAnyRateAndRestoresIt) {
+    struct Case {
+        int slider, brake, ticks, restored;
+    };
+    // 45864 = 104 x 441; 44100 = 10 x 4410.
+    const Case cases[] = {{50, 10, 105, 45864}, {0, 1, 11, 44100}, {-100, 100, 0, 40572}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.brake);
+        frmPlayer& d = deck1();
+        d.sldPitch.setValue(c.slider);
+        d.sldBrakeSpeed.setValue(c.brake);
+        d.playPause();
+        d.playPause();
+        int ticks = 0;
+        while (d.tmrBreak.Enabled() && ticks < 5000) {
+            d.tmrBreak.Tick();
+            ++ticks;
+        }
+        if (c.ticks) {
+            EXPECT_EQ(ticks, c.ticks);
+        }
+        EXPECT_LT(ticks, 5000);
+        EXPECT_FALSE(d.isPlaying);
+        EXPECT_EQ(rates1(), (std::array<int, 3>{c.restored, c.restored, c.restored}));
+    }
+}
+
+TEST_F(TransportTest, FastForwardSpeedsUpAfterFiftySteps) {
+    frmPlayer& d = deck1();
+    seek1(1000);
+    press(d.butImgFF);
+    EXPECT_TRUE(d.isFF);
+    EXPECT_EQ(d.butImgFF.Picture(), image("FFOn.bmp"));
+    for (int i = 0; i < 50; ++i) d.tmrScan.Tick();
+    EXPECT_EQ(times1(), (std::array<int, 3>{11000, 11000, 11000}));
+    d.tmrScan.Tick();
+    EXPECT_EQ(times1(), (std::array<int, 3>{11400, 11400, 11400}));
+    d.tmrScan.Tick();
+    EXPECT_EQ(d.nFFCount, 52);
+    release(d.butImgFF);
+    EXPECT_FALSE(d.isFF);
+    EXPECT_EQ(d.nFFCount, 0);
+    EXPECT_EQ(d.butImgFF.Picture(), image("FF.bmp"));
+    d.tmrScan.Tick();
+    EXPECT_EQ(times1()[0], 11800);
+}
+
+TEST_F(TransportTest, ScanStopsNearTheEnds) {
+    frmPlayer& d = deck1();
+    press(d.butImgRew);
+    seek1(150);
+    d.tmrScan.Tick();
+    EXPECT_EQ(times1()[0], 150);
+    EXPECT_EQ(d.nRewCount, 0);
+    seek1(5000);
+    d.tmrScan.Tick();
+    EXPECT_EQ(times1(), (std::array<int, 3>{4800, 4800, 4800}));
+    release(d.butImgRew);
+    EXPECT_FALSE(d.isRew);
+
+    press(d.butImgFF);
+    seek1(30000 - 150);
+    d.tmrScan.Tick();
+    EXPECT_EQ(times1()[0], 30000 - 150);
+    seek1(30000 - 201);
+    d.tmrScan.Tick();
+    EXPECT_EQ(times1()[0], 30000 - 1);
+}
+
+TEST_F(TransportTest, ToStartPutsAllThreeStreamsAtOneMillisecond) {
+    frmPlayer& d = deck1();
+    d.playPause();
+    seek1(5000);
+    press(d.butImgToStart);
+    EXPECT_EQ(d.butImgToStart.Picture(), image("REWStartOn.bmp"));
+    EXPECT_EQ(times1()[0], 5000);
+    release(d.butImgToStart);
+    EXPECT_EQ(d.butImgToStart.Picture(), image("REWStart.bmp"));
+    EXPECT_EQ(times1(), (std::array<int, 3>{1, 1, 1}));
+}
+
+// With no playlist track left the deck loads the empty path: the track before it is saved and
+// closed, and nothing opens.
+TEST_F(TransportTest, ToEndLoadsTheNextTrack) {
+    frmPlayer& d = deck1();
+    press(d.butImageToEnd);
+    EXPECT_EQ(d.butImageToEnd.Picture(), image("FFEndOn.bmp"));
+    release(d.butImageToEnd);
+    EXPECT_EQ(d.butImageToEnd.Picture(), image("FFEnd.bmp"));
+    EXPECT_EQ(Access::trackPath(d), "");
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_EQ(d.nStreamA, 0);
+    EXPECT_EQ(loadTrackData(track).size(), TrackData::kFieldCount);
+}
+
+TEST_F(TransportTest, EveryPressInjectsOneLeftPressAnyButtonActs) {
+    frmPlayer& d = deck1();
+    tk::clearInjectedPresses();
+    press(d.butImgFF, tk::vbRightButton);
+    EXPECT_TRUE(d.isFF);
+    release(d.butImgFF, tk::vbRightButton);
+    press(d.butImgPlay, tk::vbMiddleButton);
+    EXPECT_TRUE(d.isPlaying);
+    press(d.butImgRew);
+    press(d.butImgToStart);
+    press(d.butImageToEnd);
+    EXPECT_EQ(tk::injectedPresses().size(), 5u);
+}
+
+TEST_F(TransportTest, ReAlignmentRepairsDriftAboveTenMilliseconds) {
+    frmPlayer& d = deck1();
+    d.playPause();
+    struct Case {
+        int monitor, analysis, monitorAfter, analysisAfter;
+    };
+    const Case cases[] = {
+        {10005, 9995, 10005, 9995},
+        {10010, 9990, 10010, 9990},
+        {10011, 9989, 10000, 10000},
+        {9989, 10011, 10000, 10000},
+    };
+    for (const Case& c : cases) {
+        out1().Stream_SetTime(d.nStreamA, 10000);
+        mon().Stream_SetTime(Access::streamMon(d), c.monitor);
+        ana1().Stream_SetTime(d.nStreamB, c.analysis);
+        d.tmrSyncChan.Tick();
+        EXPECT_EQ(times1(), (std::array<int, 3>{10000, c.monitorAfter, c.analysisAfter})) << c.monitor;
+    }
+    // Paused: nothing is repaired.
+    d.pauseMusic();
+    mon().Stream_SetTime(Access::streamMon(d), 12000);
+    d.tmrSyncChan.Tick();
+    EXPECT_EQ(times1()[1], 12000);
+}
+
+TEST_F(TransportTest, PanMovesTheOutputBetweenTheSides) {
+    frmPlayer& d = deck1();
+    d.playPause();
+    snd::manualDevice(0).render(2048);
+    Access::knobPan(d, 0);
+    snd::manualDevice(0).render(2048);
+    auto [l0, r0] = peaks(snd::manualDevice(0).render(4096));
+    EXPECT_GT(l0, 1000);
+    EXPECT_LT(r0, 50);
+    Access::knobPan(d, 100);
+    snd::manualDevice(0).render(2048);
+    auto [l1, r1] = peaks(snd::manualDevice(0).render(4096));
+    EXPECT_LT(l1, 50);
+    EXPECT_GT(r1, 1000);
+}
