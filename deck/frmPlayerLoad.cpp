@@ -82,9 +82,10 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     // 8.
     nFreq = anaEngine().GetFrequency(nChannelB);
     nTrackLength = outEngine().Stream_GetLengthMs(nStreamA);
-    // 9.
+    // 9. The new channels also take the pan the knob shows, rather than the centre.
     mixerSetVolume();
     mixerMonitorVolume();
+    knobPan_valueChanged(knobPan.value());
     // 10.
     tmrFlashLock.setEnabled(false);
     // 11.

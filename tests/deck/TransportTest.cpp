@@ -265,4 +265,13 @@ TEST_F(TransportTest, PanMovesTheOutputBetweenTheSides) {
     auto [l1, r1] = peaks(snd::manualDevice(0).render(4096));
     EXPECT_LT(l1, 50);
     EXPECT_GT(r1, 1000);
+
+    // The next track keeps the pan the knob shows.
+    d.knobPan.value(0);
+    d.loadFile(writeTone("next.wav", 2), true);
+    d.playPause();
+    snd::manualDevice(0).render(2048);
+    auto [l2, r2] = peaks(snd::manualDevice(0).render(4096));
+    EXPECT_GT(l2, 1000);
+    EXPECT_LT(r2, 50);
 }
