@@ -23,7 +23,8 @@ load 1 $tone
 pitch 1 50
 SCRIPT
 
-DECKMORA_AUDIO_CAPTURE="$work/capture" DECKMORA_TEST_SCRIPT="$work/script" "$program" &
+# The test runner sets the offscreen platform for the window tests; this one needs the X server.
+QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work/capture" DECKMORA_TEST_SCRIPT="$work/script" "$program" &
 pid=$!
 
 # The start-up takes four half-second splash steps; the windows are up once deck 1's is.
