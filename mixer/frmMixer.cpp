@@ -103,10 +103,31 @@ void frmMixer::buildWindow() {
     txtFadeSpeed.Move(2715, 705, 480, 285);
     txtFadeSpeed.setFont(kSmall);
     txtFadeSpeed.setText("5");
-    place(chkLockBPM1, "Lock BPM 1", 120, 1500, 1500, kPanelBack, kSmallBold);
+    // Each deck's lock box above its row of beat lamps.
+    place(chkLockBPM1, "Lock BPM 1", 360, 1120, 1380, kPanelBack, kSmallBold);
     chkLockBPM1.setToolTipText("Lock BPM in Player 1");
-    place(chkLockBPM2, "Lock BPM 2", 120, 1800, 1500, kPanelBack, kSmallBold);
+    place(chkLockBPM2, "Lock BPM 2", 360, 1650, 1380, kPanelBack, kSmallBold);
     chkLockBPM2.setToolTipText("Lock BPM in Player 2");
+
+    // Beat pictures and lamps; the beat picture lies under its deck's four lamps.
+    for (std::size_t i = 0; i < imgCirc.size(); ++i) {
+        imgCirc[i].Move(0, 0, 1020, 270);
+        imgCirc[i].setPicture(tk::LoadPicture(deckmora::resources::kBeatCirc[i]));
+        imgCirc[i].setVisible(false);
+    }
+    imgBPMCirc_1a.Move(360, 1395, 1020, 270);
+    imgBPMCirc_2a.Move(360, 1940, 1020, 270);
+    for (tk::Image* c : {&imgBPMCirc_1a, &imgBPMCirc_2a}) {
+        c->setPicture(tk::LoadPicture(deckmora::resources::kBeatCirc[0]));
+        c->setToolTipText("BPM Monitor");
+    }
+    for (int i = 0; i < 4; ++i) {
+        imgBPM_1a[i].Move(360 + 240 * i, 1380, 255, 255);
+        imgBPM_2a[i].Move(360 + 240 * i, 1920, 255, 255);
+    }
+    imgBPMOff.Move(240, 2040, 225, 225);
+    imgBPMOff.setPicture(tk::LoadPicture(deckmora::resources::kLampOff));
+    imgBPMOff.setVisible(false);
 
     const tk::Picture faderThumb = tk::LoadPicture(deckmora::resources::kFaderThumb);
     const tk::Picture faderRail = tk::LoadPicture(deckmora::resources::kFaderRail);
@@ -134,6 +155,23 @@ void frmMixer::buildWindow() {
                         {"Value", 0}});
     sldXFader.Move(960, 6120, 2070, 465);
 
+    // Fade-out buttons over the channel faders, the two sync buttons between them.
+    butImgFade1.Move(240, 3330, 555, 300);
+    butImgFade2.Move(3285, 3330, 555, 300);
+    butImgSync1To2.Move(1440, 3330, 615, 300);
+    butImgSync2To1.Move(2055, 3330, 615, 300);
+    showPicture(butImgFade1, "\\images\\Fade.Bmp");
+    showPicture(butImgFade2, "\\images\\Fade.Bmp");
+    showPicture(butImgSync1To2, "\\images\\SyncRight.Bmp");
+    showPicture(butImgSync2To1, "\\images\\SyncLeft.Bmp");
+
+    // Channel level meters: a pre-lit picture masked from the top down to each level.
+    picLevels.Move(1080, 3960, 1095, 1815);
+    picLevels.setScaleMode(tk::ScaleMode::Pixels);
+    picLevels.setBackColor(0);
+    picLevels.setPicture(tk::LoadPicture(deckmora::resources::kLevelBackground));
+    picLevels.setToolTipText("Channel Levels");
+
     // The small status panel beside the level meters.
     picBorder.Move(2280, 3960, 735, 1815);
     picBorder.setBackColor(0x808000);
@@ -143,6 +181,10 @@ void frmMixer::buildWindow() {
     place(lblMon, "off", 0, 240, 615, 225, kStateText, kState, tk::vbCenter);
     place(lblAutoCaption, "auto", 0, 480, 615, 195, kCaptionText, kSmallBold, tk::vbCenter);
     place(lblAuto, "off", 0, 660, 615, 225, kStateText, kState, tk::vbCenter);
+    picMasterLevel.Move(0, 930, 615, 765);
+    picMasterLevel.setScaleMode(tk::ScaleMode::Pixels);
+    picMasterLevel.setBackColor(0x400000);
+    picMasterLevel.setToolTipText("Master Levels");
 }
 
 void frmMixer::connectEvents() {
@@ -155,6 +197,21 @@ void frmMixer::connectEvents() {
     chkAutoMix.onClick = [this] { chkAutoMix_Click(); };
     chkLockBPM1.onClick = [this] { chkLockBPM1_Click(); };
     chkLockBPM2.onClick = [this] { chkLockBPM2_Click(); };
+    txtOverlapTime.onKeyDown = [this](int& KeyCode, int /*Shift*/) {
+        timeBox_KeyDown(txtOverlapTime, KeyCode);
+    };
+    txtFadeSpeed.onKeyDown = [this](int& KeyCode, int /*Shift*/) { timeBox_KeyDown(txtFadeSpeed, KeyCode); };
+    tmrFade.onTimer = [this] { tmrFade_Timer(); };
+    tmrFade1.onTimer = [this] { tmrFade1_Timer(); };
+    tmrFade2.onTimer = [this] { tmrFade2_Timer(); };
+    tmrLevels.onTimer = [this] { tmrLevels_Timer(); };
+    // The mixer's picture buttons act on any mouse button and inject no press.
+    butImgFade1.onMouseDown = [this](int, int, float, float) { butImgFade1_MouseDown(); };
+    butImgFade2.onMouseDown = [this](int, int, float, float) { butImgFade2_MouseDown(); };
+    butImgSync1To2.onMouseDown = [this](int, int, float, float) { butImgSync1To2_MouseDown(); };
+    butImgSync1To2.onMouseUp = [this](int, int, float, float) { butImgSync1To2_MouseUp(); };
+    butImgSync2To1.onMouseDown = [this](int, int, float, float) { butImgSync2To1_MouseDown(); };
+    butImgSync2To1.onMouseUp = [this](int, int, float, float) { butImgSync2To1_MouseUp(); };
 }
 
 void frmMixer::Form_Load() {
@@ -244,15 +301,3 @@ std::int32_t frmMixer::getFadeTime() const {
 std::int32_t frmMixer::getOverlapTime() const {
     return secondsText(txtOverlapTime.Text());
 }
-
-// Crossfades, fade-outs, automatic mixing, beat sync and the tempo lock come with the mixer's
-// automation; until then these entry points do nothing.
-void frmMixer::startFade1to2() {}
-void frmMixer::startFade2to1() {}
-void frmMixer::startFade1() {}
-void frmMixer::startFade2() {}
-void frmMixer::chkAutoMix_Click() {}
-void frmMixer::sync1to2() {}
-void frmMixer::sync2to1() {}
-void frmMixer::chkLockBPM1_Click() {}
-void frmMixer::chkLockBPM2_Click() {}

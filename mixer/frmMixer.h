@@ -4,6 +4,7 @@
 // mode chosen in the main window give their monitor volumes. The mixer keeps no volume of its own:
 // it computes them and pushes them to the decks whenever an input changes.
 // Everything here runs on the user-interface thread.
+#include <array>
 #include <cstdint>
 
 #include "controls/KnobCtrl.h"
@@ -16,6 +17,7 @@
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/TextBox.h"
+#include "platform/toolkit/Timer.h"
 
 class frmMixer : public tk::Form {
   public:
@@ -64,6 +66,14 @@ class frmMixer : public tk::Form {
     tk::TextBox txtFadeSpeed{&picAutoMix};
     tk::CheckBox chkLockBPM1{&picMixer};
     tk::CheckBox chkLockBPM2{&picMixer};
+    // Beat position and beat lamps of each deck; only the decks' tempo display changes them.
+    tk::Image imgBPMCirc_1a{&picMixer};
+    tk::Image imgBPMCirc_2a{&picMixer};
+    std::array<tk::Image, 4> imgBPM_1a{tk::Image{&picMixer}, tk::Image{&picMixer}, tk::Image{&picMixer},
+                                       tk::Image{&picMixer}};
+    std::array<tk::Image, 4> imgBPM_2a{tk::Image{&picMixer}, tk::Image{&picMixer}, tk::Image{&picMixer},
+                                       tk::Image{&picMixer}};
+    tk::Image imgBPMOff{&picMixer};  // hidden: the unlit lamp picture
     vexSlider sldUpFaderCh1{this};
     vexSlider sldUpFaderCh2{this};
     tk::Label lblVol1{this};
@@ -75,6 +85,24 @@ class frmMixer : public tk::Form {
     tk::Label lblAutoCaption{&picInf0};
     tk::Label lblAuto{&picInf0};
     vexSlider sldXFader{this};
+    tk::Image butImgFade1{this};
+    tk::Image butImgFade2{this};
+    tk::Image butImgSync1To2{this};
+    tk::Image butImgSync2To1{this};
+    tk::PictureBox picLevels{this};
+    tk::PictureBox picMasterLevel{&picInf0};
+    // Hidden beat-position pictures the decks copy from; 1..4 are the beats.
+    std::array<tk::Image, 5> imgCirc{tk::Image{this}, tk::Image{this}, tk::Image{this}, tk::Image{this},
+                                     tk::Image{this}};
+
+    // Timers: the crossfade's steps, each deck's fade-out steps, the level meters.
+    tk::Timer tmrFade{0, false};
+    tk::Timer tmrFade1{100, false};
+    tk::Timer tmrFade2{100, false};
+    tk::Timer tmrLevels{35, true};
+
+    // Direction of the crossfade in progress: true towards deck 2 (+100).
+    bool isFadingToRight = false;
 
   protected:
     void Form_Load() override;
@@ -91,6 +119,30 @@ class frmMixer : public tk::Form {
     void sldUpFaderCh1_valueChanged();
     void sldUpFaderCh2_valueChanged();
     void knbMasterVol_valueChanged(std::int16_t value);
+
+    // Crossfades and fade-outs (frmMixerFades.cpp).
+    void tmrFade_Timer();
+    void tmrFade1_Timer();
+    void tmrFade2_Timer();
+    void butImgFade1_MouseDown();
+    void butImgFade2_MouseDown();
+    static void timeBox_KeyDown(tk::TextBox& box, int& KeyCode);
+    static void showPicture(tk::Image& button, const char* path);
+
+    // Beat sync and lock (frmMixerSync.cpp).
+    void butImgSync1To2_MouseDown();
+    void butImgSync1To2_MouseUp();
+    void butImgSync2To1_MouseDown();
+    void butImgSync2To1_MouseUp();
+
+    // Level meters (frmMixerMeters.cpp).
+    void tmrLevels_Timer();
+    struct Meter {
+        int maskEdge = 0;    // the black mask covers the rows above this one
+        double peakPos = 0;  // top row of the peak marker
+        int peakHold = 0;    // ticks the peak has stayed
+    };
+    std::array<Meter, 4> meters{};  // L1, R1, L2, R2
 
     // The level meters' brushes, kept for the window's life.
     tk::Color brushBlack = 0;

@@ -1,0 +1,175 @@
+// The mixer's moving parts: the crossfade that sweeps the crossfader from one deck's end to the
+// other's in 200 steps, each deck's channel fade-out, the fade buttons, the two time boxes and the
+// switch for automatic mixing. Every step goes through the sliders' change events, so the decks'
+// volumes follow at once.
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "deck/frmPlayer.h"
+#include "foundation/NumberText.h"
+#include "mainwindow/Windows.h"
+#include "mainwindow/frmMain.h"
+#include "mixer/frmMixer.h"
+#include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/Error.h"
+#include "platform/toolkit/Round.h"
+
+namespace {
+
+constexpr int kXFaderDeck1 = -100;
+constexpr int kXFaderDeck2 = 100;
+constexpr double kCrossfadeSteps = 200;
+
+const char* const kFadePicture = "\\images\\Fade.Bmp";
+const char* const kFadeOnPicture = "\\images\\FadeOn.Bmp";
+
+// A time box's text as a 16-bit integer (nearest, halves to even); nothing when it is no number
+// or out of range.
+std::optional<std::int16_t> shortValue(const std::string& text) {
+    const auto v = numberValue(text);
+    if (!v) return std::nullopt;
+    const double r = tk::roundHalfEven(*v);
+    if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+// A missing or damaged picture file leaves the button's picture as it was.
+void loadButtonPicture(tk::Image& button, const char* path) {
+    try {
+        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
+    } catch (const tk::Error&) {
+    }
+}
+
+// One fade-out's start: the step interval that brings the fader from where it stands to 0 in
+// about the deck's fade-speed time.
+void startFadeOut(vexSlider& fader, const vexSlider& fadeSpeed, tk::Timer& timer, tk::Image& button) {
+    if (fader.value() != 0) {
+        const double interval = fadeSpeed.value() * (1000.0 / fader.value());
+        timer.setInterval(tk::R(interval));
+        timer.setEnabled(true);
+    } else {
+        loadButtonPicture(button, kFadePicture);
+    }
+}
+
+void fadeOutStep(vexSlider& fader, tk::Timer& timer, tk::Image& button) {
+    if (fader.value() != 0) {
+        fader.setValue(fader.value() - 1);
+    } else {
+        timer.setEnabled(false);
+        loadButtonPicture(button, kFadePicture);
+    }
+}
+
+}  // namespace
+
+void frmMixer::showPicture(tk::Image& button, const char* path) {
+    loadButtonPicture(button, path);
+}
+
+void frmMixer::startFade1to2() {
+    isFadingToRight = true;
+    sldXFader.setValue(kXFaderDeck1);
+    tmrFade.setInterval(tk::R(getFadeTime() / kCrossfadeSteps));
+    tmrFade.setEnabled(true);
+}
+
+void frmMixer::startFade2to1() {
+    isFadingToRight = false;
+    sldXFader.setValue(kXFaderDeck2);
+    tmrFade.setInterval(tk::R(getFadeTime() / kCrossfadeSteps));
+    tmrFade.setEnabled(true);
+}
+
+// Carries on from wherever the crossfader stands, so a hand on it during a sweep is followed.
+void frmMixer::tmrFade_Timer() {
+    if (isFadingToRight) {
+        if (sldXFader.value() == kXFaderDeck2) {
+            tmrFade.setEnabled(false);
+            return;
+        }
+        sldXFader.setValue(sldXFader.value() + 1);
+    } else {
+        if (sldXFader.value() == kXFaderDeck1) {
+            tmrFade.setEnabled(false);
+            return;
+        }
+        sldXFader.setValue(sldXFader.value() - 1);
+    }
+}
+
+void frmMixer::startFade1() {
+    if (!windows().player1) return;
+    startFadeOut(sldUpFaderCh1, frmPlayer1().sldFadeSpeed, tmrFade1, butImgFade1);
+}
+
+void frmMixer::startFade2() {
+    if (!windows().player2) return;
+    startFadeOut(sldUpFaderCh2, frmPlayer2().sldFadeSpeed, tmrFade2, butImgFade2);
+}
+
+void frmMixer::tmrFade1_Timer() {
+    fadeOutStep(sldUpFaderCh1, tmrFade1, butImgFade1);
+}
+
+void frmMixer::tmrFade2_Timer() {
+    fadeOutStep(sldUpFaderCh2, tmrFade2, butImgFade2);
+}
+
+// The picture shows whether a fade-out runs: a press stops a running one where it stands.
+void frmMixer::butImgFade1_MouseDown() {
+    if (tmrFade1.isRunning()) {
+        showPicture(butImgFade1, kFadePicture);
+        tmrFade1.setEnabled(false);
+    } else {
+        showPicture(butImgFade1, kFadeOnPicture);
+        startFade1();
+    }
+}
+
+void frmMixer::butImgFade2_MouseDown() {
+    if (tmrFade2.isRunning()) {
+        showPicture(butImgFade2, kFadePicture);
+        tmrFade2.setEnabled(false);
+    } else {
+        showPicture(butImgFade2, kFadeOnPicture);
+        startFade2();
+    }
+}
+
+// Runs before the pressed key changes the text: a number above 100 is capped, blanks go; text
+// that is no number is emptied and the key goes through as it is.
+void frmMixer::timeBox_KeyDown(tk::TextBox& box, int& KeyCode) {
+    const auto v = shortValue(box.Text());
+    if (!v) {
+        box.setText("");
+        return;
+    }
+    if (*v > 100) box.setText("100");
+    box.setText(trimmed(box.Text()));
+    KeyCode = 0;
+}
+
+void frmMixer::chkAutoMix_Click() {
+    const bool on = chkAutoMix.Value() != 0;
+    for (frmPlayer* deck : {windows().player1, windows().player2}) {
+        if (!deck) continue;
+        deck->chkAutoFadeCueOut.setEnabled(!on);
+        deck->chkAutoFadeCueOut.setValue(on ? 0 : 1);
+    }
+    lblAuto.Caption(on ? "on" : "off");
+    if (!on || !windows().main) return;
+    // Deck 1 takes the first unplayed playlist row, deck 2 the next; nothing starts playing.
+    if (windows().player1 && !frmPlayer1().isLoaded) frmPlayer1().loadFile(frmMainWnd().getNextTrack(), true);
+    if (windows().player2 && !frmPlayer2().isLoaded) frmPlayer2().loadFile(frmMainWnd().getNextTrack(), true);
+}
