@@ -238,5 +238,24 @@ TEST_F(AutoMixFillTest, EmptyDecksTakeTheNextTracks) {
     EXPECT_EQ("", main->lblText.Caption());
 }
 
+TEST_F(AutoMixFillTest, EmptyDecksTakeTheFirstTwoUnplayedRowsInOrder) {
+    const std::string a = writeTone("alpha.wav", 440, 2);
+    const std::string b = writeTone("bravo.wav", 440, 2);
+    const std::string c = writeTone("charlie.wav", 440, 2);
+    const std::string d = writeTone("delta.wav", 440, 2);
+    const int before = main->lvFiles.ItemCount();
+    for (const std::string& path : {a, b, c, d}) main->addFileToList(path);
+    if (main->lvFiles.ItemCount() != before + 4) GTEST_SKIP() << "the playlist takes no rows";
+    main->lvFiles.Item(before + 1).setChecked(true);  // already played
+
+    mixer->chkAutoMix.setValue(1);
+    EXPECT_EQ("Bravo.wav", player1->lblTrackName.Caption());
+    EXPECT_EQ("Charlie.wav", player2->lblTrackName.Caption());
+    EXPECT_TRUE(main->lvFiles.Item(before + 2).Checked());
+    EXPECT_TRUE(main->lvFiles.Item(before + 3).Checked());
+    EXPECT_FALSE(main->lvFiles.Item(before + 4).Checked());
+    EXPECT_FALSE(player1->isPlaying);
+}
+
 }  // namespace
 }  // namespace mixfx
