@@ -57,10 +57,9 @@ std::string frmPlayer::nextPlaylistTrack() {
     return windows().main ? frmMainWnd().getNextTrack() : std::string();
 }
 
-// The playlist's list view is the only source the deck takes drops from; the main window has no
-// playlist yet, so nothing dropped is one of its rows.
-bool frmPlayer::isPlaylistView(const tk::Control& /*source*/) const {
-    return false;
+// The playlist's list view is the only source the deck takes drops from.
+bool frmPlayer::isPlaylistView(const tk::Control& source) const {
+    return windows().main && &source == &frmMainWnd().lvFiles;
 }
 
 std::string frmPlayer::playlistSelectedPath() {

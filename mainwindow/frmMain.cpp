@@ -32,6 +32,7 @@ snd::SoundEngine& monitorEngine() {
 frmMain::frmMain() {
     buildWindow();
     connectEvents();
+    connectPlaylistEvents();
     // The status line of every window is this window's label.
     setStatusLabel({[this](const std::string& text) { lblText.Caption(text); },
                     [this](std::uint32_t colour) { lblText.setForeColor(colour); }});
@@ -251,16 +252,4 @@ void frmMain::prepareNonDXMode() {
     }
 }
 
-// Filling the playlist, its file, the folder scan and the search dialog come with the playlist;
-// until then the list stays empty and these find and keep nothing.
-std::string frmMain::getNextTrack() {
-    return {};
-}
-std::string frmMain::selectedPlaylistPath() {
-    return {};
-}
-void frmMain::addFileToList(const std::string& /*cFilename*/) {}
-void frmMain::loadFileList() {}
-void frmMain::saveFileList() {}
-void frmMain::dirFiles_Change() {}
 void frmMain::butImgSearch_Click() {}

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
@@ -22,6 +23,7 @@
 #include "platform/toolkit/ListView.h"
 #include "platform/toolkit/OptionButton.h"
 #include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Timer.h"
 
 class frmLoading;
@@ -44,14 +46,35 @@ class frmMain : public tk::Form {
     void populateDriverLists();
     void prepareNonDXMode();
 
-    // The playlist. Filling it and taking tracks from it come with the playlist; until then it
-    // stays empty and these find nothing.
+    // The playlist: one row per file (Filename, Artist, Genre, BPM, Notes, Path, Time; the check
+    // box marks a row played or assigned). getNextTrack ticks and gives the first unticked row.
     std::string getNextTrack();
     // The Path column of the playlist's selected row ("" with none).
     std::string selectedPlaylistPath();
     void addFileToList(const std::string& cFilename);
     void loadFileList();
     void saveFileList();
+
+    // Playlist operations (rows count from 1; the selected row is the list view's).
+    bool duplicateExists(const std::string& cFilename);
+    static std::string getFileExt(const std::string& strPath);
+    void loadInFree();
+    void loadTrackToPlayer1();
+    void loadTrackToPlayer2();
+    void assignNextInPlayList();
+    void shiftUp();
+    void shiftDown();
+    void removeItem();
+    void clearPlaylist();
+    void removeInvalidTracks();
+    // Fills the Time and BPM columns of every row from the scan engine and the track data.
+    void loadSettingsInfo();
+    // Seconds, from the scan engine; 0 when the file cannot be opened.
+    float getTrackLength(const std::string& cFilename);
+    // True while a folder scan runs; column clicks are ignored meanwhile.
+    bool isLoading = false;
+    // The track menu (the popup of the row under a right click).
+    tk::PopupMenu mnuTrack;
 
     // The splash window, shown during start-up and hidden (still loaded) afterwards.
     frmLoading& splash();
@@ -132,6 +155,16 @@ class frmMain : public tk::Form {
     void optMonStereo_Click();
     // The folder scan of the playlist's folder list.
     void dirFiles_Change();
+
+    // Playlist events.
+    void connectPlaylistEvents();
+    void drvCombo_Change();
+    void pFileList_OLEDragDrop(const std::vector<std::string>& Files, int Effect);
+    void lvFiles_ColumnClick(tk::ColumnHeader& ColumnHeader);
+    void lvFiles_MouseMove(int Button);
+    void lvFiles_MouseUp(int Button, float X, float Y);
+    void showPlaylistPicture(tk::Image& button, const char* path);
+    void setFileHeader(bool loading);
 
     std::unique_ptr<frmLoading> m_splash;
 };

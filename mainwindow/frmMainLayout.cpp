@@ -127,6 +127,8 @@ void frmMain::buildPlaylistPanel() {
 
     lvFiles.Move(2460, -10, 11250, 3360);
     lvFiles.setCheckboxes(true);
+    lvFiles.setBackColor(kDark);
+    lvFiles.setForeColor(0xFFFFFF);
     lvFiles.setFont(kTahoma);
     lvFiles.setToolTipText("Drag and drop files onto a players waveform display");
     const std::pair<const char*, double> columns[] = {{"Filename", 3800}, {"Artist", 1800}, {"Genre", 900},

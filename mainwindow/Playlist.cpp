@@ -1,0 +1,305 @@
+// The playlist: rows from folder scans, desktop drops, the playlist file and the search dialog;
+// loading rows into the decks; the next unplayed track; moving, removing and sorting rows.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "assets/Resources.h"
+#include "deck/frmPlayer.h"
+#include "foundation/modHelpers.h"
+#include "mainwindow/ID3.h"
+#include "mainwindow/Windows.h"
+#include "mainwindow/frmMain.h"
+#include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/DoEvents.h"
+#include "platform/toolkit/Error.h"
+#include "platform/toolkit/InputInjection.h"
+#include "platform/toolkit/Picture.h"
+#include "platform/toolkit/Round.h"
+
+namespace {
+
+// Columns after the row text (sub-items).
+constexpr int kArtist = 1, kGenre = 2, kBPM = 3, kNotes = 4, kPath = 5, kTime = 6;
+constexpr int kSubItems = 6;
+
+constexpr const char* kHeader = "Filename";
+constexpr const char* kHeaderLoading = "Filename (loading... please wait)";
+
+// Appends (index 0) or inserts a copy of row: text, sub-items and check mark.
+tk::ListItem& copyRow(tk::ListView& lv, const tk::ListItem& row, int index) {
+    std::string texts[kSubItems + 1];
+    texts[0] = row.Text();
+    for (int i = 1; i <= kSubItems; ++i) texts[i] = row.SubItems(i);
+    const bool checked = row.Checked();
+    tk::ListItem& copy = lv.AddItem(texts[0], index);
+    for (int i = 1; i <= kSubItems; ++i) copy.setSubItems(i, texts[i]);
+    copy.setChecked(checked);
+    return copy;
+}
+
+}  // namespace
+
+void frmMain::connectPlaylistEvents() {
+    lvFiles.setDragIcon(tk::LoadPicture(deckmora::resources::kAppIcon));
+    dirFiles.onChange = [this] { dirFiles_Change(); };
+    drvCombo.onChange = [this] { drvCombo_Change(); };
+    pFileList.setOLEDropMode(tk::vbOLEDropManual);
+    pFileList.onOLEDragDrop = [this](const std::vector<std::string>& Files, int& Effect, int, int, float,
+                                     float) { pFileList_OLEDragDrop(Files, Effect); };
+    lvFiles.onColumnClick = [this](tk::ColumnHeader& c) { lvFiles_ColumnClick(c); };
+    lvFiles.onMouseMove = [this](int Button, int, float, float) { lvFiles_MouseMove(Button); };
+    lvFiles.onMouseUp = [this](int Button, int, float X, float Y) { lvFiles_MouseUp(Button, X, Y); };
+    lvFiles.onDblClick = [this] { loadInFree(); };
+
+    mnuTrack.AddItem("Load In Player 1").onClick = [this] { loadTrackToPlayer1(); };
+    mnuTrack.AddItem("Load In Player 2").onClick = [this] { loadTrackToPlayer2(); };
+    mnuTrack.AddItem("Load In Free Player").onClick = [this] { loadInFree(); };
+    mnuTrack.AddItem("-");
+    mnuTrack.AddItem("Assign Next In Playlist").onClick = [this] { assignNextInPlayList(); };
+    mnuTrack.AddItem("Shift Up").onClick = [this] { shiftUp(); };
+    mnuTrack.AddItem("Shift Down").onClick = [this] { shiftDown(); };
+    mnuTrack.AddItem("-");
+    mnuTrack.AddItem("Remove Selected From Playlist").onClick = [this] { removeItem(); };
+    mnuTrack.AddItem("Clear All").onClick = [this] { clearPlaylist(); };
+
+    showPlaylistPicture(butImgShiftUp, "\\images\\shift_up.bmp");
+    showPlaylistPicture(butImgShiftDown, "\\images\\shift_down.bmp");
+    butImgShiftUp.onMouseDown = [this](int, int, float X, float Y) {
+        showPlaylistPicture(butImgShiftUp, "\\images\\shift_upOn.bmp");
+        shiftUp();
+        tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
+    };
+    butImgShiftUp.onMouseUp = [this](int, int, float, float) {
+        showPlaylistPicture(butImgShiftUp, "\\images\\shift_up.bmp");
+    };
+    butImgShiftDown.onMouseDown = [this](int, int, float X, float Y) {
+        showPlaylistPicture(butImgShiftDown, "\\images\\shift_downOn.bmp");
+        shiftDown();
+        tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
+    };
+    butImgShiftDown.onMouseUp = [this](int, int, float, float) {
+        showPlaylistPicture(butImgShiftDown, "\\images\\shift_down.bmp");
+    };
+}
+
+// A missing picture keeps the one shown; the button still acts.
+void frmMain::showPlaylistPicture(tk::Image& button, const char* path) {
+    try {
+        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
+    } catch (const tk::Error&) {
+    }
+}
+
+void frmMain::setFileHeader(bool loading) {
+    lvFiles.Column(1).setText(loading ? kHeaderLoading : kHeader);
+}
+
+std::string frmMain::getFileExt(const std::string& strPath) {
+    const auto dot = strPath.rfind('.');
+    std::string ext = dot == std::string::npos ? strPath : strPath.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool frmMain::duplicateExists(const std::string& cFilename) {
+    for (int i = 1; i <= lvFiles.ItemCount(); ++i)
+        if (lvFiles.Item(i).SubItems(kPath) == cFilename) return true;
+    return false;
+}
+
+void frmMain::addFileToList(const std::string& cFilename) {
+    if (duplicateExists(cFilename)) return;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(cFilename, ec);
+    if (ec || size == 0) return;
+
+    std::string artist = "-", genre = "-", notes = "-";
+    if (getFileExt(cFilename) == "mp3" && readID3Tag(cFilename)) {
+        const ID3v1Tag& tag = currentID3Tag();
+        // A tag without a genre is taken as no tag at all.
+        if (tag.genre != 0) {
+            genre = genreName(tag.genre);
+            artist = id3Text(tag.artist);
+            notes = id3Text(tag.comment);
+        }
+    }
+    tk::ListItem& row = lvFiles.AddItem(getFileName(cFilename));
+    row.setSubItems(kArtist, artist);
+    row.setSubItems(kGenre, genre);
+    row.setSubItems(kBPM, "--.--");
+    row.setSubItems(kNotes, notes);
+    row.setSubItems(kPath, cFilename);
+    row.setSubItems(kTime, "--:--");
+}
+
+void frmMain::dirFiles_Change() {
+    isLoading = true;
+    setFileHeader(true);
+    tk::doEvents();
+    int count = 0;
+    const std::string folder = dirFiles.Path();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError)) continue;
+        const std::string path = folder + "/" + name;
+        const std::string ext = getFileExt(path);
+        if (ext == "wav" || ext == "mp3" || ext == "ogg") {
+            addFileToList(path);
+            ++count;
+        }
+    }
+    if (count >= 1) {
+        loadSettingsInfo();
+        removeInvalidTracks();
+    }
+    setFileHeader(false);
+    isLoading = false;
+}
+
+void frmMain::drvCombo_Change() {
+    try {
+        dirFiles.setPath(drvCombo.Drive());
+    } catch (const tk::Error&) {
+        showStatus("Cannot open " + drvCombo.Drive() + ".", 0);
+    }
+}
+
+void frmMain::pFileList_OLEDragDrop(const std::vector<std::string>& Files, int Effect) {
+    if (Effect != (tk::vbDropEffectCopy | tk::vbDropEffectMove | tk::vbDropEffectLink)) return;
+    for (const std::string& file : Files) {
+        const std::string ext = getFileExt(file);
+        if (ext == "wav" || ext == "mp3" || ext == "mp2" || ext == "ogg") addFileToList(file);
+    }
+}
+
+std::string frmMain::getNextTrack() {
+    for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+        tk::ListItem& row = lvFiles.Item(i);
+        if (!row.Checked()) {
+            row.setChecked(true);
+            return row.SubItems(kPath);
+        }
+    }
+    return {};
+}
+
+std::string frmMain::selectedPlaylistPath() {
+    tk::ListItem* row = lvFiles.SelectedItem();
+    return row ? row->SubItems(kPath) : std::string();
+}
+
+void frmMain::loadTrackToPlayer1() {
+    tk::ListItem* row = lvFiles.SelectedItem();
+    if (!row) return;
+    row->setChecked(true);
+    frmPlayer1().loadFile(row->SubItems(kPath), true);
+}
+
+void frmMain::loadTrackToPlayer2() {
+    tk::ListItem* row = lvFiles.SelectedItem();
+    if (!row) return;
+    row->setChecked(true);
+    frmPlayer2().loadFile(row->SubItems(kPath), true);
+}
+
+void frmMain::loadInFree() {
+    try {
+        tk::ListItem* row = lvFiles.SelectedItem();
+        if (!row) return;
+        const std::string path = row->SubItems(kPath);
+        frmPlayer& deck1 = frmPlayer1();
+        frmPlayer& deck2 = frmPlayer2();
+        if (!deck1.isLoaded)
+            deck1.loadFile(path, true);
+        else if (!deck2.isLoaded)
+            deck2.loadFile(path, true);
+        else if (!deck1.isPlaying)
+            deck1.loadFile(path, true);
+        else if (!deck2.isPlaying)
+            deck2.loadFile(path, true);
+        else
+            showStatus("No free players to load track into.", 0);
+    } catch (...) {
+        // A failed load leaves the decks as the load left them; nothing more to say here.
+    }
+}
+
+void frmMain::assignNextInPlayList() {
+    tk::ListItem* row = lvFiles.SelectedItem();
+    if (!row) return;
+    int next = 0;
+    for (int i = 1; i <= lvFiles.ItemCount() && next == 0; ++i)
+        if (!lvFiles.Item(i).Checked()) next = i;
+    if (next == 0) return;
+    int selected = row->Index();
+    tk::ListItem& copy = copyRow(lvFiles, *row, next);
+    if (selected >= next) ++selected;
+    lvFiles.RemoveItem(selected);
+    copy.setSelected(true);
+}
+
+void frmMain::shiftUp() {
+    tk::ListItem* row = lvFiles.SelectedItem();
+    if (!row || row->Index() == 1) return;
+    const int selected = row->Index();
+    tk::ListItem& copy = copyRow(lvFiles, *row, selected - 1);
+    lvFiles.RemoveItem(selected + 1);
+    copy.setSelected(true);
+}
+
+void frmMain::shiftDown() {
+    tk::ListItem* row = lvFiles.SelectedItem();
+    if (!row || row->Index() == lvFiles.ItemCount()) return;
+    const int selected = row->Index();
+    tk::ListItem& copy = copyRow(lvFiles, *row, selected + 2);
+    lvFiles.RemoveItem(selected);
+    copy.setSelected(true);
+}
+
+void frmMain::removeItem() {
+    if (tk::ListItem* row = lvFiles.SelectedItem()) lvFiles.RemoveItem(row->Index());
+}
+
+void frmMain::clearPlaylist() {
+    lvFiles.Clear();
+}
+
+void frmMain::removeInvalidTracks() {
+    try {
+        std::vector<int> invalid;
+        for (int i = 1; i <= lvFiles.ItemCount(); ++i)
+            if (lvFiles.Item(i).SubItems(kTime) == "00:00.00") invalid.push_back(i);
+        // From the bottom up, so the numbers above stay valid.
+        for (auto i = invalid.rbegin(); i != invalid.rend(); ++i) lvFiles.RemoveItem(*i);
+    } catch (const tk::Error&) {
+    }
+}
+
+void frmMain::lvFiles_ColumnClick(tk::ColumnHeader& ColumnHeader) {
+    if (isLoading) return;
+    // One sort; rows added later go to the end again.
+    lvFiles.setSortKey(ColumnHeader.Index() - 1);
+    lvFiles.setSortOrder(tk::lvwAscending);
+    lvFiles.setSorted(true);
+    lvFiles.setSorted(false);
+    lvFiles.setSortKey(0);
+}
+
+void frmMain::lvFiles_MouseMove(int Button) {
+    if ((Button & tk::vbLeftButton) != 0) lvFiles.Drag(tk::vbBeginDrag);
+}
+
+void frmMain::lvFiles_MouseUp(int Button, float X, float Y) {
+    if (Button != tk::vbRightButton) return;
+    tk::ListItem* row = lvFiles.HitTest(X, Y);
+    if (!row) return;
+    row->setSelected(true);
+    mnuTrack.Popup();
+}
