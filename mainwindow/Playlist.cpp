@@ -11,6 +11,7 @@
 #include "mainwindow/ID3.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
+#include "platform/system/Shell.h"
 #include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/Error.h"
@@ -25,6 +26,9 @@ constexpr int kArtist = 1, kGenre = 2, kBPM = 3, kNotes = 4, kPath = 5, kTime = 
 constexpr int kSubItems = 6;
 
 constexpr const char* kHeader = "Filename";
+
+// The help page's address: a page with the path /help/ on the product's site.
+constexpr const char* kHelpPageAddress = "https://deckmora.example/help/";
 constexpr const char* kHeaderLoading = "Filename (loading... please wait)";
 
 // Appends (index 0) or inserts a copy of row: text, sub-items and check mark.
@@ -63,6 +67,16 @@ void frmMain::connectPlaylistEvents() {
     mnuTrack.AddItem("-");
     mnuTrack.AddItem("Remove Selected From Playlist").onClick = [this] { removeItem(); };
     mnuTrack.AddItem("Clear All").onClick = [this] { clearPlaylist(); };
+
+    // Link labels: underlined blue text; "settings" stays hidden.
+    const tk::Font link{"Tahoma", 8.25, false, false, true};
+    for (tk::Label* l : {&lblSettings, &lblRip, &lblHelp}) {
+        l->setFont(link);
+        l->setForeColor(0xFF0000);
+        l->setAlignment(tk::vbCenter);
+    }
+    lblRip.onClick = [this] { lblRip_Click(); };
+    lblHelp.onClick = [this] { lblHelp_Click(); };
 
     showPlaylistPicture(butImgShiftUp, "\\images\\shift_up.bmp");
     showPlaylistPicture(butImgShiftDown, "\\images\\shift_down.bmp");
@@ -302,4 +316,13 @@ void frmMain::lvFiles_MouseUp(int Button, float X, float Y) {
     if (!row) return;
     row->setSelected(true);
     mnuTrack.Popup();
+}
+
+// Each click starts the companion program again; a missing one fails quietly.
+void frmMain::lblRip_Click() {
+    sys::shellOpenProgram(tk::appFolder() + "/DeckmoraGrab.exe");
+}
+
+void frmMain::lblHelp_Click() {
+    sys::openWebPage(kHelpPageAddress);
 }
