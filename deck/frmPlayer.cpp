@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "deck/BPMMod.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Round.h"
@@ -11,9 +12,13 @@ frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)) 
     buildWindow();
     buildOptionPages();
     connectEvents();
+    connectTempoEvents();
 }
 
-frmPlayer::~frmPlayer() = default;
+// The tempo module outlives the window: its detector must not stay behind for the next one.
+frmPlayer::~frmPlayer() {
+    bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
+}
 
 snd::SoundEngine& frmPlayer::outEngine() const {
     return snd::engine(nPlayerNo == 1 ? snd::EngineId::Deck1Out : snd::EngineId::Deck2Out);

@@ -300,4 +300,21 @@ class frmPlayer : public tk::Form {
     tk::Color brushPosition = 0;
     std::array<std::int32_t, 10> cueInTimes{};
     std::array<std::int32_t, 10> cueOutTimes{};
+
+    // Position bar, time labels, spectrum, tempo display and the tap dialog's opening
+    // (frmPlayerPosition.cpp, frmPlayerTempo.cpp).
+    static constexpr int kSpecBars = 22;
+    void connectTempoEvents();
+    void drawPositionGrid();
+    void drawSpectrum();
+    void picPosition_MouseDown();
+    void picPosition_MouseMove(float X);
+    void picPosition_MouseUp(float X);
+    void lblBPMLabel_Click();
+    void mixerBeatLampsOff();
+    void mixerBeatPicture(int nCount);
+    bool isPositionDrag = false;
+    std::array<float, 512> specValues{};
+    std::array<float, kSpecBars> specBar{}, specFall{}, specPeak{};
+    std::array<std::int16_t, kSpecBars> specHold{};
 };

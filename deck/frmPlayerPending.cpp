@@ -12,16 +12,6 @@ void frmPlayer::loadWaveForm() {}
 void frmPlayer::tmrWaveForm_Timer() {}
 void frmPlayer::tmrWaveUpdate_Timer() {}
 
-// Position bar, time labels and spectrum.
-void frmPlayer::tmrPosition_Timer() {}
-void frmPlayer::tmrSpec_Timer() {}
-
-// Tempo feed, tempo display and lock lamp.
-void frmPlayer::setBpmDsp() {}
-void frmPlayer::stopBpmDsp() {}
-void frmPlayer::tmrBPM_Timer() {}
-void frmPlayer::tmrFlashLock_Timer() {}
-
 // Effects rack.
 void frmPlayer::initFX() {}
 void frmPlayer::disposeFX() {}

@@ -1,0 +1,113 @@
+// The position bar under the cue buttons, the elapsed and remaining time labels and the spectrum
+// analyser. All of it runs on the user-interface thread from the deck's timers and mouse events.
+#include <algorithm>
+
+#include "deck/frmPlayer.h"
+#include "foundation/modHelpers.h"
+#include "platform/sound/SoundEngine.h"
+#include "platform/toolkit/Round.h"
+
+namespace {
+constexpr tk::Color kGrid = tk::RGB(40, 40, 40);
+constexpr tk::Color kPeakRed = 0x0000FF;
+constexpr tk::Color kPeakOrange = 0x0080FF;
+constexpr tk::Color kPeakGreen = 0x00C000;
+// A new peak stands for this many ticks before it starts to sink.
+constexpr int kPeakHoldTicks = 16;
+constexpr float kPeakSink = 0.96f;
+constexpr float kBarFall = 0.9f;
+// The scan lines run this far, wider than the picture, so they always reach its right edge.
+constexpr double kScanLineEnd = 188;
+}  // namespace
+
+// The dot pattern over the bar: lines every second pixel both ways.
+void frmPlayer::drawPositionGrid() {
+    const double w = picPosition.ScaleWidth();
+    const double h = picPosition.ScaleHeight();
+    for (int x = 0; x <= tk::R(w); x += 2) picPosition.Line(x, 0, x, h, kGrid);
+    for (int y = 0; y <= tk::R(h); y += 2) picPosition.Line(0, y, w, y, kGrid);
+}
+
+void frmPlayer::tmrPosition_Timer() {
+    if (isPositionDrag) return;
+    // At the very end the bar keeps what it showed last.
+    if (outEngine().Stream_GetTime(nStreamA) >= outEngine().Stream_GetLengthMs(nStreamA)) return;
+    const int len = anaEngine().Stream_GetLengthMs(nStreamB);
+    if (len == 0) return;
+    const double ratio = static_cast<double>(anaEngine().Stream_GetTime(nStreamB)) / len;
+    const double w = picPosition.ScaleWidth();
+    const double h = picPosition.ScaleHeight();
+    picPosition.FillRect(0, 0, tk::R(w), tk::R(h), brushBlack);
+    picPosition.FillRect(1, 1, tk::R(w * ratio), tk::R(h - 1), brushPosition);
+    drawPositionGrid();
+}
+
+// While the button is held the timer leaves the bar to the pointer.
+void frmPlayer::picPosition_MouseDown() {
+    isPositionDrag = true;
+}
+
+void frmPlayer::picPosition_MouseMove(float X) {
+    if (isPositionDrag) {
+        const double h = picPosition.ScaleHeight();
+        picPosition.FillRect(0, 0, tk::R(picPosition.ScaleWidth()), tk::R(h), brushBlack);
+        picPosition.FillRect(1, 1, tk::R(X), tk::R(h - 1), brushPosition);
+    }
+    drawPositionGrid();
+}
+
+// Each stream goes to the same fraction of its own length. A release beside the bar counts as
+// its nearer end, so the target always lies within the track.
+void frmPlayer::picPosition_MouseUp(float X) {
+    isPositionDrag = false;
+    const double w = picPosition.ScaleWidth();
+    if (w <= 0) return;
+    const double c = std::clamp(X / w, 0.0, 1.0);
+    outEngine().Stream_SetTime(nStreamA, tk::R(outEngine().Stream_GetLengthMs(nStreamA) * c));
+    anaEngine().Stream_SetTime(nStreamB, tk::R(anaEngine().Stream_GetLengthMs(nStreamB) * c));
+    monEngine().Stream_SetTime(nStreamMon, tk::R(monEngine().Stream_GetLengthMs(nStreamMon) * c));
+}
+
+void frmPlayer::tmrSpec_Timer() {
+    const int t = outEngine().Stream_GetTime(nStreamA);
+    const int len = outEngine().Stream_GetLengthMs(nStreamA);
+    lblTime.Caption(formatTime(static_cast<float>(t / 1000.0)));
+    lblRemain.Caption(formatTime(static_cast<float>((len - t) / 1000.0)));
+    drawSpectrum();
+}
+
+void frmPlayer::drawSpectrum() {
+    const float* s = anaEngine().DSP_GetSpectrum();
+    if (s != nullptr) std::copy(s, s + specValues.size(), specValues.begin());
+    // Every second bin, raised towards the high end so the treble shows as well as the bass.
+    for (int k = 0; k < kSpecBars; ++k) specBar[k] = specValues[2 * k] * (1 + 2 * k / 42.0f);
+
+    const double w = picSpec.ScaleWidth();
+    const double b = picSpec.ScaleHeight();
+    picSpec.FillRect(0, 0, tk::R(w), tk::R(b), brushBlack);
+    for (int i = 0; i < kSpecBars; ++i) {
+        if (specHold[i] < kPeakHoldTicks)
+            ++specHold[i];
+        else
+            specPeak[i] *= kPeakSink;
+        if (specBar[i] > specPeak[i]) {
+            specPeak[i] = specBar[i];
+            specHold[i] = 0;
+        }
+        specFall[i] *= kBarFall;
+        if (specBar[i] > specFall[i]) specFall[i] = specBar[i];
+
+        picSpec.FillRect(4 * i + 1, tk::R(b - specFall[i] * b), 4 * i + 4, tk::R(b), brushPosition);
+        const tk::Color peak = specPeak[i] >= 0.5f   ? kPeakRed
+                               : specPeak[i] >= 0.3f ? kPeakOrange
+                                                     : kPeakGreen;
+        const int y = tk::R(b - specPeak[i] * b);
+        const int y2 = tk::R(b - specPeak[i] * b + 1);
+        for (int x = 4 * i + 1; x <= 4 * i + 3; ++x) {
+            picSpec.PSet(x, y, peak);
+            picSpec.PSet(x, y2, peak);
+        }
+    }
+    // Dark red scan lines, brighter towards the bottom, across the bars.
+    for (int y = 1; y <= tk::R(b); y += 2) picSpec.Line(0, y, kScanLineEnd, y, tk::RGB(tk::R(1.3 * y), 0, 0));
+}

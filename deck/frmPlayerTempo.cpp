@@ -1,0 +1,72 @@
+// The deck's tempo: the feed into its detector, the 20 ms tempo display, the lock lamp and the
+// "BPM" label that opens the tap-tempo dialog. nBPM always holds the tempo at pitch 0.
+#include <optional>
+#include <string>
+
+#include "deck/BPMMod.h"
+#include "deck/frmBPM.h"
+#include "deck/frmPlayer.h"
+#include "foundation/NumberText.h"
+#include "mainwindow/Windows.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/SoundEngine.h"
+
+namespace {
+// The detector's results: the tempo as it sounds, and the beat counter 1..4 (0 before a beat).
+constexpr int kParamTempo = 0;
+constexpr int kParamBeat = 2;
+}  // namespace
+
+void frmPlayer::connectTempoEvents() {
+    picPosition.onMouseDown = [this](int, int, float, float) { picPosition_MouseDown(); };
+    picPosition.onMouseMove = [this](int, int, float x, float) { picPosition_MouseMove(x); };
+    picPosition.onMouseUp = [this](int, int, float x, float) { picPosition_MouseUp(x); };
+    tk::Font f = lblBPMLabel.Font();
+    f.Underline = true;
+    lblBPMLabel.setFont(f);
+    lblBPMLabel.onClick = [this] { lblBPMLabel_Click(); };
+}
+
+void frmPlayer::setBpmDsp() {
+    bpmModule(nPlayerNo).setBpmDsp(anaEngine());
+}
+
+void frmPlayer::stopBpmDsp() {
+    bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
+    // A locked tempo stays on show.
+    tk::CheckBox* lock = lockBox();
+    if (lock == nullptr || lock->Value() == 0) lblBPM.Caption("000.00");
+}
+
+void frmPlayer::tmrBPM_Timer() {
+    mixerBeatLampsOff();
+    // Locked, or estimation switched off: the tempo keeps its value.
+    if (tmrFlashLock.Enabled() || chkEstimateBPM.Value() == 0) return;
+    BPMMod& m = bpmModule(nPlayerNo);
+    if (m.nBPMHandle() == 0) return;
+    const std::optional<double> p = numberValue(lblPitch.Caption());
+    if (!p) return;
+    nBPM = m.getParameter(kParamTempo) / (1 + *p / 100);
+    std::string text =
+        formatBPM(nBPM) + " (" + std::to_string(static_cast<int>(m.getParameter(kParamBeat))) + ")";
+    // A pitched deck marks its tempo, which is shown at pitch 0.
+    if (*p != 0) text.insert(0, "*");
+    lblBPM.Caption(text);
+    const int beat = static_cast<int>(m.getParameter(kParamBeat));
+    if (beat > 0 && beat < 5) mixerBeatPicture(beat);
+}
+
+void frmPlayer::tmrFlashLock_Timer() {
+    imgLockOn.setVisible(!imgLockOn.Visible());
+}
+
+void frmPlayer::lblBPMLabel_Click() {
+    // The dialog's own state outlives the window: each opening is a fresh window over it.
+    frmBPM dlg;
+    dlg.nPlayer = nPlayerNo;
+    dlg.Show(true);
+}
+
+void frmPlayer::mixerBeatLampsOff() {}
+
+void frmPlayer::mixerBeatPicture(int /*nCount*/) {}

@@ -1,0 +1,97 @@
+// The time labels, the position bar and the spectrum of a deck.
+#include "TempoFixture.h"
+#include "platform/sound/Devices.h"
+#include "platform/toolkit/Simulate.h"
+
+namespace {
+constexpr tk::Color kBarColour = tk::RGB(192, 255, 255);
+bool isPeak(long long c) {
+    return c == 0x0000FF || c == 0x0080FF || c == 0x00C000;
+}
+}  // namespace
+
+class DisplaysTest : public TempoDeckTest {};
+
+TEST_F(DisplaysTest, TimeLabelsBeforeALoadAfterASeekAndWhilePlaying) {
+    frmPlayer& d = deck1();
+    d.tmrSpec.Tick();
+    EXPECT_EQ(d.lblTime.Caption(), "00:00.00");
+    EXPECT_EQ(d.lblRemain.Caption(), "00:00.00");
+
+    d.loadFile(writeTone("time.wav", 70), true);
+    seek1(61239);
+    d.tmrSpec.Tick();
+    EXPECT_EQ(d.lblTime.Caption(), "01:01.23");  // hundredths cut, not rounded
+    EXPECT_EQ(d.lblRemain.Caption(), "00:08.76");
+
+    seek1(1000);
+    d.playPause();
+    snd::manualDevice(0).render(44100);
+    d.tmrSpec.Tick();
+    EXPECT_EQ(d.lblTime.Caption().substr(0, 6), "00:02.");
+    EXPECT_EQ(d.lblRemain.Caption().substr(0, 6), "01:08.");
+}
+
+TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("bar.wav", 20), true);
+    d.playPause();
+    seek1(10000);
+    d.tmrPosition.Tick();
+    const int w = static_cast<int>(d.picPosition.ScaleWidth()) & ~3;  // w / 2 is even
+    // Odd pixels lie between the grid lines.
+    EXPECT_EQ(d.picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
+    EXPECT_EQ(d.picPosition.Point(w / 2 + 6 + 1, 5), 0);
+    EXPECT_EQ(d.picPosition.Point(w / 2 - 6, 5), tk::RGB(40, 40, 40));
+
+    seek1(20000);  // at the end: the bar keeps what it showed
+    d.tmrPosition.Tick();
+    EXPECT_EQ(d.picPosition.Point(w / 2 + 6 + 1, 5), 0);
+    EXPECT_EQ(d.picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
+}
+
+TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("seek.wav", 40), true);
+    const double w = d.picPosition.ScaleWidth();
+    tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, w / 4, 5);
+    seek1(30000);
+    d.tmrPosition.Tick();  // the drag holds the timer's drawing back
+    tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, w / 4, 5);
+    for (int t : times1()) EXPECT_NEAR(t, 10000, 200);
+
+    // A release beside the bar counts as its end.
+    tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 10, 5);
+    tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, w + 50, 5);
+    for (int t : times1()) EXPECT_EQ(t, 40000);
+    tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 10, 5);
+    tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, -30, 5);
+    for (int t : times1()) EXPECT_EQ(t, 0);
+}
+
+// A low tone: its peak marker stands for 16 ticks after the signal stops and then
+// sinks, while its bar falls by a tenth per tick.
+TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("spec.wav", 2, 44100, 43.06640625 * 2), true);  // bin 2: bar 1
+    d.playPause();
+    snd::manualDevice(0).render(8820);
+    d.tmrSpec.Tick();
+    const int peakY = [&] {
+        for (int y = 0; y < 73; ++y)
+            if (isPeak(d.picSpec.Point(6, y))) return y;
+        return -1;
+    }();
+    ASSERT_GE(peakY, 0);
+    EXPECT_LT(peakY, 40);
+
+    d.pauseMusic();
+    seek1(0);
+    for (int i = 0; i < 16; ++i) {
+        snd::manualDevice(0).render(2073);
+        d.tmrSpec.Tick();
+    }
+    EXPECT_TRUE(isPeak(d.picSpec.Point(6, peakY)));
+    for (int i = 0; i < 30; ++i) d.tmrSpec.Tick();
+    EXPECT_FALSE(isPeak(d.picSpec.Point(6, peakY)));
+}

@@ -1,0 +1,56 @@
+#include "TempoFixture.h"
+
+#include <sndfile.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <numbers>
+#include <vector>
+
+#include "platform/sound/Devices.h"
+
+namespace fs = std::filesystem;
+
+std::string writeClickTrack(const std::string& name, double bpm, double seconds) {
+    const std::string path = testAppFolder() + "/audio/" + name;
+    const int rate = 44100;
+    const auto frames = static_cast<size_t>(seconds * rate);
+    std::vector<short> buf(2 * frames, 0);
+    const double beat = 60.0 / bpm * rate;
+    for (double at = 0; at < frames; at += beat) {
+        double phase = 0;
+        for (size_t i = 0; i < size_t(0.3 * rate) && size_t(at) + i < frames; ++i) {
+            const double t = i / double(rate);
+            phase += 2 * std::numbers::pi * (45 + 75 * std::exp(-t / 0.04)) / rate;
+            const auto v = static_cast<short>(20000 * std::exp(-t / 0.1) * std::sin(phase));
+            buf[2 * (size_t(at) + i)] = buf[2 * (size_t(at) + i) + 1] = v;
+        }
+    }
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (f) {
+        sf_writef_short(f, buf.data(), static_cast<sf_count_t>(frames));
+        sf_close(f);
+    }
+    return path;
+}
+
+void TempoDeckTest::SetUp() {
+    // The modules open their copies from the application folder at their first detector.
+    const char* built = std::getenv("DECKMORA_APP_DIR");
+    fs::path dir = testAppFolder();
+    for (const char* lib : {"beatgauge_1a.so", "beatgauge_2a.so"})
+        if (built && !fs::exists(dir / lib)) fs::copy_file(fs::path(built) / lib, dir / lib);
+    DeckTest::SetUp();
+}
+
+void TempoDeckTest::play(int ms) {
+    for (int t = 0; t < ms; t += 20) {
+        snd::manualDevice(0).render(882);
+        deck1().tmrBPM.Tick();
+    }
+}

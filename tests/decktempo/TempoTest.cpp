@@ -1,0 +1,100 @@
+// The deck's tempo feed, its tempo display and the lock lamp.
+#include "TempoFixture.h"
+#include "deck/BPMMod.h"
+#include "platform/sound/Devices.h"
+
+class TempoTest : public TempoDeckTest {};
+
+TEST(FormatBPM, TwoIntegerDigitsAtLeastAndTwoDecimals) {
+    EXPECT_EQ(formatBPM(128.456), "128.46");
+    EXPECT_EQ(formatBPM(0), "00.00");
+    EXPECT_EQ(formatBPM(5.5), "05.50");
+    EXPECT_EQ(formatBPM(115.384615), "115.38");
+}
+
+TEST_F(TempoTest, AClickTrackAt120ShowsItsTempoAndBeat) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeClickTrack("click120.wav", 120, 40), true);
+    BPMMod& m = BPMMod_1a();
+    ASSERT_EQ(m.library().status(), BeatgaugeLoader::Status::Loaded) << m.library().errorText();
+    // The load starts a feed at once, also paused.
+    EXPECT_NE(m.nBPMHandle(), 0);
+    EXPECT_NE(m.nBPMDsp(), 0);
+    d.playPause();
+    play(20000);
+    EXPECT_NEAR(d.nBPM, 120, 1.0);
+    EXPECT_EQ(d.lblBPM.Caption().substr(0, 4), "120.") << d.lblBPM.Caption();
+    EXPECT_EQ(d.lblBPM.Caption().size(), std::string("120.00 (1)").size());
+
+    // Stopping play ends the feed; without the lock the label goes back to its blank.
+    d.playPause();
+    EXPECT_EQ(m.nBPMHandle(), 0);
+    EXPECT_EQ(m.nBPMDsp(), 0);
+    EXPECT_EQ(d.lblBPM.Caption(), "000.00");
+    EXPECT_NEAR(d.nBPM, 120, 1.0);  // the tempo itself stays
+}
+
+// Pitched +4 % the track sounds at 124.8 BPM; nBPM holds the tempo at pitch 0 and the label
+// marks the pitch.
+TEST_F(TempoTest, APitchedDeckShowsTheTempoAtPitchZero) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeClickTrack("click125.wav", 125, 40), true);
+    d.sldPitch.setValue(50);  // 50 % of the 8 % range
+    ASSERT_EQ(d.lblPitch.Caption(), "4");
+    d.playPause();
+    play(20000);
+    EXPECT_NEAR(d.nBPM, 125, 1.5);
+    EXPECT_EQ(d.lblBPM.Caption().substr(0, 1), "*") << d.lblBPM.Caption();
+}
+
+TEST_F(TempoTest, AFreshDetectorReadsZeroUntilItDecides) {
+    frmPlayer& d = deck1();
+    d.nBPM = 99;
+    d.loadFile(writeTone("silence.wav", 10, 44100, 0), true);
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.nBPM, 0);
+    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
+}
+
+TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("frozen.wav", 10, 44100, 0), true);
+    d.nBPM = 128;
+    d.lblBPM.Caption("128.00");
+
+    d.chkEstimateBPM.setValue(0);
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.nBPM, 128);
+    EXPECT_EQ(d.lblBPM.Caption(), "128.00");
+    // The feed goes on; the next play start makes none, a pitch change does.
+    EXPECT_NE(BPMMod_1a().nBPMHandle(), 0);
+    d.chkEstimateBPM.setValue(1);
+
+    d.tmrFlashLock.setEnabled(true);
+    d.imgLockOn.setVisible(false);
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.nBPM, 128);
+    d.tmrFlashLock.Tick();
+    EXPECT_TRUE(d.imgLockOn.Visible());
+    d.tmrFlashLock.Tick();
+    EXPECT_FALSE(d.imgLockOn.Visible());
+
+    // With the lock box ticked a stop keeps the label.
+    mixer->chkLockBPM1.setValue(1);
+    d.sldPitch.setValue(10);
+    EXPECT_EQ(d.lblBPM.Caption(), "128.00");
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.nBPM, 128);
+}
+
+// Deck 2's feed runs on its own analysis engine and its own library copy.
+TEST_F(TempoTest, EachDeckHasItsOwnDetector) {
+    deck1().loadFile(writeTone("one.wav", 5), true);
+    deck2().loadFile(writeTone("two.wav", 5), true);
+    EXPECT_NE(BPMMod_1a().nBPMHandle(), 0);
+    EXPECT_NE(BPMMod_2a().nBPMHandle(), 0);
+    EXPECT_NE(&BPMMod_1a().library(), &BPMMod_2a().library());
+    deck2().stopBpmDsp();
+    EXPECT_EQ(BPMMod_2a().nBPMHandle(), 0);
+    EXPECT_NE(BPMMod_1a().nBPMHandle(), 0);
+}
