@@ -25,6 +25,11 @@ TEST_F(TempoTest, AClickTrackAt120ShowsItsTempoAndBeat) {
     EXPECT_NEAR(d.nBPM, 120, 1.0);
     EXPECT_EQ(d.lblBPM.Caption().substr(0, 4), "120.") << d.lblBPM.Caption();
     EXPECT_EQ(d.lblBPM.Caption().size(), std::string("120.00 (1)").size());
+    // The mixer's beat picture follows the counter; the lamps stay dark.
+    const int beat = d.lblBPM.Caption()[8] - '0';
+    ASSERT_TRUE(beat >= 1 && beat <= 4);
+    EXPECT_EQ(mixer->imgBPMCirc_1a.Picture(), mixer->imgCirc[beat].Picture());
+    for (tk::Image& lamp : mixer->imgBPM_1a) EXPECT_EQ(lamp.Picture(), mixer->imgBPMOff.Picture());
 
     // Stopping play ends the feed; without the lock the label goes back to its blank.
     d.playPause();

@@ -172,8 +172,9 @@ TEST_F(SyncTest, BeatLampsAndPicturesStandOnTheMixer) {
     EXPECT_FALSE(mixer->imgBPMOff.Visible());
     EXPECT_EQ(15, mixer->imgBPMOff.Picture().Width());
     for (int i = 0; i < 4; ++i) {
-        EXPECT_TRUE(mixer->imgBPM_1a[i].Picture().isNull());
-        EXPECT_TRUE(mixer->imgBPM_2a[i].Picture().isNull());
+        // Empty until a deck's first tempo tick lays the unlit picture on them.
+        for (const tk::Image* lamp : {&mixer->imgBPM_1a[i], &mixer->imgBPM_2a[i]})
+            EXPECT_TRUE(lamp->Picture().isNull() || lamp->Picture() == mixer->imgBPMOff.Picture());
         EXPECT_EQ(1380, mixer->imgBPM_1a[i].Top());
         EXPECT_EQ(1920, mixer->imgBPM_2a[i].Top());
         EXPECT_EQ(360 + 240 * i, mixer->imgBPM_1a[i].Left());
