@@ -13,6 +13,7 @@ frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)) 
     buildOptionPages();
     connectEvents();
     connectTempoEvents();
+    connectFxEvents();
 }
 
 // The tempo module outlives the window: its detector must not stay behind for the next one.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/KnobCtrl.h"
@@ -13,6 +14,7 @@
 #include "controls/ctrl_SkinableButton.h"
 #include "controls/ctrl_SkinableForm.h"
 #include "controls/vexSlider.h"
+#include "foundation/clsTimer.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Image.h"
@@ -317,4 +319,21 @@ class frmPlayer : public tk::Form {
     std::array<float, 512> specValues{};
     std::array<float, kSpecBars> specBar{}, specFall{}, specPeak{};
     std::array<std::int16_t, kSpecBars> specHold{};
+
+    // Effects rack (frmPlayerFx.cpp).
+    void connectFxEvents();
+    void hideOptionPages();
+    void showOptionPage(tk::PictureBox& page);
+    void setEQGains(bool fromSliders);
+    void chkApplyEQ_Click();
+    void butTap_Click();
+    void lblSyncBPM_Click();
+    std::array<std::int32_t, 10> nEQHandles{};  // band order, 80 Hz first
+    std::int32_t nFlangerHandle = 0;
+    std::int32_t nEchoHandle = 0;
+    std::int32_t nReverbHandle = 0;
+    std::int32_t nDelayTime = 150;  // ms, both sides of the echo
+    bool isTapping = false;
+    std::optional<clsTimer> tapWatch;  // times the two TAP clicks; made at the first tap
+    std::uint32_t fxBuild = 0;         // bumped by every initFX and disposeFX
 };

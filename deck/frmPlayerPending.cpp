@@ -12,11 +12,3 @@ void frmPlayer::loadWaveForm() {}
 void frmPlayer::tmrWaveForm_Timer() {}
 void frmPlayer::tmrWaveUpdate_Timer() {}
 
-// Effects rack.
-void frmPlayer::initFX() {}
-void frmPlayer::disposeFX() {}
-void frmPlayer::setEQ() {}
-void frmPlayer::updateFlanger() {}
-void frmPlayer::updateDelay() {}
-void frmPlayer::updateReverb() {}
-void frmPlayer::loadPicConts() {}

@@ -1,0 +1,57 @@
+#pragma once
+// Deck 1 built offscreen on the manual backend, in a temporary application folder, with a track
+// loaded and playing through its effects rack; helpers to hear what the rack makes of it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deck/frmPlayer.h"
+#include "mainwindow/frmMain.h"
+#include "mixer/frmMixer.h"
+
+struct frmPlayerTestAccess {
+    static std::array<std::int32_t, 10>& eqHandles(frmPlayer& p) { return p.nEQHandles; }
+    static std::int32_t flanger(const frmPlayer& p) { return p.nFlangerHandle; }
+    static std::int32_t echo(const frmPlayer& p) { return p.nEchoHandle; }
+    static std::int32_t reverb(const frmPlayer& p) { return p.nReverbHandle; }
+    static std::int32_t delayTime(const frmPlayer& p) { return p.nDelayTime; }
+    static bool isTapping(const frmPlayer& p) { return p.isTapping; }
+    static std::optional<clsTimer>& tapWatch(frmPlayer& p) { return p.tapWatch; }
+    static int channelA(const frmPlayer& p) { return p.nChannelA; }
+    static int streamMon(const frmPlayer& p) { return p.nStreamMon; }
+};
+using Access = frmPlayerTestAccess;
+
+// A 16-bit stereo WAV at 44100 Hz of `seconds`; both sides take signal(t) for t in seconds.
+std::string writeTrack(const std::string& name, double seconds, const std::function<double(double)>& signal);
+
+// Left side of interleaved stereo, as -1..1.
+std::vector<double> leftSide(const std::vector<int16_t>& s);
+double rms(const std::vector<double>& v);
+// RMS of a - b over their common length.
+double rmsDiff(const std::vector<double>& a, const std::vector<double>& b);
+// Magnitude of the component at hz (Hann-windowed single-bin transform).
+double toneLevel(const std::vector<double>& v, double hz);
+
+class FxDeckTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    frmPlayer& deck() { return *player1; }
+    snd::SoundEngine& out();
+
+    // Loads `path` into deck 1 with or without DirectX, silences its monitor copy and plays it.
+    void loadAndPlay(const std::string& path, bool dx = true);
+    // Lets parameter changes settle, puts the track at `ms` (which clears the effects' memory) and
+    // returns the left side of the next `frames` frames the deck plays.
+    std::vector<double> hear(int frames = 8192, int ms = 1000);
+
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmMixer> mixer;
+    std::unique_ptr<frmPlayer> player1;
+    std::unique_ptr<frmPlayer> player2;
+};
