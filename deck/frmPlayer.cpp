@@ -14,6 +14,7 @@ frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)) 
     connectEvents();
     connectTempoEvents();
     connectFxEvents();
+    buildCuesAndWave();
 }
 
 // The tempo module outlives the window: its detector must not stay behind for the next one.

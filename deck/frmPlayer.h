@@ -221,6 +221,13 @@ class frmPlayer : public tk::Form {
     tk::Timer tmrPosition{100, false};
     tk::Timer tmrFlashLock{200, false};
 
+    // Cue markers and the waveform's two play lines, all on picWaveForm; element i of a marker
+    // array belongs to slot i + 1.
+    std::array<std::unique_ptr<tk::Line>, 10> lnCueIn, lnCueOut;
+    std::array<std::unique_ptr<tk::Label>, 10> lblCueInPoint, lblCueOutPoint;
+    tk::Line lnMarker{&picWaveForm};
+    tk::Line lnPlayMarker{&picWaveForm};
+
   protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
@@ -336,4 +343,32 @@ class frmPlayer : public tk::Form {
     bool isTapping = false;
     std::optional<clsTimer> tapWatch;  // times the two TAP clicks; made at the first tap
     std::uint32_t fxBuild = 0;         // bumped by every initFX and disposeFX
+    // Cue points, waveform and automation (frmPlayerCues.cpp, frmPlayerWave.cpp,
+    // frmPlayerAutomation.cpp).
+    void buildCuesAndWave();
+    int cueInSlot() const;
+    int cueOutSlot() const;
+    double cueMarkerX(std::int32_t ms);
+    void setCuePoint(bool cueOut, float X, float Y);
+    void stepCueIndex(bool cueOut, int step, float X, float Y);
+    void showSelectedCueMarker(bool cueOut, int slot);
+    void butImgCue_MouseDown(float X, float Y);
+    double waveWidth() const;
+    double waveLeft() const;
+    void setWaveLeft(double px);
+    void picWaveForm_MouseDown();
+    void picWaveForm_MouseMove(float X);
+    void picWaveForm_MouseUp();
+    frmPlayer* otherDeck() const;
+    void mixerCrossfade();
+    void mixerFadeOut();
+    std::int32_t mixerOverlapTime() const;
+    std::int32_t nScanStream = 0;  // the waveform's stream on the scan engine
+    std::int32_t nScanChannel = 0;
+    double nMsPerPixel = 50;
+    double nLastLeftX = 0, nLastLeftY = 0, nLastRightX = 0, nLastRightY = 0;
+    std::int32_t nLastScanTime = 0;  // kept from track to track
+    float nLevelLeft = 0, nLevelRight = 0;
+    bool isDragging = false;
+    std::int32_t nLastCursorX = 0;  // screen pixels; 0 = none yet
 };

@@ -3,12 +3,3 @@
 // nothing.
 #include "deck/frmPlayer.h"
 
-// Cue points.
-void frmPlayer::cueUp() {}
-void frmPlayer::placeCueMarkers() {}
-
-// Waveform.
-void frmPlayer::loadWaveForm() {}
-void frmPlayer::tmrWaveForm_Timer() {}
-void frmPlayer::tmrWaveUpdate_Timer() {}
-

@@ -85,13 +85,3 @@ void frmPlayer::lblAnchorPitch_Click() {
         nPitchAnchor = -1;
     }
 }
-
-// The automation timer's 1 ms tick. The pitch anchor's return runs here, with or without a track;
-// the cue-out trigger, the effects near the end and the end of the track join it with the deck's
-// automation.
-void frmPlayer::tmrCueOut_Timer() {
-    if (resetPitch) {
-        if (nPitchAnchor != -1) sldPitch.setValue(nPitchAnchor);
-        resetPitch = false;
-    }
-}

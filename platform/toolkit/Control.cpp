@@ -84,6 +84,18 @@ void Control::setToolTipText(const std::string& text) {
     if (widget_) widget_->setToolTip(QString::fromStdString(text));
 }
 
+void Control::setMousePointer(int pointer) {
+    if (!widget_) return;
+    if (pointer == vbSizeWE)
+        widget_->setCursor(Qt::SizeHorCursor);
+    else
+        widget_->unsetCursor();
+}
+
+int Control::screenLeftPixels() const {
+    return widget_ ? widget_->mapToGlobal(QPoint(0, 0)).x() : 0;
+}
+
 void Control::Drag(int action) {
     if (action == vbBeginDrag)
         detail::beginDrag(*this);

@@ -26,6 +26,7 @@ class Form;
 
 inline constexpr int vbLeftButton = 1, vbRightButton = 2, vbMiddleButton = 4;
 inline constexpr int vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4;
+inline constexpr int vbDefault = 0, vbSizeWE = 9;
 
 enum class ScaleMode { Twips = 1, Pixels = 3 };
 
@@ -65,6 +66,10 @@ class Control {
     // Repaint at once.
     virtual void Refresh();
     void setToolTipText(const std::string& text);
+    // The pointer shown over the control: vbDefault or vbSizeWE (the west-east sizing arrow).
+    void setMousePointer(int pointer);
+    // The control's left edge in screen pixels (mouse X plus this gives the pointer's screen X).
+    int screenLeftPixels() const;
 
     // Starts (vbBeginDrag) or cancels (vbCancelDrag) a drag of this control inside the program;
     // returns at once, the drag follows the pointer until the button is released.

@@ -31,6 +31,11 @@ void Line::setBorderColor(Color c) {
     if (widget()) widget()->update();
 }
 
+void Line::setBorderStyle(int style) {
+    style_ = style;
+    if (widget()) widget()->update();
+}
+
 void Line::setBorderWidth(int px) {
     width_ = px < 1 ? 1 : px;
     setPoints(x1_, y1_, x2_, y2_);
@@ -38,7 +43,7 @@ void Line::setBorderWidth(int px) {
 
 void Line::widgetPaint(QWidget* w, const QRegion&) {
     QPainter p(w);
-    p.setPen(QPen(toQColor(color_), width_));
+    p.setPen(QPen(toQColor(color_), width_, style_ == vbBSDot ? Qt::DotLine : Qt::SolidLine));
     auto px = [&](double x) { return Screen::toPixelsX(x - Left()); };
     auto py = [&](double y) { return Screen::toPixelsY(y - Top()); };
     p.drawLine(px(x1_), py(y1_), px(x2_), py(y2_));

@@ -8,6 +8,8 @@
 
 namespace tk {
 
+inline constexpr int vbBSSolid = 1, vbBSDot = 3;
+
 class Line : public Control {
   public:
     explicit Line(Control* parent);
@@ -23,6 +25,9 @@ class Line : public Control {
     void setPoints(double x1, double y1, double x2, double y2);
     Color BorderColor() const { return color_; }
     void setBorderColor(Color c);
+    // vbBSSolid (the default) or vbBSDot.
+    int BorderStyle() const { return style_; }
+    void setBorderStyle(int style);
     int BorderWidth() const { return width_; }
     void setBorderWidth(int px);
 
@@ -32,6 +37,7 @@ class Line : public Control {
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     Color color_ = kWindowText;
     int width_ = 1;
+    int style_ = 1;
 };
 
 }  // namespace tk

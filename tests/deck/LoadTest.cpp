@@ -122,7 +122,8 @@ TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
     std::filesystem::remove_all(testAppFolder() + "/trackdata");
     std::filesystem::create_directory(testAppFolder() + "/trackdata");
 
-    d.loadFile(second, true);
+    // Without a waveform build, which clears the lock by itself.
+    d.loadFile(second, false);
     EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(Access::cueOut(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(eqValues(d), (std::array<int, 10>{}));

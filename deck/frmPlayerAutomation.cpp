@@ -1,0 +1,98 @@
+// The deck's automation, on its 1 ms timer: the cue-out trigger that starts the other deck, the
+// effects taken off near the end of the track, the end of the track, the hand-over in automatic
+// mixing when no cue-out point is set, and the pitch slider's return to its anchor.
+#include "deck/frmPlayer.h"
+#include "mainwindow/Windows.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/SoundEngine.h"
+
+namespace {
+// Effects are off for the last 3000 ms of a track; the track stops 50 ms before its end.
+constexpr std::int32_t kEffectsMarginMs = 3000;
+constexpr std::int32_t kEndMarginMs = 50;
+}  // namespace
+
+frmPlayer* frmPlayer::otherDeck() const {
+    return nPlayerNo == 1 ? windows().player2 : windows().player1;
+}
+
+void frmPlayer::mixerCrossfade() {
+    if (!windows().mixer) return;
+    if (nPlayerNo == 1)
+        frmMixerWnd().startFade1to2();
+    else
+        frmMixerWnd().startFade2to1();
+}
+
+void frmPlayer::mixerFadeOut() {
+    if (!windows().mixer) return;
+    if (nPlayerNo == 1)
+        frmMixerWnd().startFade1();
+    else
+        frmMixerWnd().startFade2();
+}
+
+std::int32_t frmPlayer::mixerOverlapTime() const {
+    return windows().mixer ? frmMixerWnd().getOverlapTime() : 0;
+}
+
+// Each step reads the position and the length afresh, and tests isPlaying anew: what an earlier
+// step did (the effects, a load) is what the later ones see.
+void frmPlayer::tmrCueOut_Timer() {
+    snd::SoundEngine& out = outEngine();
+    auto position = [&] { return out.Stream_GetTime(nStreamA); };
+    auto remaining = [&] { return out.Stream_GetLengthMs(nStreamA) - out.Stream_GetTime(nStreamA); };
+    frmPlayer* other = otherDeck();
+    auto otherIdle = [&] { return other == nullptr || !other->isPlaying; };
+
+    // 1. The cue-out trigger: a one-shot, armed until the other deck can take over.
+    if (chkEnableCueOut.Value() != 0 && isPlaying) {
+        const std::int32_t c = cueOutTimes[cueOutSlot() - 1];
+        if (c > 0 && c < position() && otherIdle()) {
+            if (other) other->playPause();
+            const bool autoMix = mixerAutoMix();
+            if (autoMix) mixerCrossfade();
+            if (chkAutoFadeCueOut.Value() != 0 && !autoMix) mixerFadeOut();
+            chkEnableCueOut.setValue(0);
+        }
+    }
+
+    // 2. Effects off near the end, back on once the position moves away from it. initFX yields to
+    // the event loop; a deck paused meanwhile keeps its output channel paused.
+    if (isPlaying && fxOn && remaining() < kEffectsMarginMs) {
+        out.SetPaused(nChannelA, true);
+        disposeFX();
+        out.SetPaused(nChannelA, false);
+    }
+    if (isPlaying && !fxOn && remaining() > kEffectsMarginMs) {
+        out.SetPaused(nChannelA, true);
+        initFX();
+        if (isPlaying) out.SetPaused(nChannelA, false);
+    }
+
+    // 3.-4. One test of isPlaying for both: the hand-over also looks at a track the end of track has
+    // just loaded.
+    if (isPlaying) {
+        if (remaining() < kEndMarginMs) {
+            out.Stream_Stop(nStreamA);
+            anaEngine().Stream_Stop(nStreamB);
+            monEngine().Stream_Stop(nStreamMon);
+            disposeFX();
+            if (!mixerAutoMix())
+                loadFile(strTrackPath, false);
+            else
+                loadFile(nextPlaylistTrack(), true);
+        }
+        if (mixerAutoMix() && remaining() < mixerOverlapTime() && cueOutTimes[cueOutSlot() - 1] == 0 &&
+            otherIdle()) {
+            if (other) other->playPause();
+            mixerCrossfade();
+        }
+    }
+
+    // 5. The pitch slider returns to its anchor after a release, with or without a track.
+    if (resetPitch) {
+        if (nPitchAnchor != -1) sldPitch.setValue(nPitchAnchor);
+        resetPitch = false;
+    }
+}
