@@ -1,0 +1,172 @@
+// The deck's automation tick: the cue-out trigger starting the other deck, the end of the track,
+// the overlap hand-over in automatic mixing, and the effects near the end.
+#include "CuesFixture.h"
+#include "platform/sound/Devices.h"
+
+namespace {
+
+void playing(frmPlayer& d) {
+    if (!d.isPlaying) d.playPause();
+    ASSERT_TRUE(d.isPlaying);
+}
+
+}  // namespace
+
+class AutomationTest : public CuesTest {
+  protected:
+    void SetUp() override {
+        CuesTest::SetUp();
+        track1 = writeTone("one.wav", 12);
+        track2 = writeTone("two.wav", 12);
+        deck1().loadFile(track1, true);
+        deck2().loadFile(track2, true);
+    }
+    std::string track1, track2;
+};
+
+TEST_F(AutomationTest, CueOutTriggerStartsTheOtherDeckOnceStrictlyPast) {
+    frmPlayer& d = deck1();
+    Access::cueOut(d)[0] = 4000;
+    d.chkEnableCueOut.setValue(1);
+    playing(d);
+    seek(d, 4000);
+    Access::cueOutTick(d);
+    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    seek(d, 4001);
+    Access::cueOutTick(d);
+    EXPECT_TRUE(deck2().isPlaying);
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+    // One-shot: stopping the other deck does not start it again.
+    deck2().pauseMusic();
+    Access::cueOutTick(d);
+    EXPECT_FALSE(deck2().isPlaying);
+}
+
+// While the other deck plays the trigger stays armed; it fires once that deck has stopped.
+TEST_F(AutomationTest, TriggerWaitsForTheOtherDeck) {
+    frmPlayer& d = deck2();
+    Access::cueOut(d)[0] = 3000;
+    d.chkEnableCueOut.setValue(1);
+    playing(deck1());
+    playing(d);
+    seek(d, 5000);
+    Access::cueOutTick(d);
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    deck1().pauseMusic();
+    Access::cueOutTick(d);
+    EXPECT_TRUE(deck1().isPlaying);
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+}
+
+// Cases that never fire: the slot empty, the box unticked, the deck paused.
+TEST_F(AutomationTest, TriggerNeedsASetSlotTheBoxAndPlay) {
+    struct Case {
+        int cue;
+        int box;
+        bool play;
+    };
+    for (Case c : {Case{0, 1, true}, Case{2000, 0, true}, Case{2000, 1, false}}) {
+        frmPlayer& d = deck1();
+        Access::cueOut(d)[0] = c.cue;
+        d.chkEnableCueOut.setValue(c.box);
+        if (c.play) playing(d);
+        seek(d, 6000);
+        Access::cueOutTick(d);
+        EXPECT_FALSE(deck2().isPlaying) << c.cue << " " << c.box << " " << c.play;
+        if (d.isPlaying) d.pauseMusic();
+    }
+}
+
+// The selected cue-out slot is the one the index shows.
+TEST_F(AutomationTest, TriggerWatchesTheSelectedSlot) {
+    frmPlayer& d = deck1();
+    Access::cueOut(d)[1] = 2000;
+    d.chkEnableCueOut.setValue(1);
+    playing(d);
+    seek(d, 6000);
+    Access::cueOutTick(d);
+    EXPECT_FALSE(deck2().isPlaying);
+    d.lblCueOutIndex.Caption("2");
+    Access::cueOutTick(d);
+    EXPECT_TRUE(deck2().isPlaying);
+}
+
+// Without automatic mixing the deck stops 50 ms before the end and reopens its own track at its
+// cue-in point, its trigger armed again from the stored cue-out point.
+TEST_F(AutomationTest, EndOfTrackReloadsTheSameTrack) {
+    frmPlayer& d = deck1();
+    Access::cueIn(d)[0] = 1500;
+    Access::cueOut(d)[0] = 9000;
+    d.chkEnableCueOut.setValue(0);
+    playing(d);
+    seek(d, 11950);
+    Access::cueOutTick(d);
+    EXPECT_TRUE(d.isPlaying);
+    seek(d, 11951);
+    Access::cueOutTick(d);
+    EXPECT_FALSE(d.isPlaying);
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_EQ(Access::trackPath(d), track1);
+    EXPECT_EQ(times(d), (std::array<int, 3>{1500, 1500, 1500}));
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    EXPECT_FALSE(deck2().isPlaying);
+}
+
+// In automatic mixing the deck takes the next playlist track; with every row played that is
+// nothing, and the deck stays loaded, not playing, with no track. In the same tick the hand-over
+// looks at that empty track: nothing remains and no cue-out point is set, so the other deck starts.
+TEST_F(AutomationTest, EndOfTrackInAutomaticMixingTakesTheNextTrack) {
+    frmPlayer& d = deck1();
+    mixer->chkAutoMix.setValue(1);
+    Access::cueOut(d)[0] = 1000;  // a set slot: no overlap hand-over
+    playing(d);
+    seek(d, 11990);
+    Access::cueOutTick(d);
+    EXPECT_FALSE(d.isPlaying);
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_EQ(Access::trackPath(d), "");
+    EXPECT_TRUE(deck2().isPlaying);
+}
+
+// Automatic mixing with the selected slot empty: the other deck starts once less than the
+// overlap time (5 s) remains.
+TEST_F(AutomationTest, OverlapHandOverWithoutACueOutPoint) {
+    frmPlayer& d = deck1();
+    mixer->chkAutoMix.setValue(1);
+    ASSERT_EQ(mixer->getOverlapTime(), 5000);
+    playing(d);
+    seek(d, 7000);
+    Access::cueOutTick(d);
+    EXPECT_FALSE(deck2().isPlaying);
+    seek(d, 7001);
+    Access::cueOutTick(d);
+    EXPECT_TRUE(deck2().isPlaying);
+    EXPECT_TRUE(d.isPlaying);
+}
+
+// Near the end and away from it the output channel is paused only around the effects' removal
+// and re-creation: it plays on after either.
+TEST_F(AutomationTest, OutputPlaysOnAroundTheEffectsNearTheEnd) {
+    frmPlayer& d = deck1();
+    playing(d);
+    snd::SoundEngine& out = out1();
+    for (auto [fx, at] : {std::pair{true, 9500}, std::pair{false, 2000}}) {
+        d.fxOn = fx;
+        seek(d, at);
+        Access::cueOutTick(d);
+        EXPECT_TRUE(d.isPlaying);
+        snd::manualDevice(0).render(4410);
+        EXPECT_GT(out.Stream_GetTime(d.nStreamA), at) << at;
+    }
+}
+
+TEST_F(AutomationTest, PitchReturnsToItsAnchorWithoutATrack) {
+    frmPlayer& d = deck1();
+    d.sldPitch.setValue(30);
+    d.nPitchAnchor = 10;
+    d.resetPitch = true;
+    Access::cueOutTick(d);
+    EXPECT_EQ(d.sldPitch.value(), 10);
+    EXPECT_FALSE(d.resetPitch);
+}

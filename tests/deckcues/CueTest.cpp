@@ -1,0 +1,163 @@
+// Cue points: setting and recalling them, the index buttons and their bounds, the markers of the
+// selected slots, and the tables' round trip through the track's data.
+#include "CuesFixture.h"
+#include "foundation/modTrackData.h"
+#include "platform/toolkit/InputInjection.h"
+#include "platform/toolkit/Screen.h"
+#include "platform/toolkit/Simulate.h"
+
+namespace {
+
+double px(double twips) {
+    return twips / tk::Screen::TwipsPerPixelX();
+}
+
+// The slots whose markers are visible (line and label), from 1.
+std::vector<int> visibleSlots(const std::array<std::unique_ptr<tk::Line>, 10>& lines,
+                              const std::array<std::unique_ptr<tk::Label>, 10>& labels) {
+    std::vector<int> v;
+    for (int k = 0; k < 10; ++k) {
+        EXPECT_EQ(lines[k]->Visible(), labels[k]->Visible()) << "slot " << k + 1;
+        if (lines[k]->Visible()) v.push_back(k + 1);
+    }
+    return v;
+}
+
+}  // namespace
+
+using CueTest = CuesTest;
+
+TEST_F(CueTest, FreshTrackHasEveryMarkerAtTheLeftEdge) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("fresh.wav", 3), true);
+    EXPECT_EQ(d.lblCueIn.Caption(), "00:00.00");
+    EXPECT_EQ(d.lblCueOut.Caption(), "00:00.00");
+    EXPECT_EQ(visibleSlots(d.lnCueIn, d.lblCueInPoint), std::vector<int>{1});
+    EXPECT_EQ(visibleSlots(d.lnCueOut, d.lblCueOutPoint), std::vector<int>{1});
+    EXPECT_EQ(d.lblCueInPoint[0]->Caption(), "Cue In (1)");
+    EXPECT_EQ(d.lblCueOutPoint[9]->Caption(), "Cue Out (10)");
+    EXPECT_DOUBLE_EQ(px(d.lnCueIn[0]->X1()), -1);
+    EXPECT_DOUBLE_EQ(px(d.lblCueInPoint[0]->Left()), 3);
+    EXPECT_DOUBLE_EQ(px(d.lblCueOutPoint[0]->Top()), 45);
+    EXPECT_EQ(d.lnCueOut[0]->BorderColor(), 0x0000FFu);
+    seek(d, 1700);
+    tk::sim::mouseDown(d.butImgCue, tk::vbLeftButton, 3, 3);
+    EXPECT_EQ(times(d), (std::array<int, 3>{0, 0, 0}));
+    EXPECT_EQ(d.butImgCue.Picture(), image("CueOn.bmp"));
+    tk::sim::mouseUp(d.butImgCue, tk::vbLeftButton, 3, 3);
+    EXPECT_EQ(d.butImgCue.Picture(), image("Cue.bmp"));
+}
+
+// A track that opened nothing has no length: its markers stand where unset ones do.
+TEST_F(CueTest, TrackThatFailedToOpenStillLoads) {
+    frmPlayer& d = deck1();
+    Access::cueIn(d)[0] = 500;
+    d.loadFile(testAppFolder() + "/audio/missing.wav", true);
+    EXPECT_TRUE(d.isLoaded);
+    EXPECT_DOUBLE_EQ(px(d.lnCueIn[0]->X1()), -1);
+    EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
+}
+
+TEST_F(CueTest, SetCueInAtThePlayLineAndRecallIt) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("long.wav", 90, 8000), true);
+    seek(d, 83500);
+    Access::waveUpdateTick(d);
+    tk::sim::mouseDown(d.butImgCueIn, tk::vbRightButton, 4, 5);
+    EXPECT_EQ(Access::cueIn(d)[0], 83500);
+    EXPECT_EQ(d.lblCueIn.Caption(), "01:23.50");
+    EXPECT_EQ(d.lnCueIn[0]->X1(), d.lnMarker.X1());
+    EXPECT_DOUBLE_EQ(px(d.lnCueIn[0]->X1()), 83500 / 50.0 - 1);
+    EXPECT_DOUBLE_EQ(px(d.lblCueInPoint[0]->Left()), 83500 / 50.0 + 3);
+    EXPECT_EQ(d.butImgCueIn.Picture(), image("CueInOn.bmp"));
+    EXPECT_EQ(tk::injectedPresses().size(), 1u);
+    tk::sim::mouseUp(d.butImgCueIn, tk::vbRightButton, 4, 5);
+    EXPECT_EQ(d.butImgCueIn.Picture(), image("CueIn.bmp"));
+    // Setting a point leaves the trigger alone.
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+
+    seek(d, 2000);
+    d.cueUp();
+    EXPECT_EQ(times(d), (std::array<int, 3>{83500, 83500, 83500}));
+}
+
+TEST_F(CueTest, IndexButtonsSelectSlotsAndStopAtTheirBounds) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("index.wav", 10), true);
+    // At "1" the decrement does nothing, but its release still shows the normal picture.
+    d.butImgCueOutIndexDec.setPicture(tk::Picture());
+    tk::sim::mouseDown(d.butImgCueOutIndexDec, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(d.lblCueOutIndex.Caption(), "1");
+    EXPECT_TRUE(tk::injectedPresses().empty());
+    EXPECT_TRUE(d.butImgCueOutIndexDec.Picture().isNull());
+    tk::sim::mouseUp(d.butImgCueOutIndexDec, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(d.butImgCueOutIndexDec.Picture(), image("minus.bmp"));
+
+    // Slot 3 set, slot 4 shown, back to 3.
+    for (int i = 0; i < 2; ++i) tk::sim::click(d.butImgCueOutIndexInc);
+    EXPECT_EQ(d.lblCueOutIndex.Caption(), "3");
+    seek(d, 6000);
+    Access::waveUpdateTick(d);
+    tk::sim::click(d.butImgCueOut);
+    EXPECT_EQ(Access::cueOut(d)[2], 6000);
+    EXPECT_EQ(d.lblCueOutPoint[2]->Caption(), "Cue Out (3)");
+    tk::sim::mouseDown(d.butImgCueOutIndexInc, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(d.butImgCueOutIndexInc.Picture(), image("PlusOn.bmp"));
+    tk::sim::mouseUp(d.butImgCueOutIndexInc, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(d.butImgCueOutIndexInc.Picture(), image("plus.bmp"));
+    EXPECT_EQ(d.lblCueOut.Caption(), "00:00.00");
+    EXPECT_EQ(visibleSlots(d.lnCueOut, d.lblCueOutPoint), std::vector<int>{4});
+    tk::sim::click(d.butImgCueOutIndexDec);
+    EXPECT_EQ(d.lblCueOut.Caption(), "00:06.00");
+    EXPECT_EQ(visibleSlots(d.lnCueOut, d.lblCueOutPoint), std::vector<int>{3});
+    EXPECT_DOUBLE_EQ(px(d.lnCueOut[2]->X1()), 6000 / 50.0 - 1);
+    // The index never moves the play position; the cue-in side is untouched.
+    EXPECT_EQ(times(d)[0], 6000);
+    EXPECT_EQ(d.lblCueInIndex.Caption(), "1");
+
+    for (int i = 0; i < 12; ++i) tk::sim::click(d.butImgCueInIndexInc);
+    EXPECT_EQ(d.lblCueInIndex.Caption(), "10");
+    tk::clearInjectedPresses();
+    tk::sim::click(d.butImgCueInIndexInc);
+    EXPECT_EQ(d.lblCueInIndex.Caption(), "10");
+    EXPECT_TRUE(tk::injectedPresses().empty());
+    EXPECT_EQ(visibleSlots(d.lnCueIn, d.lblCueInPoint), std::vector<int>{10});
+}
+
+// The tables go into the track's record at the next load and come back with the track; the
+// selected slots stay as they were.
+TEST_F(CueTest, CueTablesRoundTripThroughTheTrackData) {
+    frmPlayer& d = deck1();
+    std::string a = writeTone("a.wav", 10), b = writeTone("b.wav", 4);
+    d.loadFile(a, true);
+    tk::sim::click(d.butImgCueInIndexInc);
+    tk::sim::click(d.butImgCueOutIndexInc);
+    seek(d, 1250);
+    tk::sim::click(d.butImgCueIn);
+    seek(d, 8000);
+    tk::sim::click(d.butImgCueOut);
+    Access::cueIn(d)[9] = 9990;
+
+    d.loadFile(b, true);
+    std::vector<std::string> f = loadTrackData(a);
+    ASSERT_EQ(f.size(), TrackData::kFieldCount);
+    EXPECT_EQ(f[1], "1250");
+    EXPECT_EQ(f[9], "9990");
+    EXPECT_EQ(f[11], "8000");
+    EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));
+    EXPECT_EQ(d.lblCueInIndex.Caption(), "2");
+    EXPECT_EQ(d.lblCueInPoint[1]->Caption(), "Cue In (2)");
+    EXPECT_EQ(visibleSlots(d.lnCueIn, d.lblCueInPoint), std::vector<int>{2});
+
+    d.loadFile(a, true);
+    EXPECT_EQ(Access::cueIn(d)[1], 1250);
+    EXPECT_EQ(Access::cueIn(d)[9], 9990);
+    EXPECT_EQ(Access::cueOut(d)[1], 8000);
+    // Loaded at the selected cue-in point, the trigger armed by the selected cue-out point.
+    EXPECT_EQ(times(d), (std::array<int, 3>{1250, 1250, 1250}));
+    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    EXPECT_EQ(d.lblCueIn.Caption(), "00:01.25");
+    EXPECT_EQ(d.lblCueOut.Caption(), "00:08.00");
+    EXPECT_DOUBLE_EQ(px(d.lnCueOut[1]->X1()), 8000 / 50.0 - 1);
+    EXPECT_TRUE(d.lnCueOut[1]->Visible());
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Both decks, the mixer and the main window built offscreen on the sound engine's manual backend,
+// in a temporary application folder, with the scan engine set up for waveform builds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "deck/frmPlayer.h"
+#include "mainwindow/frmMain.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/Engines.h"
+
+// The deck's private state and handlers, for the tests.
+struct frmPlayerTestAccess {
+    static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
+    static int streamMon(const frmPlayer& p) { return p.nStreamMon; }
+    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cueInTimes; }
+    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cueOutTimes; }
+    static void cueOutTick(frmPlayer& p) { p.tmrCueOut_Timer(); }
+    static void waveTick(frmPlayer& p) { p.tmrWaveForm_Timer(); }
+    static void waveUpdateTick(frmPlayer& p) { p.tmrWaveUpdate_Timer(); }
+    static double waveLeft(const frmPlayer& p) { return p.waveLeft(); }
+    static double waveWidth(const frmPlayer& p) { return p.waveWidth(); }
+};
+using Access = frmPlayerTestAccess;
+
+// A 16-bit stereo WAV at `rate` Hz: one (seconds, amplitude 0..1) section after the other, each a
+// 440 Hz sine.
+std::string writeSections(const std::string& name, const std::vector<std::pair<double, double>>& sections,
+                          int rate = 44100);
+std::string writeTone(const std::string& name, double seconds, int rate = 44100);
+
+const std::string& testAppFolder();
+
+class CuesTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    frmPlayer& deck1() { return *player1; }
+    frmPlayer& deck2() { return *player2; }
+    snd::SoundEngine& out1() { return snd::engine(snd::EngineId::Deck1Out); }
+    snd::SoundEngine& out2() { return snd::engine(snd::EngineId::Deck2Out); }
+
+    // The three stream times of a deck: output, analysis, monitor.
+    std::array<int, 3> times(frmPlayer& d);
+    // Puts a deck's three streams at ms.
+    void seek(frmPlayer& d, int ms);
+    // Renders and ticks the waveform build until it ends (at most `limit` ticks).
+    void buildWave(frmPlayer& d, int limit = 5000);
+    // A picture-button picture from the application folder.
+    static tk::Picture image(const std::string& name);
+
+    std::unique_ptr<frmMain> main;
+    std::unique_ptr<frmMixer> mixer;
+    std::unique_ptr<frmPlayer> player1;
+    std::unique_ptr<frmPlayer> player2;
+};

@@ -1,0 +1,154 @@
+// The waveform: its build on the scan engine (width, grid, labels, peaks where the track is loud),
+// its scrolling with the play position, and seeking by pressing and dragging it.
+#include <QString>
+#include <cstdlib>
+
+#include "CuesFixture.h"
+#include "platform/sound/Devices.h"
+#include "platform/toolkit/Screen.h"
+#include "platform/toolkit/Simulate.h"
+
+namespace {
+
+constexpr tk::Color kBack = 0x202020;
+constexpr tk::Color kLeft = 0xFF0000;
+
+// The highest row (smallest y) in column x that holds the left envelope's colour; 99 for none.
+int leftPeakRow(const tk::PictureBox& pic, int x) {
+    for (int y = 0; y < 57; ++y)
+        if (pic.Point(x, y) == kLeft) return y;
+    return 99;
+}
+
+}  // namespace
+
+using WaveTest = CuesTest;
+
+TEST_F(WaveTest, PeaksStandWhereTheTrackIsLoud) {
+    frmPlayer& d = deck1();
+    mixer->chkLockBPM1.setValue(1);
+    d.loadFile(writeSections("quiet loud quiet.wav", {{2, 0.02}, {2, 0.9}, {2, 0.02}}), true);
+    // A new build clears the tempo lock.
+    EXPECT_EQ(mixer->chkLockBPM1.Value(), 0);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 120);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128);
+    EXPECT_TRUE(d.tmrWaveForm.Enabled());
+    buildWave(d);
+    EXPECT_FALSE(d.tmrWaveForm.Enabled());
+    // The deck itself has not moved: only the silent scan ran.
+    EXPECT_EQ(times(d)[0], 0);
+    for (int x = 44; x <= 78; x += 2) EXPECT_LT(leftPeakRow(d.picWaveForm, x), 8) << "x " << x;
+    for (int x : {5, 20, 35, 85, 100, 115}) EXPECT_GT(leftPeakRow(d.picWaveForm, x), 24) << "x " << x;
+    // The right envelope falls from the middle line in its own colour.
+    bool right = false;
+    for (int y = 45; y < 57; ++y) right = right || d.picWaveForm.Point(60, y) == tk::RGB(120, 120, 255);
+    EXPECT_TRUE(right);
+    EXPECT_EQ(d.picWaveForm.Point(0, 0), kBack);
+    EXPECT_EQ(d.picWaveForm.Point(1, 3), 0);  // a grid line
+}
+
+// 242500 ms: 4850 pixels, labels every 5 s up to 235 s.
+TEST_F(WaveTest, WidthAndTimeLabelsFollowTheLength) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("long.wav", 242.5, 2000), true);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 4850);
+    auto labelled = [&](double seconds) {
+        int x0 = static_cast<int>(4850 * seconds / 242.5);
+        for (int x = x0; x < x0 + 20; ++x)
+            for (int y = 24; y < 36; ++y)
+                if (d.picWaveForm.Point(x, y) != kBack && d.picWaveForm.Point(x, y) != 0) return true;
+        return false;
+    };
+    EXPECT_TRUE(labelled(5));
+    EXPECT_TRUE(labelled(235));
+    EXPECT_FALSE(labelled(240));
+}
+
+// A second build while the first still runs starts again from an empty picture.
+TEST_F(WaveTest, SecondBuildStartsAfresh) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("loud.wav", 3), true);
+    buildWave(d, 40);
+    ASSERT_TRUE(d.tmrWaveForm.Enabled());
+    ASSERT_LT(leftPeakRow(d.picWaveForm, 10), 30);
+    d.loadFile(writeSections("silent.wav", {{3, 0}}), true);
+    buildWave(d);
+    EXPECT_GT(leftPeakRow(d.picWaveForm, 10), 24);
+}
+
+TEST_F(WaveTest, PictureScrollsUnderThePlayLine) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("scroll.wav", 10), true);
+    seek(d, 2500);
+    Access::waveUpdateTick(d);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128 - 50);
+    EXPECT_DOUBLE_EQ(d.lnPlayMarker.X1() / tk::Screen::TwipsPerPixelX(), 49);
+    EXPECT_DOUBLE_EQ(d.lnMarker.X1() / tk::Screen::TwipsPerPixelX(), 49);
+}
+
+// Every 4 screen pixels of pointer movement move the picture one pixel; the release seeks there.
+TEST_F(WaveTest, DragSeeksToThePointUnderThePlayLine) {
+    frmPlayer& d = deck1();
+    d.Show();
+    d.loadFile(writeTone("drag.wav", 20), true);
+    seek(d, 5000);
+    Access::waveUpdateTick(d);
+    auto moveTo = [&](int screenX) {
+        tk::sim::mouseMove(d.picWaveForm, tk::vbLeftButton, screenX - d.picWaveForm.screenLeftPixels(), 20);
+    };
+    int start = d.picWaveForm.screenLeftPixels() + 150;
+    tk::sim::mouseDown(d.picWaveForm, tk::vbLeftButton, 150, 20);
+    moveTo(start);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 28);
+    moveTo(start - 100);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 3);
+    EXPECT_DOUBLE_EQ(d.lnMarker.X1() / tk::Screen::TwipsPerPixelX(), 124);
+    // While held, the play line follows the real position, not the picture.
+    seek(d, 5500);
+    Access::waveUpdateTick(d);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 3);
+    EXPECT_DOUBLE_EQ(d.lnPlayMarker.X1() / tk::Screen::TwipsPerPixelX(), 109);
+    tk::sim::mouseUp(d.picWaveForm, tk::vbLeftButton, 50, 20);
+    EXPECT_EQ(times(d), (std::array<int, 3>{6250, 6250, 6250}));
+
+    // A press and release without moving seeks to the position taken to whole pixels.
+    seek(d, 7030);
+    Access::waveUpdateTick(d);
+    tk::sim::click(d.picWaveForm, 40, 20);
+    EXPECT_EQ(times(d), (std::array<int, 3>{7050, 7050, 7050}));
+
+    // Dragged far beyond the end, the seek stops at the track's end.
+    tk::sim::mouseDown(d.picWaveForm, tk::vbLeftButton, 150, 20);
+    moveTo(start);
+    moveTo(start - 4000);
+    tk::sim::mouseUp(d.picWaveForm, tk::vbLeftButton, 50, 20);
+    EXPECT_EQ(times(d)[0], 20000);
+}
+
+// Without a track there is no length to seek in: the release only ends the drag.
+TEST_F(WaveTest, ReleaseWithoutATrackSeeksNothing) {
+    frmPlayer& d = deck1();
+    tk::sim::mouseDown(d.picWaveForm, tk::vbLeftButton, 10, 10);
+    tk::sim::mouseUp(d.picWaveForm, tk::vbLeftButton, 10, 10);
+    Access::waveUpdateTick(d);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 0);
+}
+
+// The deck with its waveform and a cue point, as a picture for a look.
+TEST_F(WaveTest, DeckPictureWithAWaveform) {
+    frmPlayer& d = deck1();
+    d.Show();
+    d.loadFile(writeSections("picture.wav", {{3, 0.1}, {4, 0.8}, {3, 0.3}, {4, 0.9}}), true);
+    buildWave(d);
+    seek(d, 4000);
+    Access::waveUpdateTick(d);
+    tk::sim::click(d.butImgCueIn);
+    seek(d, 6000);
+    Access::waveUpdateTick(d);
+    tk::sim::click(d.butImgCueOut);
+    seek(d, 5000);
+    Access::waveUpdateTick(d);
+    if (const char* out = std::getenv("DECKMORA_TEST_OUT")) {
+        EXPECT_TRUE(d.widget()->grab().save(QString(out) + "/deck1-waveform.png"));
+    }
+}
