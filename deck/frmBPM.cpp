@@ -16,19 +16,11 @@
 #include "platform/toolkit/Screen.h"
 
 namespace {
+using tk::place;
 
 constexpr tk::Color kCaption = 0xC0C000;
 constexpr tk::Color kTempo = 0x00C000;
 constexpr tk::Color kCount = 0x0000FF;
-
-void place(tk::Label& l, const std::string& caption, double x, double y, double w, double h, tk::Color fore,
-           const tk::Font& font) {
-    l.Move(x, y, w, h);
-    l.Caption(caption);
-    l.setBackStyle(tk::vbTransparent);
-    l.setForeColor(fore);
-    l.setFont(font);
-}
 
 // A missing picture keeps the one shown; the button still acts.
 void showPicture(tk::Image& button, const char* path) {

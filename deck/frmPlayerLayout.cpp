@@ -6,6 +6,7 @@
 #include "platform/toolkit/PropertyBag.h"
 
 namespace {
+using tk::place;
 
 constexpr tk::Color kInfoText = 0xE0E0E0;
 constexpr tk::Color kCaptionText = 0xC0C000;
@@ -19,16 +20,6 @@ const tk::Font kSmallBoldFont{"Tahoma", 6.75, true, false, false};
 
 tk::Picture storedPicture(const char* resource) {
     return tk::LoadPicture(resource);
-}
-
-void place(tk::Label& l, const std::string& caption, double x, double y, double w, double h, tk::Color fore,
-           const tk::Font& font, int alignment = tk::vbLeftJustify) {
-    l.Move(x, y, w, h);
-    l.Caption(caption);
-    l.setBackStyle(tk::vbTransparent);
-    l.setForeColor(fore);
-    l.setFont(font);
-    l.setAlignment(alignment);
 }
 
 void place(tk::CheckBox& c, const std::string& caption, double x, double y, double w, bool ticked) {

@@ -8,6 +8,7 @@
 #include "platform/toolkit/PropertyBag.h"
 
 namespace {
+using tk::place;
 
 constexpr tk::Color kGrey = 0x808080;
 constexpr tk::Color kDark = 0x404040;
@@ -18,16 +19,6 @@ const tk::Font kTahomaBold{"Tahoma", 8.25, true, false, false};
 const tk::Font kNote{"Tahoma", 6.75, false, false, false};
 const tk::Font kTitle{"Arial Narrow", 12, true, false, false};
 const tk::Font kWarning{"Arial", 8.25, true, false, false};
-
-void place(tk::Label& l, const std::string& caption, double x, double y, double w, double h, tk::Color fore,
-           const tk::Font& font, int alignment = tk::vbLeftJustify) {
-    l.Move(x, y, w, h);
-    l.Caption(caption);
-    l.setBackStyle(tk::vbTransparent);
-    l.setForeColor(fore);
-    l.setFont(font);
-    l.setAlignment(alignment);
-}
 
 void placeList(tk::ComboBox& c, double x, double y) {
     c.Move(x, y, 2415, 315);

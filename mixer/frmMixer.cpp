@@ -14,6 +14,7 @@
 #include "platform/toolkit/Round.h"
 
 namespace {
+using tk::place;
 
 constexpr tk::Color kPanelBack = 0x404040;
 constexpr tk::Color kAutoBack = 0x808080;
@@ -24,16 +25,6 @@ constexpr tk::Color kFaderText = 0x303030;  // on the light skin around the fade
 const tk::Font kSmall{"Tahoma", 6.75, false, false, false};
 const tk::Font kSmallBold{"Tahoma", 6.75, true, false, false};
 const tk::Font kState{"BankGothic Md BT", 8.25, true, false, false};
-
-void place(tk::Label& l, const std::string& caption, double x, double y, double w, double h, tk::Color fore,
-           const tk::Font& font, int alignment = tk::vbLeftJustify) {
-    l.Move(x, y, w, h);
-    l.Caption(caption);
-    l.setBackStyle(tk::vbTransparent);
-    l.setForeColor(fore);
-    l.setFont(font);
-    l.setAlignment(alignment);
-}
 
 void place(tk::CheckBox& c, const std::string& caption, double x, double y, double w, tk::Color back,
            const tk::Font& font) {

@@ -72,4 +72,14 @@ void Label::widgetDblClick(int b, int s, double x, double y) {
     raiseDblClick(*this, b, s, x, y);
 }
 
+void place(Label& l, const std::string& caption, double x, double y, double w, double h, Color fore,
+           const Font& font, int alignment) {
+    l.Move(x, y, w, h);
+    l.Caption(caption);
+    l.setBackStyle(vbTransparent);
+    l.setForeColor(fore);
+    l.setFont(font);
+    l.setAlignment(alignment);
+}
+
 }  // namespace tk

@@ -54,4 +54,8 @@ class Label : public Control, public MouseEvents {
     bool wordWrap_ = true;
 };
 
+// Places a transparent caption label the way the windows lay theirs out: in twips, one colour, one font.
+void place(Label& l, const std::string& caption, double x, double y, double w, double h, Color fore,
+           const Font& font, int alignment = vbLeftJustify);
+
 }  // namespace tk
