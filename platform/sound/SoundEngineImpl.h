@@ -7,7 +7,7 @@
 #include "platform/sound/Handles.h"
 #include "platform/sound/MixThread.h"
 #include "platform/sound/SoundEngine.h"
-#include "platform/sound/Spectrum.h"
+#include "platform/sound/FftAnalyzer.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
 

@@ -1,4 +1,4 @@
-#include "platform/sound/Spectrum.h"
+#include "platform/sound/FftAnalyzer.h"
 
 #include <algorithm>
 #include <cmath>
