@@ -10,6 +10,7 @@
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
+#include "support/DeckWindowSet.h"
 
 // The deck's private state and handlers, for the tests.
 struct frmPlayerTestAccess {
@@ -28,10 +29,7 @@ using Access = frmPlayerTestAccess;
 // A 16-bit WAV tone of `seconds` at `rate` Hz (stereo, `hz` sine, or silence with hz 0).
 std::string writeTone(const std::string& name, double seconds, int rate = 44100, double hz = 1000);
 
-// The temporary application folder of this test program.
-const std::string& testAppFolder();
-
-class DeckTest : public ::testing::Test {
+class DeckTest : public ::testing::Test, protected DeckWindowSet {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -49,9 +47,4 @@ class DeckTest : public ::testing::Test {
     std::array<int, 3> times1();
     // Puts deck 1's three streams at ms.
     void seek1(int ms);
-
-    std::unique_ptr<frmMain> main;
-    std::unique_ptr<frmMixer> mixer;
-    std::unique_ptr<frmPlayer> player1;
-    std::unique_ptr<frmPlayer> player2;
 };

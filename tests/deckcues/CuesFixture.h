@@ -12,6 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
+#include "support/DeckWindowSet.h"
 
 // The deck's private state and handlers, for the tests.
 struct frmPlayerTestAccess {
@@ -33,9 +34,7 @@ std::string writeSections(const std::string& name, const std::vector<std::pair<d
                           int rate = 44100);
 std::string writeTone(const std::string& name, double seconds, int rate = 44100);
 
-const std::string& testAppFolder();
-
-class CuesTest : public ::testing::Test {
+class CuesTest : public ::testing::Test, protected DeckWindowSet {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -53,9 +52,4 @@ class CuesTest : public ::testing::Test {
     void buildWave(frmPlayer& d, int limit = 5000);
     // A picture-button picture from the application folder.
     static tk::Picture image(const std::string& name);
-
-    std::unique_ptr<frmMain> main;
-    std::unique_ptr<frmMixer> mixer;
-    std::unique_ptr<frmPlayer> player1;
-    std::unique_ptr<frmPlayer> player2;
 };

@@ -1,66 +1,16 @@
 #include "FxDeckFixture.h"
 
-#include <sndfile.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 
-#include "foundation/AppPath.h"
-#include "mainwindow/Windows.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
-#include "platform/toolkit/InputInjection.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-class FxEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        snd::useManualBackend(2);
-        folder = fs::temp_directory_path() / ("deckfx_tests_" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "trackdata");
-        fs::create_directories(folder / "audio");
-        if (const char* built = std::getenv("DECKMORA_APP_DIR"))
-            for (const char* sub : {"Skins", "images"})
-                if (fs::exists(fs::path(built) / sub))
-                    fs::create_directory_symlink(fs::path(built) / sub, folder / sub);
-        setAppPath(folder.string());
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
-};
-
-FxEnvironment* env = static_cast<FxEnvironment*>(::testing::AddGlobalTestEnvironment(new FxEnvironment));
-
-}  // namespace
 
 std::string writeTrack(const std::string& name, double seconds, const std::function<double(double)>& signal) {
     const int rate = 44100;
-    std::string path = (env->folder / "audio" / name).string();
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return path;
-    auto frames = static_cast<sf_count_t>(std::llround(seconds * rate));
-    std::vector<short> buf;
-    buf.reserve(2 * frames);
-    for (sf_count_t i = 0; i < frames; ++i) {
-        double v = std::clamp(signal(double(i) / rate), -1.0, 1.0);
-        short s = static_cast<short>(std::lround(v * 32767));
-        buf.push_back(s);
-        buf.push_back(s);
-    }
-    sf_writef_short(f, buf.data(), frames);
-    sf_close(f);
-    return path;
+    return writeStereoWav(name, std::lround(seconds * rate), rate,
+                          [&](long i) { return signal(double(i) / rate); });
 }
 
 std::vector<double> leftSide(const std::vector<int16_t>& s) {
@@ -96,29 +46,9 @@ double toneLevel(const std::vector<double>& v, double hz) {
     return 2 * std::hypot(re, im) / wsum;
 }
 
-void FxDeckTest::SetUp() {
-    for (auto& e : fs::directory_iterator(env->folder / "trackdata")) fs::remove_all(e.path());
-    tk::clearInjectedPresses();
-    main = std::make_unique<frmMain>();
-    mixer = std::make_unique<frmMixer>();
-    player1 = std::make_unique<frmPlayer>(1);
-    player2 = std::make_unique<frmPlayer>(2);
-    windows() = WindowSet{main.get(), mixer.get(), player1.get(), player2.get()};
-    main->initMonSound();
-    player1->Load();
-    player2->Load();
-    mixer->Load();
-}
+void FxDeckTest::SetUp() { open(); }
 
-void FxDeckTest::TearDown() {
-    player1->closeFMod();
-    player2->closeFMod();
-    windows() = WindowSet{};
-    player2.reset();
-    player1.reset();
-    mixer.reset();
-    main.reset();
-}
+void FxDeckTest::TearDown() { close(); }
 
 snd::SoundEngine& FxDeckTest::out() {
     return snd::engine(snd::EngineId::Deck1Out);

@@ -11,6 +11,7 @@
 #include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
+#include "support/DeckWindowSet.h"
 
 struct frmPlayerTestAccess {
     static std::array<std::int32_t, 10>& eqHandles(frmPlayer& p) { return p.nEQHandles; }
@@ -36,7 +37,7 @@ double rmsDiff(const std::vector<double>& a, const std::vector<double>& b);
 // Magnitude of the component at hz (Hann-windowed single-bin transform).
 double toneLevel(const std::vector<double>& v, double hz);
 
-class FxDeckTest : public ::testing::Test {
+class FxDeckTest : public ::testing::Test, protected DeckWindowSet {
   protected:
     void SetUp() override;
     void TearDown() override;
@@ -49,9 +50,4 @@ class FxDeckTest : public ::testing::Test {
     // Lets parameter changes settle, puts the track at `ms` (which clears the effects' memory) and
     // returns the left side of the next `frames` frames the deck plays.
     std::vector<double> hear(int frames = 8192, int ms = 1000);
-
-    std::unique_ptr<frmMain> main;
-    std::unique_ptr<frmMixer> mixer;
-    std::unique_ptr<frmPlayer> player1;
-    std::unique_ptr<frmPlayer> player2;
 };
