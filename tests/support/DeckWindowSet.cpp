@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class DeckEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         snd::useManualBackend(2);
         folder = fs::temp_directory_path() / ("deck_window_tests_" + std::to_string(::getpid()));
@@ -30,7 +30,8 @@ public:
         fs::create_directories(folder / "audio");
         if (const char* built = std::getenv("DECKMORA_APP_DIR"))
             for (const char* sub : {"Skins", "images"})
-                if (fs::exists(fs::path(built) / sub)) fs::create_directory_symlink(fs::path(built) / sub, folder / sub);
+                if (fs::exists(fs::path(built) / sub))
+                    fs::create_directory_symlink(fs::path(built) / sub, folder / sub);
         setAppPath(folder.string());
     }
     void TearDown() override { fs::remove_all(folder); }

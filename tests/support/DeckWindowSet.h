@@ -28,6 +28,6 @@ struct DeckWindowSet {
     std::unique_ptr<frmPlayer> player1;
     std::unique_ptr<frmPlayer> player2;
 
-private:
+  private:
     bool scan_ = false;
 };
