@@ -8,6 +8,7 @@
 
 #include "deck/frmPlayer.h"
 #include "mainwindow/Windows.h"
+#include "mainwindow/frmMain.h"
 
 namespace {
 
@@ -18,6 +19,13 @@ struct Script {
 
 frmPlayer* deck(int n) {
     return n == 1 ? windows().player1 : n == 2 ? windows().player2 : nullptr;
+}
+
+// The playlist's Path column, one row a line.
+void writeRows(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    tk::ListView& lv = windows().main->lvFiles;
+    for (int i = 1; i <= lv.ItemCount(); ++i) out << lv.Item(i).SubItems(5) << '\n';
 }
 
 void runFrom(const std::shared_ptr<Script>& s) {
@@ -31,6 +39,12 @@ void runFrom(const std::shared_ptr<Script>& s) {
                 QTimer::singleShot(ms, [s] { runFrom(s); });
                 return;
             }
+            continue;
+        }
+        if (op == "rows") {
+            std::string path;
+            std::getline(in >> std::ws, path);
+            if (!path.empty() && windows().main) writeRows(path);
             continue;
         }
         int n = 0;

@@ -6,6 +6,7 @@
 //   load <deck> <path>        the deck's loadFile(path, true)
 //   pitch <deck> <value>      the deck's pitch slider value
 //   play <deck>               the deck's play/pause
+//   rows <path>               writes the playlist's paths, one a line, to the file
 //
 // Unknown or malformed lines are skipped.
 #include <string>

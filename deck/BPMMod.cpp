@@ -54,13 +54,17 @@ void* BPMMod::bpmDspCallback(void* dryBuffer, void* processedBuffer, int frames,
     return processedBuffer;
 }
 
+std::string tempoLibraryFile(int nDeck) {
+    return nDeck == 2 ? "beatgauge_2a.so" : "beatgauge_1a.so";
+}
+
 BPMMod& BPMMod_1a() {
-    static BPMMod m(appFile("beatgauge_1a.so"));
+    static BPMMod m(appFile(tempoLibraryFile(1)));
     return m;
 }
 
 BPMMod& BPMMod_2a() {
-    static BPMMod m(appFile("beatgauge_2a.so"));
+    static BPMMod m(appFile(tempoLibraryFile(2)));
     return m;
 }
 

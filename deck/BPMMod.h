@@ -54,6 +54,8 @@ class BPMMod {
     int m_nBPMDsp = 0;
 };
 
+// The file name of deck 1's or 2's copy of the tempo library in the application folder.
+std::string tempoLibraryFile(int nDeck);
 // The two decks' modules, each on its copy in the application folder (beatgauge_1a.so,
 // beatgauge_2a.so). User-interface thread; created at first use.
 BPMMod& BPMMod_1a();

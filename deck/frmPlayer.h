@@ -299,6 +299,17 @@ class frmPlayer : public tk::Form {
     std::string playlistSelectedPath();
     void exitProgram();
 
+    // A problem the user must hear of (a file that would not open, data that was not saved, no
+    // tempo library): said on the status line at once, or with the load's own message when it
+    // comes up during a load.
+    void reportProblem(const std::string& text);
+    bool isLoadingTrack = false;
+    std::string loadProblems;
+    bool tempoLibraryReported = false;
+    // The tempo a record-less load carried over from the previous track (0 = none): the first
+    // tempo tick replaces it, where the track's own tempo stays until the detector decides.
+    double nCarriedBPM = 0;
+
     std::string strTrackPath;
     std::int32_t nTrackLength = 0;
     std::int32_t nChannelA = 0;

@@ -42,8 +42,8 @@ std::string properCase(const std::string& text) {
 }
 
 // A number of the record as a 32-bit integer (nearest, halves to even, limited to the range).
-std::int32_t fieldInt(const std::string& text) {
-    return tk::R(numberValue(text).value_or(0));
+std::int32_t fieldInt(const std::string& text, NumberFormat format = NumberFormat::stored()) {
+    return tk::R(numberValue(text, format).value_or(0));
 }
 
 // The stored tempo rounded to two decimals, as the "##00.00" display pattern rounds it.
@@ -55,6 +55,15 @@ double twoDecimals(double v) {
 }  // namespace
 
 void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
+    // Problems met on the way are said with the load's message at the end.
+    struct LoadScope {
+        frmPlayer& deck;
+        explicit LoadScope(frmPlayer& d) : deck(d) {
+            deck.isLoadingTrack = true;
+            deck.loadProblems.clear();
+        }
+        ~LoadScope() { deck.isLoadingTrack = false; }
+    } scope(*this);
     // 1. The previous track's data is written before its streams go.
     if (!strTrackPath.empty()) {
         savesettings();
@@ -109,8 +118,18 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     updateFlanger();
     updateReverb();
     updateDelay();
-    // 20.
-    showStatus(nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.", 0);
+    // 20. A track that would not open is said as such; the deck still counts as loaded.
+    std::string text = nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.";
+    if (nStreamA == 0 && !strTrackPath.empty())
+        text = "Player " + std::to_string(nPlayerNo) + " could not open " + getFileName(strTrackPath) + ".";
+    showStatus(text + loadProblems, 0);
+}
+
+void frmPlayer::reportProblem(const std::string& text) {
+    if (isLoadingTrack)
+        loadProblems += " " + text;
+    else
+        showStatus(text, 0);
 }
 
 void frmPlayer::applyTrackData() {
@@ -118,6 +137,7 @@ void frmPlayer::applyTrackData() {
     // The store gives either the 34 fields or the two empty texts of no record.
     if (f.size() < TrackData::kFieldCount) {
         // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
+        nCarriedBPM = nBPM;
         cueInTimes.fill(0);
         cueOutTimes.fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
@@ -128,7 +148,8 @@ void frmPlayer::applyTrackData() {
         cueInTimes[i] = fieldInt(f[TrackData::cueInMs + i]);
         cueOutTimes[i] = fieldInt(f[TrackData::cueOutMs + i]);
     }
-    nBPM = twoDecimals(numberValue(f[TrackData::savedBPM]).value_or(0));
+    nBPM = twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0));
+    nCarriedBPM = 0;
     lblBPM.Caption(numberText(nBPM));
     // A damaged or hand-edited record may hold gains beyond the sliders' range: they are limited
     // to it rather than refused.
@@ -140,21 +161,26 @@ void frmPlayer::applyTrackData() {
     if (tk::CheckBox* lock = lockBox()) lock->setValue(fieldInt(f[TrackData::lockBPM]) != 0 ? 1 : 0);
     lockBoxClick();
     placeCueMarkers();
-    int slot = std::clamp(fieldInt(lblCueOutIndex.Caption()), 1, 10);
+    int slot = std::clamp(fieldInt(lblCueOutIndex.Caption(), NumberFormat::current()), 1, 10);
     chkEnableCueOut.setValue(cueOutTimes[slot - 1] > 0 ? 1 : 0);
 }
 
 void frmPlayer::savesettings() {
+    // A load of the empty path (every playlist row played) leaves nothing to save.
+    if (strTrackPath.empty()) return;
     TrackData rec;
     for (int i = 0; i < 10; ++i) {
         rec.fields[TrackData::cueInMs + i] = std::to_string(cueInTimes[i]);
         rec.fields[TrackData::cueOutMs + i] = std::to_string(cueOutTimes[i]);
         rec.fields[TrackData::eqGain + i] = std::to_string(sldEQ[i]->value());
     }
-    rec.fields[TrackData::savedBPM] = numberText(nBPM);
+    // Always with ".", whatever the locale: read back with either mark, so no record is lost.
+    rec.fields[TrackData::savedBPM] = numberText(nBPM, NumberFormat::stored());
     rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
     tk::CheckBox* lock = lockBox();
     rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
-    saveTrackData(strTrackPath, rec);
+    if (!saveTrackData(strTrackPath, rec))
+        reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) +
+                      " could not be saved.");
 }

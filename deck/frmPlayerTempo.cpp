@@ -7,6 +7,7 @@
 #include "deck/frmBPM.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
+#include "foundation/modHelpers.h"
 #include "mainwindow/Windows.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/SoundEngine.h"
@@ -28,7 +29,17 @@ void frmPlayer::connectTempoEvents() {
 }
 
 void frmPlayer::setBpmDsp() {
-    bpmModule(nPlayerNo).setBpmDsp(anaEngine());
+    BPMMod& m = bpmModule(nPlayerNo);
+    m.setBpmDsp(anaEngine());
+    // A copy that is there but cannot be used leaves the deck without tempo: said once. A missing
+    // copy is said at start-up (frmMain).
+    const BeatgaugeLoader::Status st = m.library().status();
+    if (tempoLibraryReported || st == BeatgaugeLoader::Status::Loaded ||
+        st == BeatgaugeLoader::Status::NotLoaded || !fileExists(m.library().path()))
+        return;
+    tempoLibraryReported = true;
+    reportProblem("Player " + std::to_string(nPlayerNo) + " cannot estimate tempo: " +
+                  getFileName(m.library().path()) + " is not a usable tempo library.");
 }
 
 void frmPlayer::stopBpmDsp() {
@@ -46,9 +57,13 @@ void frmPlayer::tmrBPM_Timer() {
     if (m.nBPMHandle() == 0) return;
     const std::optional<double> p = numberValue(lblPitch.Caption());
     if (!p) return;
-    nBPM = m.getParameter(kParamTempo) / (1 + *p / 100);
+    const double measured = m.getParameter(kParamTempo) / (1 + *p / 100);
+    // A fresh detector reads 0 until it decides. The track's own tempo (stored, tapped or detected
+    // before) stays meanwhile, so that it is not saved as 0; only one carried over goes.
+    if (measured != 0 || (nCarriedBPM != 0 && nBPM == nCarriedBPM)) nBPM = measured;
+    nCarriedBPM = 0;
     std::string text =
-        formatBPM(nBPM) + " (" + std::to_string(static_cast<int>(m.getParameter(kParamBeat))) + ")";
+        formatBPM(measured) + " (" + std::to_string(static_cast<int>(m.getParameter(kParamBeat))) + ")";
     // A pitched deck marks its tempo, which is shown at pitch 0.
     if (*p != 0) text.insert(0, "*");
     lblBPM.Caption(text);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -33,8 +34,9 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) return false;
 
-    // Same folder, so the rename stays on one file system and replaces the file in one step.
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Same folder, so the rename stays on one file system and replaces the file in one step. The
+    // name is short (it fits beside a target of the longest name) and tells a left-over apart.
+    std::string temp = (folder / (std::string(kSaveTempPrefix) + "XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
@@ -42,6 +44,43 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes) {
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+namespace {
+bool isTempSuffix(std::string_view s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+// What an interrupted save leaves: ".dksave-XXXXXX", or the name earlier versions gave it,
+// "." + the data file's name + ".XXXXXX" (only for the program's own data files).
+bool isSaveLeftover(std::string_view name) {
+    const std::string_view prefix = kSaveTempPrefix;
+    if (name.size() == prefix.size() + 6 && name.substr(0, prefix.size()) == prefix)
+        return isTempSuffix(name.substr(prefix.size()));
+    if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') return false;
+    if (!isTempSuffix(name.substr(name.size() - 6))) return false;
+    const std::string_view target = name.substr(1, name.size() - 8);
+    const std::string_view dkm = ".dkmdef";
+    return target == "playlist.dk" || target == "playlist.dk.damaged" || target == "filelist.txt" ||
+           (target.size() > dkm.size() && target.substr(target.size() - dkm.size()) == dkm);
+}
+}  // namespace
+
+int removeStaleSaveFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (!isSaveLeftover(name) || !it->is_regular_file(typeError)) continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path) {

@@ -13,5 +13,12 @@
 // nothing has changed.
 bool writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Temporary files of writeFileAtomically are named this followed by six random characters.
+inline constexpr const char* kSaveTempPrefix = ".dksave-";
+
+// Removes what saves interrupted by a crash or a kill left in the folder: their temporary files
+// (also those of the names earlier versions used for the data files). The number removed.
+int removeStaleSaveFiles(const std::string& folder);
+
 // The whole file as bytes, or nothing when it cannot be read.
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path);

@@ -51,7 +51,10 @@ std::optional<double> numberValue(std::string_view text, NumberFormat format) {
             break;
         }
     }
-    if (i < text.size() && text[i] == format.decimal) {
+    const auto isDecimal = [&](char c) {
+        return c == format.decimal || (format.otherDecimal != '\0' && c == format.otherDecimal);
+    };
+    if (i < text.size() && isDecimal(text[i])) {
         plain += '.';
         for (++i; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
             plain += text[i];

@@ -44,8 +44,9 @@ class clsDes {
     void EncryptByte(std::vector<std::uint8_t>& bytes, const std::string& key = kDataFileKey);
     // Replaces an enciphered envelope with the data it holds. Bytes after the last whole block (a
     // file's CR LF) are ignored. A damaged or foreign envelope (under 16 bytes, length out of range)
-    // gives empty data; nothing outside the bytes is ever read or written.
-    void DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key = kDataFileKey);
+    // gives empty data; nothing outside the bytes is ever read or written. True for a whole
+    // envelope (its length field fits the bytes), false for a damaged or foreign one.
+    bool DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key = kDataFileKey);
     // The same on texts, byte for byte.
     std::string EncryptString(const std::string& text, const std::string& key = kDataFileKey);
     std::string DecryptString(const std::string& text, const std::string& key = kDataFileKey);

@@ -73,7 +73,7 @@ void clsDes::EncryptByte(std::vector<std::uint8_t>& bytes, const std::string& ke
     bytes = std::move(env);
 }
 
-void clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key) {
+bool clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key) {
     if (!key.empty()) setKey(key);
     const std::size_t n = bytes.size();
     const std::size_t whole = n / 8 * 8;
@@ -94,15 +94,16 @@ void clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& ke
     // Anything that is not a whole envelope opens to empty data, so callers fall back to defaults.
     if (n < 16) {
         bytes.clear();
-        return;
+        return false;
     }
     const auto length = static_cast<std::int32_t>(readLE32(bytes.data() + 8));
     if (length < 0 || static_cast<std::size_t>(length) > whole - 12) {
         bytes.clear();
-        return;
+        return false;
     }
     bytes.erase(bytes.begin(), bytes.begin() + 12);
     bytes.resize(static_cast<std::size_t>(length));
+    return true;
 }
 
 std::string clsDes::EncryptString(const std::string& text, const std::string& key) {

@@ -1,11 +1,5 @@
 #include "foundation/clsFilename.h"
 
-namespace {
-bool isSeparator(char c) {
-    return c == '/' || c == '\\';
-}
-}  // namespace
-
 void clsFilename::setFullPath(const std::string& path) {
     m_fullPath = path;
     m_drive.clear();
@@ -15,9 +9,10 @@ void clsFilename::setFullPath(const std::string& path) {
 
     if (const auto colon = path.find(':'); colon != std::string::npos) m_drive = path.substr(0, colon + 1);
 
-    const bool endsWithSeparator = !path.empty() && isSeparator(path.back());
+    // Only "/" separates folders: a backslash is an ordinary character of a file name here.
+    const bool endsWithSeparator = !path.empty() && path.back() == '/';
     if (!endsWithSeparator && path.find('.') != std::string::npos) {
-        const auto sep = path.find_last_of("/\\");
+        const auto sep = path.rfind('/');
         m_file = sep == std::string::npos ? path : path.substr(sep + 1);
         m_path = path.substr(0, path.size() - m_file.size());
         const auto dot = m_file.find('.');

@@ -1,5 +1,6 @@
 #pragma once
-// Splits a full path into drive, folder, file name and extension. Both "/" and "\" separate.
+// Splits a full path into drive, folder, file name and extension. Only "/" separates folders; a
+// "\" is an ordinary character of a file name.
 
 #include <string>
 

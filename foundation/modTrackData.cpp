@@ -1,6 +1,8 @@
 #include "foundation/modTrackData.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "foundation/AppPath.h"
@@ -28,7 +30,38 @@ std::vector<std::string> split(const std::string& text, char sep) {
         start = pos + 1;
     }
 }
+
+// 64-bit FNV-1a: short, and the same on every machine and in every run.
+std::uint64_t nameDigest(std::string_view bytes) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : bytes) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The longest start of text of at most n bytes that does not cut a UTF-8 sequence.
+std::string_view cutAt(std::string_view text, std::size_t n) {
+    if (text.size() <= n) return text;
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return text.substr(0, n);
+}
 }  // namespace
+
+std::string trackDataFileName(const std::string& fileName, std::uintmax_t size) {
+    std::string file = fileName;
+    for (char& c : file) {
+        if (c == '.') c = '_';
+    }
+    const std::string tail = "__def__" + std::to_string(size) + ".dkmdef";
+    if (file.size() + tail.size() <= kMaxFileNameBytes) return file + tail;
+    // Too long for the file system: the name's start and a digest of the whole name.
+    char digest[18];
+    std::snprintf(digest, sizeof digest, "~%016llx", static_cast<unsigned long long>(nameDigest(fileName)));
+    const std::size_t room = kMaxFileNameBytes - tail.size() - (sizeof digest - 1);
+    return std::string(cutAt(file, room)) + digest + tail;
+}
 
 std::optional<std::string> trackDataFilePath(const std::string& trackPath) {
     std::error_code ec;
@@ -36,25 +69,22 @@ std::optional<std::string> trackDataFilePath(const std::string& trackPath) {
     if (ec) return std::nullopt;
     clsFilename name;
     name.setFullPath(trackPath);
-    std::string file = name.File();
-    for (char& c : file) {
-        if (c == '.') c = '_';
-    }
-    return appFile("trackdata/") + file + "__def__" + std::to_string(size) + ".dkmdef";
+    return appFile("trackdata/") + trackDataFileName(name.File(), size);
 }
 
-void saveTrackData(const std::string& trackPath, const TrackData& record) try {
+bool saveTrackData(const std::string& trackPath, const TrackData& record) try {
     const auto dataFile = trackDataFilePath(trackPath);
-    if (!dataFile) return;
+    if (!dataFile) return false;
     std::string text;
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (i) text += '|';
         text += record.fields[i];
     }
     const std::string content = sharedDes().EncryptString(text, kDataFileKey) + "\r\n";
-    writeFileAtomically(*dataFile, content);
+    return writeFileAtomically(*dataFile, content);
 } catch (const std::exception&) {
-    // A lost save keeps the previous file; the deck carries on.
+    // A lost save keeps the previous file; the caller says so and carries on.
+    return false;
 }
 
 std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes, NumberFormat format) {

@@ -17,7 +17,7 @@ struct TrackData {
     enum Field : std::size_t {
         cueInMs = 0,    // 10 cue-in points, ms, 0 = not set
         cueOutMs = 10,  // 10 cue-out points
-        savedBPM = 20,  // nBPM as general number text, locale decimal separator ("0" = no tempo)
+        savedBPM = 20,  // nBPM as general number text with "." ("0" = no tempo); "," is read too
         lengthMs = 21,  // track length in ms (not read back)
         eqGain = 22,    // 10 EQ slider values, -15..15
         applyEQ = 32,   // 0 or 1
@@ -27,18 +27,28 @@ struct TrackData {
 };
 
 // Writes the record for the track at trackPath (its file name and size name the data file). The
-// file is replaced atomically. Fails silently: track gone, trackdata/ missing, not writable.
-void saveTrackData(const std::string& trackPath, const TrackData& record);
+// file is replaced atomically. False when it could not be written (track gone, trackdata/ missing,
+// not writable, disk full): the previous file, if any, is then unchanged.
+bool saveTrackData(const std::string& trackPath, const TrackData& record);
 
 // The record's 34 field texts, or the no-record value: two empty texts. Callers test the upper
 // bound (size() - 1): above 4 is a record for the deck, above 5 lets the playlist show field 20.
 std::vector<std::string> loadTrackData(const std::string& trackPath);
 
-// The data file's full path: appFile("trackdata/") + the track's file name with every "." made
-// "_", "__def__", the track's size in bytes, ".dkmdef". Nothing when the size cannot be read.
+// The longest file name the file system takes, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+
+// The data file's name for a track file name and size: the name with every "." made "_",
+// "__def__", the size in bytes, ".dkmdef". A name that would pass kMaxFileNameBytes keeps its
+// start (whole UTF-8 characters) followed by "~" and 16 hex digits of a digest of the whole track
+// file name, so that every track can keep its data and the name stays the same from run to run.
+std::string trackDataFileName(const std::string& fileName, std::uintmax_t size);
+
+// The data file's full path: appFile("trackdata/") + trackDataFileName of the track's file name
+// and size. Nothing when the size cannot be read.
 std::optional<std::string> trackDataFilePath(const std::string& trackPath);
 
 // Opens a data file's bytes (envelope + CR LF) into the record's fields or the no-record value:
 // exactly 34 fields, each a number by the format's rules.
 std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes,
-                                             NumberFormat format = NumberFormat::current());
+                                             NumberFormat format = NumberFormat::stored());

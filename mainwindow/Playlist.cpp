@@ -126,9 +126,21 @@ bool frmMain::duplicateExists(const std::string& cFilename) {
 
 void frmMain::addFileToList(const std::string& cFilename) {
     if (duplicateExists(cFilename)) return;
+    // Paths are stored joined with "|": one holding it would come back as two missing files.
+    if (cFilename.find('|') != std::string::npos) {
+        refuseFile(cFilename, "the playlist file cannot hold \"|\"");
+        return;
+    }
     std::error_code ec;
     const auto size = std::filesystem::file_size(cFilename, ec);
-    if (ec || size == 0) return;
+    if (ec) {
+        refuseFile(cFilename, ec == std::errc::no_such_file_or_directory ? "not found" : "cannot be read");
+        return;
+    }
+    if (size == 0) {
+        refuseFile(cFilename, "empty file");
+        return;
+    }
 
     std::string artist = "-", genre = "-", notes = "-";
     if (getFileExt(cFilename) == "mp3" && readID3Tag(cFilename)) {
@@ -150,6 +162,7 @@ void frmMain::addFileToList(const std::string& cFilename) {
 }
 
 void frmMain::dirFiles_Change() {
+    ++m_collectingRefusals;
     isLoading = true;
     setFileHeader(true);
     tk::doEvents();
@@ -175,6 +188,8 @@ void frmMain::dirFiles_Change() {
     }
     setFileHeader(false);
     isLoading = false;
+    --m_collectingRefusals;
+    showRefusals();
 }
 
 void frmMain::drvCombo_Change() {
@@ -187,10 +202,45 @@ void frmMain::drvCombo_Change() {
 
 void frmMain::pFileList_OLEDragDrop(const std::vector<std::string>& Files, int Effect) {
     if (Effect != (tk::vbDropEffectCopy | tk::vbDropEffectMove | tk::vbDropEffectLink)) return;
+    ++m_collectingRefusals;
     for (const std::string& file : Files) {
         const std::string ext = getFileExt(file);
-        if (ext == "wav" || ext == "mp3" || ext == "mp2" || ext == "ogg") addFileToList(file);
+        if (ext == "wav" || ext == "mp3" || ext == "mp2" || ext == "ogg")
+            addFileToList(file);
+        else
+            refuseFile(file, "not a .wav, .mp3, .mp2 or .ogg file");
     }
+    --m_collectingRefusals;
+    showRefusals();
+}
+
+// Refused files. During a folder scan, a drop or a playlist-file load they are gathered and said
+// in one status line at the end; otherwise each is said at once.
+
+void frmMain::refuseFile(const std::string& cFilename, const std::string& reason) {
+    m_refusals.push_back({cFilename, reason});
+    if (m_collectingRefusals == 0) showRefusals();
+}
+
+std::string frmMain::takeRefusals() {
+    constexpr std::size_t kNamesShown = 3;
+    if (m_refusals.empty()) return {};
+    std::string text = "Left out of the playlist: ";
+    for (std::size_t i = 0; i < m_refusals.size() && i < kNamesShown; ++i) {
+        if (i) text += ", ";
+        const std::string name = getFileName(m_refusals[i].first);
+        text += (name.empty() ? m_refusals[i].first : name) + " (" + m_refusals[i].second + ")";
+    }
+    if (m_refusals.size() > kNamesShown)
+        text += " and " + std::to_string(m_refusals.size() - kNamesShown) + " more";
+    text += ".";
+    m_refusals.clear();
+    return text;
+}
+
+void frmMain::showRefusals() {
+    if (m_collectingRefusals > 0) return;
+    if (std::string text = takeRefusals(); !text.empty()) showStatus(text, 0);
 }
 
 std::string frmMain::getNextTrack() {
@@ -290,6 +340,7 @@ void frmMain::removeInvalidTracks() {
         std::vector<int> invalid;
         for (int i = 1; i <= lvFiles.ItemCount(); ++i)
             if (lvFiles.Item(i).SubItems(kTime) == "00:00.00") invalid.push_back(i);
+        for (int i : invalid) refuseFile(lvFiles.Item(i).SubItems(kPath), "cannot be opened");
         // From the bottom up, so the numbers above stay valid.
         for (auto i = invalid.rbegin(); i != invalid.rend(); ++i) lvFiles.RemoveItem(*i);
     } catch (const tk::Error&) {

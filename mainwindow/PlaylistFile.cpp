@@ -1,6 +1,9 @@
 // The playlist file "playlist.dk" (the rows' paths, each followed by "|", in a DesEnvelope) and the
 // track information columns: the length from the scan engine and the stored tempo.
+#include <cstdint>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 #include "foundation/AppPath.h"
 #include "foundation/AtomicFile.h"
@@ -17,48 +20,107 @@ constexpr int kBPM = 3, kPath = 5, kTime = 6;
 // 16-bit, mono, signed: the cheapest open that gives the length.
 constexpr unsigned kModeLengthProbe = 0x130;
 constexpr const char* kPlaylistFile = "playlist.dk";
-// A playlist file that cannot be read is kept here before the next save replaces it.
+// A playlist file that could not be read whole is moved here before the next save replaces it.
 constexpr const char* kDamagedCopy = "playlist.dk.damaged";
+// Far beyond any real playlist (some 100 000 paths); a larger file is not read at all.
+constexpr std::uintmax_t kMaxPlaylistBytes = 16u << 20;
 
 clsDes& playlistDes() {
     static clsDes cDes;
     return cDes;
 }
 
-// An envelope of an empty text: 12 header bytes padded to 16, then CR LF.
-constexpr std::size_t kEmptyEnvelopeBytes = 18;
+// The first free name of playlist.dk.damaged, playlist.dk.damaged-2, ... (empty when none is).
+std::string freeDamagedName() {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name =
+            appFile(n == 1 ? std::string(kDamagedCopy) : kDamagedCopy + ("-" + std::to_string(n)));
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
+    }
+    return {};
+}
 
 }  // namespace
 
 void frmMain::saveFileList() {
+    // The stored paths come first if the start-up has not read them yet: they are not lost.
+    if (m_storedPlaylist == StoredPlaylist::NotRead) readStoredPlaylist();
     std::string text;
     for (int i = 1; i <= lvFiles.ItemCount(); ++i) text += lvFiles.Item(i).SubItems(kPath) + "|";
+    const std::string file = appFile(kPlaylistFile);
+    if (m_storedPlaylist == StoredPlaylist::Refused) {
+        // Bytes that could not be read are moved aside, never written over or copied.
+        const std::string aside = freeDamagedName();
+        std::error_code ec;
+        if (!aside.empty()) std::filesystem::rename(file, aside, ec);
+        if (aside.empty() || (ec && std::filesystem::exists(file))) {
+            showStatus("The playlist was not saved: playlist.dk could not be moved aside.", 0);
+            return;
+        }
+    }
     const std::string cipher = playlistDes().EncryptString(text, kDataFileKey);
-    writeFileAtomically(appFile(kPlaylistFile), cipher + "\r\n");
+    if (writeFileAtomically(file, cipher + "\r\n"))
+        m_storedPlaylist = StoredPlaylist::Whole;
+    else
+        showStatus("The playlist could not be saved to playlist.dk.", 0);
 }
 
 void frmMain::loadFileList() {
     lvFiles.Column(1).setText("Filename (loading... please wait)");
     tk::doEvents();
     try {
-        const std::string file = appFile(kPlaylistFile);
-        if (auto bytes = readFileBytes(file)) {
-            const std::string content(bytes->begin(), bytes->end());
-            const std::string text = playlistDes().DecryptString(content, kDataFileKey);
-            // Every stored path ends in "|": anything else did not come out of the envelope whole.
-            const bool damaged = text.empty() ? content.size() > kEmptyEnvelopeBytes : text.back() != '|';
-            if (damaged) {
-                writeFileAtomically(appFile(kDamagedCopy), content);
-            } else {
-                std::size_t from = 0;
-                for (std::size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1)
-                    addFileToList(text.substr(from, bar - from));
-                loadSettingsInfo();
-            }
-        }
+        readStoredPlaylist();
+        loadSettingsInfo();
     } catch (const std::exception&) {
     }
     lvFiles.Column(1).setText("Filename");
+}
+
+void frmMain::readStoredPlaylist() {
+    m_storedPlaylist = StoredPlaylist::Refused;
+    const std::string file = appFile(kPlaylistFile);
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) {
+        m_storedPlaylist = StoredPlaylist::Whole;  // nothing stored: nothing to keep
+        return;
+    }
+    const std::string kept = " It is kept as playlist.dk.damaged when the playlist is saved.";
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, ec) : 0;
+    if (!ec && size > kMaxPlaylistBytes) {
+        showStatus("playlist.dk was not read: it is larger than 16 MB." + kept, 0);
+        return;
+    }
+    auto bytes = ec ? std::nullopt : readFileBytes(file);
+    if (!bytes) {
+        showStatus("playlist.dk could not be read." + kept, 0);
+        return;
+    }
+    const bool whole = playlistDes().DecryptByte(*bytes, kDataFileKey);
+    const std::string text(bytes->begin(), bytes->end());
+    // Every piece before the last "|" is a path; what follows the last one is not taken.
+    ++m_collectingRefusals;
+    int pieces = 0;
+    std::size_t from = 0;
+    for (std::size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1) {
+        addFileToList(text.substr(from, bar - from));
+        ++pieces;
+    }
+    --m_collectingRefusals;
+    std::string message;
+    if (!whole || from != text.size()) {
+        message = "playlist.dk is damaged: " +
+                  (pieces == 0 ? std::string("no path")
+                               : std::to_string(pieces) + (pieces == 1 ? " path" : " paths")) +
+                  " could be read." + kept;
+    } else {
+        m_storedPlaylist = StoredPlaylist::Whole;
+    }
+    if (std::string refused = takeRefusals(); !refused.empty())
+        message += (message.empty() ? "" : " ") + refused;
+    if (!message.empty()) showStatus(message, 0);
 }
 
 void frmMain::loadSettingsInfo() {

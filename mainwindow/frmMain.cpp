@@ -3,7 +3,10 @@
 #include <chrono>
 #include <thread>
 
+#include "deck/BPMMod.h"
 #include "deck/frmPlayer.h"
+#include "foundation/AppPath.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/DXMod.h"
 #include "mainwindow/GUIMod.h"
@@ -80,6 +83,10 @@ void frmMain::Form_Load() {
         }
     }
 
+    // Saves that a crash or a kill interrupted left their temporary files behind.
+    removeStaleSaveFiles(appPath());
+    removeStaleSaveFiles(appFile("trackdata"));
+
     splash().Show();
     splashStep("Please wait... checking DirectX version.");
     if (hasDirectX9()) {
@@ -139,8 +146,25 @@ void frmMain::placeWindows() {
 }
 
 void frmMain::tmrLoad_Timer() {
+    const std::string before = lblText.Caption();
     loadFileList();
     tmrLoad.setEnabled(false);
+    // A deck without its copy of the tempo library shows no tempo: said with what the playlist
+    // load said, if anything.
+    std::vector<int> decks;
+    std::vector<std::string> files;
+    for (int deck : {1, 2}) {
+        if (fileExists(appFile(tempoLibraryFile(deck)))) continue;
+        decks.push_back(deck);
+        files.push_back(tempoLibraryFile(deck));
+    }
+    if (decks.empty()) return;
+    const std::string said = lblText.Caption() != before ? lblText.Caption() + " " : std::string();
+    showStatus(said + (decks.size() == 1 ? "Player " + std::to_string(decks[0]) +
+                                               " cannot estimate tempo: " + files[0] + " is missing."
+                                         : "Players 1 and 2 cannot estimate tempo: " + files[0] + " and " +
+                                               files[1] + " are missing."),
+               0);
 }
 
 void frmMain::butExit_Click() {

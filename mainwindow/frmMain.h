@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ctrl_Panel.h"
@@ -170,4 +171,19 @@ class frmMain : public tk::Form {
     void setFileHeader(bool loading);
 
     std::unique_ptr<frmLoading> m_splash;
+
+    // Files left out of the playlist, each with a short reason: said on the status line, at the
+    // end of a folder scan, a drop or a playlist-file load (m_collectingRefusals > 0), else at once.
+    void refuseFile(const std::string& cFilename, const std::string& reason);
+    void showRefusals();
+    std::string takeRefusals();
+    std::vector<std::pair<std::string, std::string>> m_refusals;
+    int m_collectingRefusals = 0;
+
+    // The stored playlist file: not read yet in this run, read whole (or absent), or refused (too
+    // large, damaged, unreadable), so that the next save moves it aside first.
+    enum class StoredPlaylist { NotRead, Whole, Refused };
+    StoredPlaylist m_storedPlaylist = StoredPlaylist::NotRead;
+    // Appends the stored paths; a status line says what could not be read.
+    void readStoredPlaylist();
 };

@@ -1,6 +1,9 @@
 #pragma once
 // One row of a list view: the text of the first column, the texts of the other columns
 // (SubItems 1 .. column count - 1), its check mark and selection, and a Key and Tag for the caller.
+// Texts are kept as the bytes they were given (a file name need not be UTF-8) and come back
+// unchanged; the view shows each up to its first NUL, with any byte that is not part of UTF-8
+// shown as the Latin-1 character of that byte.
 // Index is the row's place from 1; it changes when rows are inserted, removed or sorted. A row
 // lives until it is removed from its list view (references to it are then invalid).
 //
@@ -9,9 +12,16 @@
 //   if (!row.Checked()) row.setChecked(true);     // raises the view's onItemCheck
 #include <string>
 
+class QString;
 class QTreeWidgetItem;
 
 namespace tk {
+
+// What the view shows for a text's bytes (see above).
+QString listDisplayText(const std::string& bytes);
+// A cell's bytes, and setting them (shown as listDisplayText).
+std::string cellText(const QTreeWidgetItem& row, int column);
+void setCellText(QTreeWidgetItem& row, int column, const std::string& bytes);
 
 class ListView;
 

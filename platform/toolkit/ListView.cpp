@@ -159,7 +159,7 @@ void ListView::columnChanged(ColumnHeader&) {
 
 int ListView::sortedPlace(const std::string& text) const {
     // After every row that sorts before or equal to the text: equal texts keep their order.
-    const QString t = QString::fromStdString(text);
+    const QString t = listDisplayText(text);
     const int n = tree_->topLevelItemCount();
     int i = 0;
     while (i < n) {
@@ -180,7 +180,7 @@ ListItem& ListView::AddItem(const std::string& text, int index, const std::strin
     r->setFlags(flags);
     {
         QSignalBlocker block(tree_);
-        r->setText(0, QString::fromStdString(text));
+        setCellText(*r, 0, text);
         if (checkboxes_) r->setCheckState(0, Qt::Unchecked);
     }
     int place = index == 0 ? n : index - 1;

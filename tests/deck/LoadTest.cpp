@@ -145,6 +145,8 @@ TEST_F(LoadTest, StoredRecordIsApplied) {
         {"128.456", 128.46, "128.46", "2000", 1},
         {"120", 120, "120", "0", 0},
         {"0", 0, "0", "1", 1},
+        // Written where "," is the decimal mark, read here under the C locale.
+        {"120,5", 120.5, "120.5", "0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpm);
@@ -204,7 +206,7 @@ TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
     EXPECT_TRUE(d.isLoaded);
     EXPECT_EQ(d.nStreamA, 0);
     EXPECT_EQ(Access::trackLength(d), 0);
-    EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
+    EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.mp3.");
     d.playPause();
     EXPECT_TRUE(d.isPlaying);
     d.tmrScan.Tick();
@@ -246,4 +248,22 @@ TEST_F(LoadTest, DropsFromOtherControlsAreIgnored) {
     d.picWaveForm.onDragDrop(d.lblBPM, 10, 10);
     EXPECT_EQ(Access::trackPath(d), first);
     EXPECT_EQ(trackDataFiles(), 0u);
+}
+
+// A save that fails (here: no trackdata/ folder) is said, with the load's message when the load
+// is what saved.
+TEST_F(LoadTest, AFailedSaveOfTrackDataIsSaid) {
+    frmPlayer& d = deck1();
+    d.loadFile(first, true);
+    std::filesystem::remove_all(testAppFolder() + "/trackdata");
+    d.loadFile(second, true);
+    EXPECT_EQ(main->lblText.Caption(),
+              "File loaded to player 1. The cue points, tempo and EQ of first track.wav could not be saved.");
+    main->lblText.Caption("");
+    d.savesettings();
+    EXPECT_EQ(main->lblText.Caption(), "The cue points, tempo and EQ of second.wav could not be saved.");
+    std::filesystem::create_directory(testAppFolder() + "/trackdata");
+    main->lblText.Caption("");
+    d.savesettings();
+    EXPECT_EQ(main->lblText.Caption(), "");
 }

@@ -1,6 +1,7 @@
 // The deck's tempo feed, its tempo display and the lock lamp.
 #include "TempoFixture.h"
 #include "deck/BPMMod.h"
+#include "foundation/modTrackData.h"
 #include "platform/sound/Devices.h"
 
 class TempoTest : public TempoDeckTest {};
@@ -59,6 +60,29 @@ TEST_F(TempoTest, AFreshDetectorReadsZeroUntilItDecides) {
     d.tmrBPM.Tick();
     EXPECT_EQ(d.nBPM, 0);
     EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
+}
+
+// A track's stored tempo (no lock) stays the deck's tempo while the new detector has not decided,
+// so leaving the track early saves it again rather than 0; the label reads the detector.
+TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
+    frmPlayer& d = deck1();
+    const std::string stored = writeTone("stored.wav", 10, 44100, 0),
+                      next = writeTone("next.wav", 10, 44100, 0);
+    TrackData r;
+    r.fields.fill("0");
+    r.fields[TrackData::savedBPM] = "127.5";
+    ASSERT_TRUE(saveTrackData(stored, r));
+    d.loadFile(stored, true);
+    EXPECT_EQ(d.nBPM, 127.5);
+    d.playPause();
+    play(400);  // silence: no decision
+    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
+    EXPECT_EQ(d.nBPM, 127.5);
+    d.loadFile(next, true);
+    EXPECT_EQ(loadTrackData(stored).at(TrackData::savedBPM), "127.5");
+    // The next track has no record: the tempo carried over from the first goes at the first tick.
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.nBPM, 0);
 }
 
 TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {

@@ -56,13 +56,14 @@ TEST(ClsTimer, SystemClockGrowsWhileRunning) {
     EXPECT_EQ(t.Elapsed(), kept);
 }
 
-TEST(ClsFilename, SplitsPathsWithEitherSeparator) {
+TEST(ClsFilename, SplitsPathsAtSlashesOnly) {
     const struct {
         const char *full, *drive, *path, *file, *ext;
     } cases[] = {
-        {"C:\\Music\\Deep.House.mp3", "C:", "C:\\Music\\", "Deep.House.mp3", "House.mp3"},
-        {"C:\\Music\\", "C:", "C:\\Music\\", "", ""},
-        {"C:\\my.dir\\readme", "C:", "C:\\my.dir\\", "readme", "readme"},
+        // A backslash is an ordinary character of a Linux file name, never a separator.
+        {"C:\\Music\\Deep.House.mp3", "C:", "", "C:\\Music\\Deep.House.mp3", "House.mp3"},
+        {"C:\\Music\\", "C:", "C:\\Music\\/", "", ""},
+        {"/home/dj/Artist\\Song.mp3", "", "/home/dj/", "Artist\\Song.mp3", "mp3"},
         {"song.mp3", "", "", "song.mp3", "mp3"},
         {"C:/a/b.ogg", "C:", "C:/a/", "b.ogg", "ogg"},
         {"/home/dj/Deep.House.mp3", "", "/home/dj/", "Deep.House.mp3", "House.mp3"},

@@ -59,7 +59,7 @@ TEST_F(TrackDataTest, RoundTripAndFileContent) {
     EXPECT_EQ(loadTrackData(path), kNoRecord);  // never saved
 
     const TrackData rec = sample();
-    saveTrackData(path, rec);
+    EXPECT_TRUE(saveTrackData(path, rec));
     const auto fields = loadTrackData(path);
     ASSERT_EQ(fields.size(), 34u);
     EXPECT_TRUE(std::equal(fields.begin(), fields.end(), rec.fields.begin()));
@@ -162,26 +162,85 @@ TEST_F(TrackDataTest, DamagedAndForeignFilesGiveNoRecord) {
 TEST_F(TrackDataTest, MissingFolderOrTrackDoesNothing) {
     const std::string path = track("x.mp3", 10);
     fs::remove_all(app.file("trackdata"));
-    saveTrackData(path, sample());
+    EXPECT_FALSE(saveTrackData(path, sample()));
     EXPECT_FALSE(fs::exists(app.file("trackdata")));  // never created
     EXPECT_EQ(loadTrackData(path), kNoRecord);
 
     fs::create_directories(app.file("trackdata"));
-    saveTrackData(music.file("gone.mp3"), sample());
+    EXPECT_FALSE(saveTrackData(music.file("gone.mp3"), sample()));
     EXPECT_TRUE(fs::is_empty(app.file("trackdata")));
     EXPECT_EQ(loadTrackData(music.file("gone.mp3")), kNoRecord);
 }
 
-TEST_F(TrackDataTest, TempoIsReadByTheReadersLocale) {
-    const std::string text = join(20) + "|120,5|" + join(13);
-    const std::string env = sharedDes().EncryptString(text) + "\r\n";
-    const std::vector<std::uint8_t> file(env.begin(), env.end());
-    // Written where the comma is the decimal separator...
-    EXPECT_EQ(readTrackDataRecord(file, {',', '.'}).at(20), "120,5");
-    // ...read where the point is: the comma groups digits there (1205), or is no number at all.
-    EXPECT_EQ(readTrackDataRecord(file, {'.', ','}).size(), 34u);
-    EXPECT_EQ(*numberValue("120,5", {'.', ','}), 1205.0);
-    EXPECT_EQ(readTrackDataRecord(file, {'.', '\0'}), kNoRecord);
+// Records written where the decimal mark is "," stay readable under any locale; the process runs
+// under the C locale here, where "," is no decimal mark at all.
+TEST_F(TrackDataTest, TempoWithEitherDecimalMarkIsARecord) {
+    const std::string path = track("comma.mp3", 10);
+    for (const char* bpm : {"120,5", "120.5", "1,2E+2"}) {
+        writeRaw(path, join(20) + "|" + bpm + "|" + join(13));
+        const auto fields = loadTrackData(path);
+        ASSERT_EQ(fields.size(), 34u) << bpm;
+        EXPECT_EQ(fields[20], bpm);  // kept verbatim for the playlist's BPM column
+    }
+    EXPECT_EQ(*numberValue("120,5", NumberFormat::stored()), 120.5);
+    EXPECT_EQ(numberText(120.5, NumberFormat::stored()), "120.5");
+    // Grouping marks are never taken, and one field holds one number.
+    for (const char* bad : {"1,20,5", "120,5.0", "1.205,5"}) {
+        writeRaw(path, join(20) + "|" + bad + "|" + join(13));
+        EXPECT_EQ(loadTrackData(path), kNoRecord) << bad;
+    }
+}
+
+TEST_F(TrackDataTest, LongTrackNamesGetNamesThatFitAndKeepTheirRecords) {
+    // Every name that fits keeps today's name, also at the limit itself.
+    const std::string tail = "__def__1000.dkmdef";
+    const std::string fits(255 - tail.size(), 'f');
+    EXPECT_EQ(trackDataFileName(fits, 1000), fits + tail);
+
+    const std::string stem(246, 'x');
+    const std::string long1 = stem + "a.mp3", long2 = stem + "b.mp3";  // 251 bytes each
+    const std::string dataName = trackDataFileName(long1, 1000);
+    EXPECT_EQ(dataName.size(), 255u);
+    EXPECT_EQ(dataName, trackDataFileName(long1, 1000));  // stable
+    EXPECT_NE(dataName, trackDataFileName(long2, 1000));  // the digest tells them apart
+    EXPECT_EQ(dataName.substr(dataName.size() - tail.size()), tail);
+    // A cut never splits a character: the start stays valid UTF-8.
+    std::string umlauts;
+    for (int i = 0; i < 120; ++i) umlauts += "\xC3\xB6";
+    const std::string cut = trackDataFileName(umlauts + ".mp3", 7);
+    EXPECT_EQ(cut.find('~') % 2, 0u) << cut;
+    EXPECT_LE(cut.size(), 255u);
+
+    const std::string path = track(stem.substr(0, 240) + "0123456789.mp3", 321);  // 254 bytes
+    TrackData rec = sample();
+    ASSERT_TRUE(saveTrackData(path, rec));
+    EXPECT_EQ(loadTrackData(path)[3], "3000");
+}
+
+TEST_F(TrackDataTest, BackslashIsPartOfTheName) {
+    const std::string inFolder = track("Song.mp3", 500), withBackslash = track("Artist\\Song.mp3", 500);
+    ASSERT_TRUE(saveTrackData(withBackslash, sample()));
+    EXPECT_EQ(loadTrackData(inFolder), kNoRecord);
+    EXPECT_EQ(loadTrackData(withBackslash).size(), 34u);
+}
+
+TEST_F(TrackDataTest, LeftoversOfInterruptedSavesAreRemoved) {
+    const std::string path = track("kept.mp3", 10);
+    ASSERT_TRUE(saveTrackData(path, sample()));
+    const std::string folder = app.file("trackdata");
+    for (const char* name : {".dksave-Ab12Cd", ".kept_mp3__def__10.dkmdef.x1Y2z3"})
+        std::ofstream(folder + "/" + name) << "half a save";
+    std::ofstream(app.file(".playlist.dk.Q9w8E7")) << "half";
+    // Not ours: other hidden files and names that only look alike stay.
+    for (const char* name : {".dksave-short", ".hidden", "notes.dkmdef.abcdef"})
+        std::ofstream(folder + "/" + name) << "mine";
+
+    EXPECT_EQ(removeStaleSaveFiles(folder), 2);
+    EXPECT_EQ(removeStaleSaveFiles(app.path()), 1);
+    EXPECT_EQ(loadTrackData(path).size(), 34u);
+    std::size_t left = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    EXPECT_EQ(left, 4u);  // the record and the three foreign files
+    EXPECT_EQ(removeStaleSaveFiles(app.file("no such folder")), 0);
 }
 
 TEST(NumberText, GeneralNumberTextByTheFormat) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <fstream>
 
 #include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
@@ -196,6 +197,32 @@ TEST_F(WindowSetTest, AMissingSkinFileIsReportedOnceAndStartUpGoesOn) {
     EXPECT_EQ("Skin Missing", journal.boxes[0].title);
     EXPECT_TRUE(player2->Visible());
     EXPECT_EQ(6910, main->Top());
+}
+
+TEST_F(WindowSetTest, AStartRemovesWhatInterruptedSavesLeft) {
+    const std::string stale[] = {appDir() + "/.dksave-a1B2c3", appDir() + "/trackdata/.dksave-Z9y8X7",
+                                 appDir() + "/trackdata/.song_mp3__def__10.dkmdef.q1W2e3"};
+    for (const std::string& f : stale) std::ofstream(f) << "half a save";
+    const std::string record = appDir() + "/trackdata/song_mp3__def__10.dkmdef";
+    std::ofstream(record) << "kept";
+    startUp();
+    for (const std::string& f : stale) EXPECT_FALSE(QFile::exists(QString::fromStdString(f))) << f;
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(record)));
+}
+
+// The decks' copies of the tempo library are installation content; a missing one is said once the
+// start-up is done, after the playlist load.
+TEST_F(WindowSetTest, AMissingTempoLibraryIsSaid) {
+    startUp();
+    main->tmrLoad.Tick();
+    EXPECT_EQ("Players 1 and 2 cannot estimate tempo: beatgauge_1a.so and beatgauge_2a.so are missing.",
+              main->lblText.Caption());
+    TearDown();
+    SetUp();
+    std::ofstream(appDir() + "/beatgauge_1a.so") << "a copy";
+    startUp();
+    main->tmrLoad.Tick();
+    EXPECT_EQ("Player 2 cannot estimate tempo: beatgauge_2a.so is missing.", main->lblText.Caption());
 }
 
 TEST_F(WindowSetTest, StatusLineAndPanelToggle) {

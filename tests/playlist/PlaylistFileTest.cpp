@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "foundation/clsDes.h"
 #include "foundation/modTrackData.h"
@@ -79,46 +81,145 @@ TEST_F(PlaylistFileTest, EmptyPlaylistAndVanishedFiles) {
     EXPECT_EQ("00:00.00", main->lvFiles.Item(1).SubItems(6));  // the scan engine is not set up
 }
 
-TEST_F(PlaylistFileTest, DamagedFileGivesNoRowsAndIsKeptAside) {
-    buildWindows();
-    const std::string a = writeTone("a.wav", 440, 0.5);
-    main->addFileToList(a);
-    main->saveFileList();
-    const std::string good = readBytes(playlistFile());
+// Made once with an outside DES-CBC (all-zero key and initial block, no padding) from the
+// envelope of "music/a.wav|music/b.wav|music/c.wav|": random values 0x12345678 and 0x0badcafe, the
+// length 36, the text, zero bytes to 48.
+constexpr const char* kThreeRowsHex =
+    "b075c09ce29006d32ddc4efaf1032986d6db8e2b311a7f15061073250b46efdf"
+    "ca604aac74cd6dfeb7bd604637e349ba";
+// The same way from the hand-made text "music/a.wav|music/b.wav" (no "|" after the last path).
+constexpr const char* kNoFinalBarHex =
+    "26e789d147b982a113a0c860e3d4c5121c17f0fd49ded0393de1bc21986d8a0868466005dc486627";
 
+std::string fromHex(const std::string& hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// Stored paths are relative to the test's working folder, so the fixture's bytes stay fixed.
+class StoredPathsTest : public PlaylistFileTest {
+  protected:
+    void SetUp() override {
+        PlaylistFileTest::SetUp();
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(appDir());
+    }
+    void TearDown() override {
+        std::filesystem::current_path(m_previous);
+        PlaylistFileTest::TearDown();
+    }
+
+  private:
+    std::filesystem::path m_previous;
+};
+
+TEST_F(StoredPathsTest, AFileMadeByAnotherCipherOpensToItsRows) {
+    buildWindows();
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) writeTone(name, 440, 0.5);
+    writeBytes(playlistFile(), fromHex(kThreeRowsHex) + "\r\n");
+    const std::string status = main->lblText.Caption();
+    main->loadFileList();
+    EXPECT_EQ((std::vector<std::string>{"music/a.wav", "music/b.wav", "music/c.wav"}), paths());
+    EXPECT_EQ(status, main->lblText.Caption());  // nothing to say
+    // Read whole: the next save simply replaces it.
+    main->saveFileList();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
+    EXPECT_EQ("music/a.wav|music/b.wav|music/c.wav|", plainText());
+}
+
+// A file that cannot be read whole keeps every complete path it holds; its bytes are moved aside,
+// never written over, when the playlist is saved.
+TEST_F(StoredPathsTest, DamagedFilesKeepTheirCompletePathsAndTheirBytes) {
+    const std::string good = fromHex(kThreeRowsHex) + "\r\n";
     struct Case {
         const char* name;
         std::string bytes;
+        std::vector<std::string> rows;
+        const char* said;
     } cases[] = {
-        {"garbage", std::string(40, '\x5a')},
-        {"cut short", good.substr(0, 9)},
+        {"last block flipped",
+         [&] {
+             std::string b = good;
+             b[44] ^= 0x04;  // garbles the last plain block only: the end of the third path
+             return b;
+         }(),
+         {"music/a.wav", "music/b.wav"},
+         "playlist.dk is damaged: 2 paths could be read."},
+        {"no bar after the last path",
+         fromHex(kNoFinalBarHex) + "\r\n",
+         {"music/a.wav"},
+         "playlist.dk is damaged: 1 path could be read."},
         {"first block flipped",
          [&] {
              std::string b = good;
              b[1] ^= 0x40;  // garbles the length field
              return b;
-         }()},
-        {"not an envelope", std::string("\x01\x02\x03\x04\x05\x06\x07\x08\xff\xff\0\0x\0\0\0", 16)},
+         }(),
+         {},
+         "playlist.dk is damaged: no path could be read."},
+        {"cut short", good.substr(0, 9), {}, "playlist.dk is damaged: no path could be read."},
+        {"garbage", std::string(40, '\x5a'), {}, "playlist.dk is damaged: no path could be read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main->clearPlaylist();
+        TearDown();
+        SetUp();
+        buildWindows();
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) writeTone(name, 440, 0.5);
         writeBytes(playlistFile(), c.bytes);
         main->loadFileList();
-        EXPECT_EQ(0, main->lvFiles.ItemCount());
+        EXPECT_EQ(c.rows, paths());
+        EXPECT_EQ(std::string(c.said) + " It is kept as playlist.dk.damaged when the playlist is saved.",
+                  main->lblText.Caption());
         EXPECT_EQ("Filename", main->lvFiles.Column(1).Text());
         EXPECT_EQ(c.bytes, readBytes(playlistFile()));  // reading changes nothing on disk
-        // Files too short to hold a path are not worth a copy.
-        if (c.bytes.size() > 18) {
-            EXPECT_EQ(c.bytes, readBytes(appDir() + "/playlist.dk.damaged"));
-        }
+
+        main->saveFileList();
+        EXPECT_EQ(c.bytes, readBytes(appDir() + "/playlist.dk.damaged"));
+        std::string stored;
+        for (const auto& r : c.rows) stored += r + "|";
+        EXPECT_EQ(stored, plainText());
+        // The next damaged file does not replace the one kept before.
+        writeBytes(playlistFile(), "junk");
+        main->loadFileList();
+        main->saveFileList();
+        EXPECT_EQ("junk", readBytes(appDir() + "/playlist.dk.damaged-2"));
+        EXPECT_EQ(c.bytes, readBytes(appDir() + "/playlist.dk.damaged"));
     }
-    // No file at all: nothing, no copy.
-    QFile::remove(QString::fromStdString(playlistFile()));
-    QFile::remove(QString::fromStdString(appDir() + "/playlist.dk.damaged"));
+}
+
+TEST_F(PlaylistFileTest, AFileLargerThan16MBIsNotReadAndMovedAsideWhole) {
+    buildWindows();
+    std::string random(20u << 20, '\0');
+    std::mt19937 gen(13);
+    for (char& c : random) c = static_cast<char>(gen());
+    writeBytes(playlistFile(), random);
+    const std::string a = writeTone("a.wav", 440, 0.5);
+    main->addFileToList(a);
     main->loadFileList();
-    EXPECT_EQ(0, main->lvFiles.ItemCount());
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
+    EXPECT_EQ((std::vector<std::string>{a}), paths());
+    EXPECT_EQ(
+        "playlist.dk was not read: it is larger than 16 MB. It is kept as playlist.dk.damaged when the "
+        "playlist is saved.",
+        main->lblText.Caption());
+    EXPECT_EQ("Filename", main->lvFiles.Column(1).Text());
+    main->saveFileList();
+    EXPECT_EQ(a + "|", plainText());
+    // Moved, not copied: the one large file is the old one under its new name.
+    EXPECT_EQ(random.size(), std::filesystem::file_size(appDir() + "/playlist.dk.damaged"));
+    EXPECT_EQ(random, readBytes(appDir() + "/playlist.dk.damaged"));
+}
+
+// An exit before the start-up has read the stored list keeps the stored paths.
+TEST_F(PlaylistFileTest, SavingBeforeTheStoredListWasReadKeepsItsPaths) {
+    buildWindows();
+    const std::string a = writeTone("a.wav", 440, 0.5), b = writeTone("b.wav", 440, 0.5);
+    writeBytes(playlistFile(), clsDes().EncryptString(a + "|") + "\r\n");
+    main->addFileToList(b);
+    main->saveFileList();
+    EXPECT_EQ(b + "|" + a + "|", plainText());
 }
 
 TEST_F(PlaylistFileTest, BpmColumnShowsTheStoredTempoVerbatim) {

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs under xvfb-run (see CMakeLists.txt): run_e2e_playlist.sh <Deckmora> <e2e_audio>
+# The playlist survives a restart: a first run scans a folder of two tones and exits through the
+# exit button, which must write playlist.dk with both paths (read back here with OpenSSL's own
+# DES-CBC, not the program's); a second run from an empty folder must list both rows again.
+set -euo pipefail
+program=$1
+audio=$2
+appdir=$(dirname "$program")
+work=$(mktemp -d)
+list="$appdir/playlist.dk"
+# The application folder may hold a developer's playlist: it is put back afterwards.
+saved=""
+if [ -e "$list" ]; then saved="$work/saved.dk"; mv "$list" "$saved"; fi
+cleanup() {
+  rm -f "$list"
+  if [ -n "$saved" ]; then mv "$saved" "$list"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdir -p "$work/music" "$work/empty"
+"$audio" tone "$work/music/one.wav" 440 2
+"$audio" tone "$work/music/two.wav" 660 2
+
+# Starts the program with the folder list at $1 (its home), runs the script $2, presses the exit
+# button and waits for the end.
+run() {
+  HOME="$1" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$2" "$program" &
+  local pid=$!
+  for _ in $(seq 1 100); do
+    if xdotool search --name "^Player 1$" >/dev/null 2>&1; then break; fi
+    kill -0 $pid 2>/dev/null || fail "the program ended during start-up"
+    sleep 0.2
+  done
+  sleep 2.5
+  # The main window's exit button, its middle at pixel (967, 712) on the 1024 x 768 screen.
+  xdotool mousemove 967 712 click 1
+  for _ in $(seq 1 50); do
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 $pid 2>/dev/null; then
+    kill $pid
+    fail "the exit button did not end the program"
+  fi
+  wait $pid || fail "the program ended with an error"
+}
+
+# The paths stored in playlist.dk: the envelope opened by OpenSSL, its 12-byte header read here.
+stored() {
+  local size n
+  size=$(stat -c %s "$list")
+  head -c $(( (size - 2) / 8 * 8 )) "$list" |
+    openssl enc -d -des-cbc -K 0000000000000000 -iv 0000000000000000 -nopad -provider legacy \
+      -provider default > "$work/plain"
+  n=$(od -An -t d4 -j 8 -N 4 "$work/plain" | tr -d ' ')
+  tail -c +13 "$work/plain" | head -c "$n"
+}
+
+echo "wait 1000" > "$work/script1"
+run "$work/music" "$work/script1"
+[ -f "$list" ] || fail "the exit wrote no playlist.dk"
+text=$(stored)
+echo "stored: $text"
+for t in one two; do
+  case "$text" in *"$work/music/$t.wav|"*) ;; *) fail "playlist.dk lacks $t.wav";; esac
+done
+
+printf 'wait 1500\nrows %s\n' "$work/rows" > "$work/script2"
+run "$work/empty" "$work/script2"
+[ -f "$work/rows" ] || fail "the second run wrote no rows"
+echo "listed after the restart:"; cat "$work/rows"
+for t in one two; do
+  grep -qx "$work/music/$t.wav" "$work/rows" || fail "the restart did not list $t.wav"
+done
+echo "PASS"
