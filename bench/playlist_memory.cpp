@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -40,6 +42,14 @@ int main(int argc, char** argv) {
     snd::useManualBackend(1);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
+    // The window needs the skin and button pictures of the built application folder.
+    const char* env = std::getenv("DECKMORA_APP_DIR");
+    const std::filesystem::path built =
+        env ? std::filesystem::path(env)
+            : std::filesystem::canonical("/proc/self/exe").parent_path() / "../app";
+    for (const char* sub : {"Skins", "images"})
+        std::filesystem::copy(built / sub, std::filesystem::path(folder) / sub,
+                              std::filesystem::copy_options::recursive);
     setAppPath(folder);
     tk::setAppFolder(folder);
     frmMain main;

@@ -12,6 +12,7 @@
 #include "foundation/modTrackData.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/DoEvents.h"
+#include "platform/toolkit/ListItem.h"
 #include "platform/toolkit/Round.h"
 
 namespace {
@@ -24,9 +25,10 @@ constexpr unsigned kModeMonitor = 0x1A0050;
 constexpr unsigned kModeAnalysis = 0x20130;
 
 // Each word's first letter upper case, the others lower case; words end at blanks and control
-// characters. Qt knows the case of every letter, not only the plain ASCII ones.
+// characters. Qt knows the case of every letter, not only the plain ASCII ones. A name that is not
+// UTF-8 shows as the list view shows it.
 std::string properCase(const std::string& text) {
-    QString s = QString::fromStdString(text);
+    QString s = tk::listDisplayText(text);
     bool wordStart = true;
     for (qsizetype i = 0; i < s.size(); ++i) {
         QChar c = s[i];

@@ -47,6 +47,9 @@ class clsDes {
     // gives empty data; nothing outside the bytes is ever read or written. True for a whole
     // envelope (its length field fits the bytes), false for a damaged or foreign one.
     bool DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key = kDataFileKey);
+    // Whether DecryptByte would find a whole envelope in these bytes, from the first two blocks
+    // alone: a damaged or foreign file is told without deciphering all of it.
+    bool isWholeEnvelope(const std::vector<std::uint8_t>& bytes, const std::string& key = kDataFileKey);
     // The same on texts, byte for byte.
     std::string EncryptString(const std::string& text, const std::string& key = kDataFileKey);
     std::string DecryptString(const std::string& text, const std::string& key = kDataFileKey);

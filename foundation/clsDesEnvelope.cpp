@@ -106,6 +106,20 @@ bool clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& ke
     return true;
 }
 
+bool clsDes::isWholeEnvelope(const std::vector<std::uint8_t>& bytes, const std::string& key) {
+    if (!key.empty()) setKey(key);
+    const std::size_t whole = bytes.size() / 8 * 8;
+    if (whole < 16) return false;
+    // The length field is the first half of the second plain block.
+    Block second;
+    std::memcpy(second.data(), bytes.data() + 8, 8);
+    DecryptBlock(second);
+    std::uint8_t field[4];
+    for (int i = 0; i < 4; ++i) field[i] = second[i] ^ bytes[i];
+    const auto length = static_cast<std::int32_t>(readLE32(field));
+    return length >= 0 && static_cast<std::size_t>(length) <= whole - 12;
+}
+
 std::string clsDes::EncryptString(const std::string& text, const std::string& key) {
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     EncryptByte(bytes, key);

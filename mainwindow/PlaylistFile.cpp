@@ -98,7 +98,10 @@ void frmMain::readStoredPlaylist() {
         showStatus("playlist.dk could not be read." + kept, 0);
         return;
     }
-    const bool whole = playlistDes().DecryptByte(*bytes, kDataFileKey);
+    // A foreign file is told from its first blocks, without deciphering megabytes of it.
+    const bool whole = playlistDes().isWholeEnvelope(*bytes, kDataFileKey) &&
+                       playlistDes().DecryptByte(*bytes, kDataFileKey);
+    if (!whole) bytes->clear();
     const std::string text(bytes->begin(), bytes->end());
     // Every piece before the last "|" is a path; what follows the last one is not taken.
     ++m_collectingRefusals;

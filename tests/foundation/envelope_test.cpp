@@ -86,7 +86,10 @@ TEST(DesEnvelope, ShortOrOutOfRangeEnvelopesOpenToEmpty) {
         auto b = clsDesTestPeer::cbc(des, plainEnvelope(c.length, c.total));
         b.push_back('\r');  // trailing bytes never extend the limit
         b.push_back('\n');
-        des.DecryptByte(b);
+        const bool whole = c.length >= 0 && static_cast<std::size_t>(c.length) <= c.total - 12;
+        // The quick look at the first two blocks tells the same as opening the whole envelope.
+        EXPECT_EQ(whole, des.isWholeEnvelope(b)) << c.length << " in " << c.total;
+        EXPECT_EQ(whole, des.DecryptByte(b)) << c.length << " in " << c.total;
         EXPECT_EQ(b, std::vector<std::uint8_t>(c.expected, 0x41)) << c.length << " in " << c.total;
     }
 }
