@@ -7,3 +7,10 @@ target_link_libraries(sound_bench PRIVATE platform_sound PkgConfig::SNDFILE benc
 add_executable(sound_memory ${CMAKE_CURRENT_LIST_DIR}/sound_memory.cpp ${CMAKE_SOURCE_DIR}/tests/sound/SoundFixtures.cpp)
 target_include_directories(sound_memory PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(sound_memory PRIVATE platform_sound PkgConfig::SNDFILE)
+
+# Real-time figures through the silent and capture devices (run by hand, they take minutes).
+foreach(prog sound_cpu sound_dropouts)
+  add_executable(${prog} ${CMAKE_CURRENT_LIST_DIR}/${prog}.cpp ${CMAKE_SOURCE_DIR}/tests/sound/SoundFixtures.cpp)
+  target_include_directories(${prog} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${prog} PRIVATE platform_sound PkgConfig::SNDFILE)
+endforeach()

@@ -5,6 +5,8 @@
 //   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects).
 // - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
+// - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
+//   pitch slider or the beat sync does; the energy above 4 kHz in dB below the whole ("above4k_db").
 #include <benchmark/benchmark.h>
 // The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
 // thread and is measured by the decode figures.
@@ -23,6 +25,8 @@
 using namespace soundtest;
 
 namespace {
+
+constexpr int ms5 = 5 * 441 / 10;
 
 TempDir& dir() {
     static TempDir d;
@@ -200,5 +204,84 @@ void BM_ImagesOf10kHzAt108(benchmark::State& state) {
     state.counters["spur_db"] = db;
 }
 BENCHMARK(BM_ImagesOf10kHzAt108)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Power spectrum of x (averaged over half-overlapping Kaiser windows, beta 16: side lobes far below
+// what is measured), as bins of 44100 / n Hz.
+std::vector<double> powerSpectrum(const std::vector<float>& x, int n) {
+    const double pi = std::acos(-1.0);
+    auto i0 = [](double v) {
+        double sum = 1, term = 1;
+        for (int k = 1; k < 60; ++k) {
+            term *= (v / (2 * k)) * (v / (2 * k));
+            sum += term;
+        }
+        return sum;
+    };
+    std::vector<double> w(n);
+    for (int i = 0; i < n; ++i) {
+        double r = 2.0 * i / (n - 1) - 1.0;
+        w[i] = i0(16.0 * std::sqrt(std::max(0.0, 1 - r * r))) / i0(16.0);
+    }
+    std::vector<double> power(n / 2, 0.0);
+    std::vector<std::complex<double>> a(n);
+    for (size_t start = 0; start + n <= x.size(); start += n / 2) {
+        for (int i = 0; i < n; ++i) a[i] = x[start + i] * w[i];
+        for (int i = 1, j = 0; i < n; ++i) {
+            int bit = n >> 1;
+            for (; j & bit; bit >>= 1) j ^= bit;
+            j ^= bit;
+            if (i < j) std::swap(a[i], a[j]);
+        }
+        for (int len = 2; len <= n; len <<= 1) {
+            std::complex<double> wl = std::polar(1.0, -2 * pi / len);
+            for (int i = 0; i < n; i += len) {
+                std::complex<double> t = 1;
+                for (int k = 0; k < len / 2; ++k, t *= wl) {
+                    auto u = a[i + k], v = a[i + k + len / 2] * t;
+                    a[i + k] = u + v;
+                    a[i + k + len / 2] = u - v;
+                }
+            }
+        }
+        for (int k = 0; k < n / 2; ++k) power[k] += std::norm(a[k]);
+    }
+    return power;
+}
+
+void BM_PitchJumpsEnergyAbove4k(benchmark::State& state) {
+    snd::useManualBackend(1);
+    std::string path = writeTone(dir().file("1k.wav"), {.seconds = 12.0, .hz = 1000, .amplitude = 0.5});
+    double db = 0;
+    for (auto _ : state) {
+        snd::SoundEngine e;
+        e.SetBufferSize(1);
+        e.Init(44100, 20, 10);
+        int s = e.Stream_Open(path, 0x1A0050, -1, 0);
+        int ch = e.Stream_PlayEx(-1, s, 0, true);
+        e.SetPaused(ch, false);
+        snd::ManualDevice& dev = snd::manualDevice(0);
+        dev.render(4410);
+        dev.clearCaptured();
+        uint32_t x = 2024;
+        for (int block = 0; block < 1600; ++block) {  // 8 s in 5 ms steps
+            x = x * 1664525u + 1013904223u;
+            const double jump = (static_cast<double>(x >> 8) / 8388608.0 - 1.0) * 0.08;
+            e.SetFrequency(ch, static_cast<int>(std::lround(44100 * (1 + jump))));
+            dev.render(ms5);
+        }
+        const int n = 1 << 14;
+        auto power = powerSpectrum(side(dev.captured(), 0), n);
+        double all = 0, high = 0;
+        for (int k = 1; k < n / 2; ++k) {
+            all += power[k];
+            if (k * 44100.0 / n > 4000) high += power[k];
+        }
+        db = 10 * std::log10(high / all);
+        dev.clearCaptured();
+        e.Close();
+    }
+    state.counters["above4k_db"] = db;
+}
+BENCHMARK(BM_PitchJumpsEnergyAbove4k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

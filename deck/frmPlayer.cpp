@@ -85,17 +85,18 @@ void frmPlayer::setMonVolume(std::int16_t nVol) {
     monEngine().SetVolume(nChannelMon, nVol);
 }
 
+// Each side is read on its own: a reading gives the peak since that side was last read.
 float frmPlayer::getLeftLevel() {
     if (!isPlaying) return 0;
-    float l = 0, r = 0;
-    anaEngine().GetCurrentLevels(nChannelB, &l, &r);
+    float l = 0;
+    anaEngine().GetCurrentLevels(nChannelB, &l, nullptr);
     return l;
 }
 
 float frmPlayer::getRightLevel() {
     if (!isPlaying) return 0;
-    float l = 0, r = 0;
-    anaEngine().GetCurrentLevels(nChannelB, &l, &r);
+    float r = 0;
+    anaEngine().GetCurrentLevels(nChannelB, nullptr, &r);
     return r;
 }
 

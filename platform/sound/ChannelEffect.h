@@ -13,7 +13,7 @@ enum FxType : int { kFxEcho = 3, kFxFlanger = 4, kFxParamEq = 7, kFxReverb = 8 }
 inline constexpr int kFxMaxParams = 7;
 
 class ChannelEffect {
-public:
+  public:
     virtual ~ChannelEffect() = default;
     // User-interface thread, before the effect reaches the mixing thread. Allocates everything.
     virtual void prepare(int sampleRate, int maxFrames) = 0;

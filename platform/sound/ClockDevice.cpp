@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "platform/sound/Realtime.h"
 #include "platform/sound/SoundConfig.h"
 
 namespace snd {
@@ -45,6 +46,8 @@ double ClockDevice::latencyMs() const {
 }
 
 void ClockDevice::run() {
+    // This thread stands in for a sound card's clock.
+    requestRealtime(kRtDevicePriority);
     using clock = std::chrono::steady_clock;
     const auto period = std::chrono::nanoseconds(static_cast<long long>(1e9 * m_period / kMixRate));
     auto next = clock::now();

@@ -146,8 +146,15 @@ ManualDevice& DeviceManager::manual(int index) {
 double DeviceManager::latencyMs(int index) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& o : m_open)
-        if (o.index == index) return o.device->latencyMs();
+        if (o.index == index) return o.device->latencyMs() + 1000.0 * o.device->aheadFrames() / kMixRate;
     return 0.0;
+}
+
+long DeviceManager::underruns(int index) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& o : m_open)
+        if (o.index == index) return o.device->underruns();
+    return 0;
 }
 
 void useManualBackend(int deviceCount) {
@@ -160,6 +167,10 @@ ManualDevice& manualDevice(int index) {
 
 double deviceLatencyMs(int index) {
     return DeviceManager::instance().latencyMs(index);
+}
+
+long deviceUnderruns(int index) {
+    return DeviceManager::instance().underruns(index);
 }
 
 std::vector<int16_t> ManualDevice::render(int frames) {

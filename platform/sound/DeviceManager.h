@@ -23,6 +23,7 @@ class DeviceManager {
     void release(OutputDevice* dev);
     ManualDevice& manual(int index);
     double latencyMs(int index);
+    long underruns(int index);
 
   private:
     DeviceManager();

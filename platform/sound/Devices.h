@@ -51,7 +51,13 @@ class ManualDevice : public OutputDevice {
 // The manual device `index` (0-based). Only meaningful after useManualBackend.
 ManualDevice& manualDevice(int index);
 
-// Output latency in milliseconds of the open device `index`, 0 when it is not open or not known.
+// Output latency in milliseconds of the open device `index`: from a frame mixed to the device
+// having played it (what the engines mix ahead plus the device's own latency); 0 when the device is
+// not open.
 double deviceLatencyMs(int index);
+
+// Periods of the open device `index` in which an engine had too little mixed ahead (each one a
+// short silence), since the device was opened; 0 when it is not open.
+long deviceUnderruns(int index);
 
 }  // namespace snd

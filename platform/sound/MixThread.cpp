@@ -31,15 +31,29 @@ inline double effectiveRate(int hz) noexcept {
     return std::clamp(static_cast<double>(hz), kMinRate, kMaxRate);
 }
 
+// The mixer only ever raises a peak; the UI takes it (and leaves -1) when it reads the level.
+inline void raisePeak(std::atomic<float>& peak, float v) noexcept {
+    float cur = peak.load(std::memory_order_relaxed);
+    while (v > cur && !peak.compare_exchange_weak(cur, v, std::memory_order_relaxed)) {
+    }
+}
+
+inline bool wantsToPlay(const MixChannel* ch) noexcept {
+    return !ch->paused.load(std::memory_order_acquire) && !ch->stream->ended;
+}
+
 }  // namespace
 
 MixThread::MixThread(int maxChannels, StreamReader* reader)
     : m_reader(reader),
       m_channels(static_cast<size_t>(std::max(1, maxChannels)), nullptr),
       m_units(kMaxUnits + 3, nullptr),
+      m_dying(static_cast<size_t>(std::max(1, maxChannels)), nullptr),
       m_mix(kMaxBlock * 2),
       m_chan(kMaxBlock * 2),
       m_srcOut(kMaxBlock * 2),
+      m_xfade(kMaxBlock * 2),
+      m_tailBuf(static_cast<size_t>(kFadeFrames) * 2),
       m_dry(kMaxBlock * 2),
       m_processed(kMaxBlock * 2),
       m_zeros(kChunkFrames * 2, 0.0f) {
@@ -75,6 +89,23 @@ void MixThread::copyFftInput(float* out) const noexcept {
         out[i] = m_fftRing[(w + static_cast<uint32_t>(i)) % kFftSize].load(std::memory_order_relaxed);
 }
 
+MixCommand* MixThread::takeHeld() noexcept {
+    MixCommand* list = nullptr;
+    auto push = [&](MixCommand* c) {
+        c->next = list;
+        list = c;
+    };
+    for (int i = 0; i < m_dyingCount; ++i) push(m_dying[i]);
+    m_dyingCount = 0;
+    for (int i = 0; i < m_channelCount; ++i) {
+        MixChannel* ch = m_channels[i];
+        if (ch->xNode) push(ch->xNode);
+        ch->xNode = nullptr;
+        ch->xLeft = 0;
+    }
+    return list;
+}
+
 void MixThread::drainCommands() noexcept {
     MixCommand* list = m_pending.takeAll();
     // The stack gives newest first; apply in the order they were posted.
@@ -87,13 +118,12 @@ void MixThread::drainCommands() noexcept {
     }
     while (fifo) {
         MixCommand* n = fifo->next;
-        apply(fifo);
-        m_retired.push(fifo);
+        if (apply(fifo)) m_retired.push(fifo);
         fifo = n;
     }
 }
 
-void MixThread::apply(MixCommand* c) noexcept {
+bool MixThread::apply(MixCommand* c) noexcept {
     switch (c->type) {
         case MixCommand::AddChannel:
             if (m_channelCount < static_cast<int>(m_channels.size()))
@@ -103,9 +133,16 @@ void MixThread::apply(MixCommand* c) noexcept {
             MixChannel* ch = c->ownedChannel.get();
             auto end = m_channels.begin() + m_channelCount;
             auto it = std::find(m_channels.begin(), end, ch);
-            if (it != end) {
-                std::move(it + 1, end, it);
-                --m_channelCount;
+            if (it == end) break;
+            std::move(it + 1, end, it);
+            --m_channelCount;
+            // A stop while sounding: the channel fades out on its own before it goes.
+            if (ch->fade > 0 && !ch->stream->ended) beginTail(ch);
+            ch->fade = 0;
+            finishCrossfade(ch);
+            if (ch->tailLeft > 0 && m_dyingCount < static_cast<int>(m_dying.size())) {
+                m_dying[m_dyingCount++] = c;
+                return false;
             }
             break;
         }
@@ -130,30 +167,90 @@ void MixThread::apply(MixCommand* c) noexcept {
             }
             break;
         }
-        case MixCommand::AddEffect:
-            if (c->channel->fxCount < kMaxEffectsPerChannel) c->channel->fx[c->channel->fxCount++] = c->fx;
+        case MixCommand::AddEffect: {
+            MixChannel* ch = c->channel;
+            if (ch->fxCount >= kMaxEffectsPerChannel) break;
+            // Added to a sounding channel: the chain without it gives way to the chain with it.
+            if (ch->fade > 0 && ch->xLeft == 0) startCrossfade(ch, ch->fxCount, nullptr);
+            ch->fx[ch->fxCount++] = c->fx;
             break;
-        case MixCommand::RemoveEffects:
-            c->channel->fxCount = 0;
+        }
+        case MixCommand::RemoveEffects: {
+            MixChannel* ch = c->channel;
+            if (ch->fade > 0 && ch->fxCount > 0) {
+                finishCrossfade(ch);
+                startCrossfade(ch, 0, c);
+                ch->fxCount = 0;
+                return false;
+            }
+            ch->fxCount = 0;
             break;
+        }
     }
+    return true;
 }
 
-void MixThread::applySeeks() noexcept {
+void MixThread::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept {
+    std::copy_n(ch->fx, ch->fxCount, ch->xOld);
+    ch->xOldCount = ch->fxCount;
+    ch->xPrefix = prefix;
+    ch->xLeft = kFadeFrames;
+    ch->xNode = held;
+}
+
+void MixThread::finishCrossfade(MixChannel* ch) noexcept {
+    ch->xLeft = 0;
+    ch->xOldCount = 0;
+    if (ch->xNode) m_retired.push(ch->xNode);
+    ch->xNode = nullptr;
+}
+
+void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
+    if (ch->src) src_reset(ch->src);
+    ch->ratio = 0;
+    finishCrossfade(ch);
+    for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->reset();
+    ch->fade = 0;
+    m_kickReader = true;
+}
+
+// A channel that is not heard: seeks are taken at once, and nothing else changes.
+void MixThread::settleSilent(MixChannel* ch) noexcept {
+    StreamSource* s = ch->stream;
+    if (s->takeSeek()) resetAfterSeek(ch);
+    s->dropStale();
+    if (s->takeReleased()) m_kickReader = true;
+    s->publish();
+}
+
+bool MixThread::idleWork() noexcept {
+    drainCommands();
+    bool wanted = m_dyingCount > 0;
     for (int i = 0; i < m_channelCount; ++i) {
         MixChannel* ch = m_channels[i];
-        StreamSource* s = ch->stream;
-        if (s->takeSeek()) {
-            if (ch->src) src_reset(ch->src);
-            for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->reset();
+        if (ch->fade > 0 || ch->tailLeft > 0 || wantsToPlay(ch)) {
+            wanted = true;
+            continue;
         }
-        s->dropStale();
+        settleSilent(ch);
     }
+    if (m_kickReader) m_reader->kick();
+    m_kickReader = false;
+    return wanted;
+}
+
+void MixThread::enterIdle() noexcept {
+    for (auto& v : m_fftRing) v.store(0.0f, std::memory_order_relaxed);
+    m_fftWrite.fetch_add(kFftSize, std::memory_order_release);
 }
 
 void MixThread::prepareManual(int frames) noexcept {
     drainCommands();
-    applySeeks();
+    // A silent channel has no old place to fade out: its seek is taken now, which frees the ring.
+    for (int i = 0; i < m_channelCount; ++i) {
+        MixChannel* ch = m_channels[i];
+        if (ch->fade == 0 && ch->tailLeft == 0) settleSilent(ch);
+    }
     m_reader->kick();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
@@ -161,19 +258,21 @@ void MixThread::prepareManual(int frames) noexcept {
         for (int i = 0; i < m_channelCount && ready; ++i) {
             MixChannel* ch = m_channels[i];
             StreamSource* s = ch->stream;
-            if (ch->paused.load(std::memory_order_acquire) || s->ended || s->exhausted) continue;
-            long have = s->buffered();
-            if (have < 0) continue;
+            const bool pending = s->seekPending();
+            if (ch->paused.load(std::memory_order_acquire) || (!pending && (s->ended || s->exhausted)))
+                continue;
             double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
-            // The resampler reads a little ahead of what it plays.
-            long need = static_cast<long>(std::ceil(frames * speed + 256 * std::max(1.0, speed) + 64));
-            need = std::min<long>(need, static_cast<long>(kChunks - 2) * kChunkFrames);
-            if (have < need) ready = false;
+            // The resampler reads a little ahead of what it plays, and a fade-out plays on a little.
+            long need = static_cast<long>(
+                std::ceil((frames + kFadeFrames) * speed + 256 * std::max(1.0, speed) + 64));
+            need = std::min<long>(
+                need, static_cast<long>(pending ? kSeekChunks : kChunks - kSeekChunks - 2) * kChunkFrames);
+            long have = s->bufferedAhead(pending);
+            if (have >= 0 && have < need) ready = false;
         }
         if (ready || std::chrono::steady_clock::now() > deadline) return;
         m_reader->kick();
         std::this_thread::sleep_for(std::chrono::microseconds(100));
-        applySeeks();
     }
 }
 
@@ -187,7 +286,9 @@ void MixThread::process(int16_t* out, int frames) noexcept {
         frames -= n;
     }
     m_blockSeq.fetch_add(1, std::memory_order_seq_cst);
-    m_reader->kick();
+    // The reader sleeps until a chunk has been used up or a seek wants serving.
+    if (m_kickReader) m_reader->kick();
+    m_kickReader = false;
 }
 
 void MixThread::processBlock(int16_t* out, int frames) noexcept {
@@ -229,20 +330,97 @@ void MixThread::processBlock(int16_t* out, int frames) noexcept {
 void MixThread::mixChannels(int frames) noexcept {
     const size_t samples = static_cast<size_t>(frames) * 2;
     std::fill_n(m_mix.data(), samples, 0.0f);
-    applySeeks();
+    bool active = false;
     for (int i = 0; i < m_channelCount; ++i) {
         MixChannel* ch = m_channels[i];
-        StreamSource* s = ch->stream;
-        if (ch->paused.load(std::memory_order_acquire) || s->ended) {
-            ch->levelLeft.store(0, std::memory_order_relaxed);
-            ch->levelRight.store(0, std::memory_order_relaxed);
-            s->publish();
-            continue;
+        playChannel(ch, frames);
+        active = active || ch->fade > 0 || ch->tailLeft > 0 || wantsToPlay(ch);
+    }
+    // Stopped channels play out their fade, then go back to be freed.
+    for (int i = 0; i < m_dyingCount;) {
+        MixChannel* ch = m_dying[i]->ownedChannel.get();
+        const int n = std::min(frames, ch->tailLeft);
+        const float* t = ch->tail.data() + 2 * ch->tailPos;
+        for (int k = 0; k < 2 * n; ++k) m_mix[k] += t[k];
+        ch->tailPos += n;
+        ch->tailLeft -= n;
+        if (ch->tailLeft == 0) {
+            m_retired.push(m_dying[i]);
+            m_dying[i] = m_dying[--m_dyingCount];
+        } else {
+            ++i;
         }
-        int got = renderChannel(ch, frames);
-        std::fill(m_chan.begin() + 2 * got, m_chan.begin() + static_cast<long>(samples), 0.0f);
-        for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->process(m_chan.data(), frames);
+    }
+    m_active = active || m_dyingCount > 0;
+}
 
+void MixThread::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
+    const int shared = ch->xLeft > 0 ? ch->xPrefix : ch->fxCount;
+    for (int k = 0; k < shared; ++k) ch->fx[k]->effect->process(stereo, frames);
+    if (ch->xLeft == 0) return;
+    float* old = m_xfade.data();
+    std::copy_n(stereo, 2 * frames, old);
+    for (int k = ch->xPrefix; k < ch->fxCount; ++k) ch->fx[k]->effect->process(stereo, frames);
+    for (int k = ch->xPrefix; k < ch->xOldCount; ++k) ch->xOld[k]->effect->process(old, frames);
+    const int n = std::min(frames, ch->xLeft);
+    const int done = kFadeFrames - ch->xLeft;
+    for (int f = 0; f < n; ++f) {
+        const float a = static_cast<float>(done + f + 1) / kFadeFrames;
+        stereo[2 * f] = old[2 * f] + a * (stereo[2 * f] - old[2 * f]);
+        stereo[2 * f + 1] = old[2 * f + 1] + a * (stereo[2 * f + 1] - old[2 * f + 1]);
+    }
+    ch->xLeft -= n;
+    if (ch->xLeft == 0) finishCrossfade(ch);
+}
+
+void MixThread::beginTail(MixChannel* ch) noexcept {
+    float* buf = m_tailBuf.data();
+    const int got = renderSource(ch, buf, kFadeFrames);
+    std::fill(buf + 2 * got, buf + 2 * kFadeFrames, 0.0f);
+    runEffects(ch, buf, kFadeFrames);
+    const float gl = std::max(ch->gainLeft, 0.0f), gr = std::max(ch->gainRight, 0.0f);
+    // What is left of an earlier tail still plays, under the new one.
+    float* t = ch->tail.data();
+    const int left = ch->tailLeft;
+    std::copy_n(t + 2 * ch->tailPos, 2 * left, t);
+    std::fill(t + 2 * left, t + 2 * kFadeFrames, 0.0f);
+    for (int f = 0; f < kFadeFrames; ++f) {
+        const float env = ch->fade * (1.0f - static_cast<float>(f + 1) / kFadeFrames);
+        t[2 * f] += buf[2 * f] * gl * env;
+        t[2 * f + 1] += buf[2 * f + 1] * gr * env;
+    }
+    ch->tailPos = 0;
+    ch->tailLeft = kFadeFrames;
+}
+
+void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
+    StreamSource* s = ch->stream;
+    if (s->seekPending()) {
+        // The old place fades out under the new one fading in.
+        if (ch->fade > 0 && !s->ended) beginTail(ch);
+        s->takeSeek();
+        resetAfterSeek(ch);
+    }
+    s->dropStale();
+    const bool play = wantsToPlay(ch);
+    if (!play && ch->fade > 0) {
+        if (!s->ended) beginTail(ch);  // a track that played to its end stops where its sound does
+        ch->fade = 0;
+        finishCrossfade(ch);
+    }
+    if (!play && ch->tailLeft == 0) {
+        ch->audible.store(false, std::memory_order_relaxed);
+        if (s->takeReleased()) m_kickReader = true;
+        s->publish();
+        return;
+    }
+
+    const size_t samples = static_cast<size_t>(frames) * 2;
+    float* buf = m_chan.data();
+    std::fill_n(buf, samples, 0.0f);
+    if (play) {
+        const int got = renderSource(ch, buf, frames);
+        runEffects(ch, buf, frames);
         const float vol =
             static_cast<float>(std::clamp(ch->volume.load(std::memory_order_relaxed), 0, 255)) / 255.0f;
         const int pan = std::clamp(ch->pan.load(std::memory_order_relaxed), 0, 255);
@@ -251,34 +429,50 @@ void MixThread::mixChannels(int frames) noexcept {
             ch->gainLeft = gl;
             ch->gainRight = gr;
         }
-        // Ramp gain changes over the block so fader moves do not click.
+        // Gain changes ramp over the block so fader moves do not click; a start fades in.
         const float dl = (gl - ch->gainLeft) / static_cast<float>(frames);
         const float dr = (gr - ch->gainRight) / static_cast<float>(frames);
-        float l = ch->gainLeft, r = ch->gainRight, peakL = 0, peakR = 0;
+        float l = ch->gainLeft, r = ch->gainRight, env = ch->fade;
         for (int f = 0; f < frames; ++f) {
             l += dl;
             r += dr;
-            float a = m_chan[2 * f] * l, b = m_chan[2 * f + 1] * r;
-            m_mix[2 * f] += a;
-            m_mix[2 * f + 1] += b;
-            peakL = std::max(peakL, std::fabs(a));
-            peakR = std::max(peakR, std::fabs(b));
+            if (f < got && env < 1.0f) env = std::min(1.0f, env + 1.0f / kFadeFrames);
+            buf[2 * f] *= l * env;
+            buf[2 * f + 1] *= r * env;
         }
         ch->gainLeft = gl;
         ch->gainRight = gr;
-        ch->levelLeft.store(std::min(peakL, 1.0f), std::memory_order_relaxed);
-        ch->levelRight.store(std::min(peakR, 1.0f), std::memory_order_relaxed);
-        s->publish();
+        if (got > 0) ch->fade = env;
     }
+    if (ch->tailLeft > 0) {
+        const int n = std::min(frames, ch->tailLeft);
+        const float* t = ch->tail.data() + 2 * ch->tailPos;
+        for (int k = 0; k < 2 * n; ++k) buf[k] += t[k];
+        ch->tailPos += n;
+        ch->tailLeft -= n;
+    }
+    float peakL = 0, peakR = 0;
+    for (int f = 0; f < frames; ++f) {
+        m_mix[2 * f] += buf[2 * f];
+        m_mix[2 * f + 1] += buf[2 * f + 1];
+        peakL = std::max(peakL, std::fabs(buf[2 * f]));
+        peakR = std::max(peakR, std::fabs(buf[2 * f + 1]));
+    }
+    raisePeak(ch->peakLeft, peakL);
+    raisePeak(ch->peakRight, peakR);
+    ch->audible.store(play || ch->tailLeft > 0, std::memory_order_relaxed);
+    if (s->takeReleased()) m_kickReader = true;
+    s->publish();
 }
 
-int MixThread::renderChannel(MixChannel* ch, int frames) noexcept {
+int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
     StreamSource* s = ch->stream;
+    if (s->ended) return 0;
     const int nch = s->channels();
-    const double ratio = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
-    src_set_ratio(ch->src, ratio);
-    float* out = (nch == 2) ? m_chan.data() : m_srcOut.data();
+    const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
+    float* out = (nch == 2) ? stereo : m_srcOut.data();
     long produced = 0;
+    double advanced = 0;
     while (produced < frames) {
         const float* in = nullptr;
         long avail = s->peek(&in);
@@ -289,29 +483,43 @@ int MixThread::renderChannel(MixChannel* ch, int frames) noexcept {
             avail = kChunkFrames;
             zeros = true;
         }
+        // The ratio travels in the data, so the resampler glides from the ratio it reached to the new
+        // one across the frames asked for, instead of stepping.
+        const long asked = frames - produced;
         SRC_DATA d{};
         d.data_in = in;
         d.input_frames = avail;
         d.data_out = out + produced * nch;
-        d.output_frames = frames - produced;
-        d.src_ratio = ratio;
+        d.output_frames = asked;
+        d.src_ratio = target;
         d.end_of_input = 0;
         if (src_process(ch->src, &d) != 0) break;
         if (!zeros) s->consume(d.input_frames_used);
-        produced += d.output_frames_gen;
-        if (d.input_frames_used == 0 && d.output_frames_gen == 0) break;
+        const long gen = d.output_frames_gen;
+        const double r0 = ch->ratio > 0 ? ch->ratio : target;
+        if (std::fabs(r0 - target) <= 1e-10) {
+            advanced += static_cast<double>(gen) / target;
+            ch->ratio = target;
+        } else if (gen > 0) {
+            const double step = (target - r0) / static_cast<double>(asked);
+            for (long k = 0; k < gen; ++k) advanced += 1.0 / (r0 + step * static_cast<double>(k));
+            ch->ratio = r0 + step * static_cast<double>(gen - 1);
+        }
+        produced += gen;
+        if (d.input_frames_used == 0 && gen == 0) break;
     }
-    s->pos += static_cast<double>(produced) / ratio;
+    s->pos += advanced;
     const double end = static_cast<double>(s->frames());
     if (s->exhausted && s->pos >= end) {
         // Cut what lies beyond the end and stop there.
-        long keep = produced - static_cast<long>(std::ceil((s->pos - end) * ratio));
+        const double r = ch->ratio > 0 ? ch->ratio : target;
+        long keep = produced - static_cast<long>(std::ceil((s->pos - end) * r));
         produced = std::clamp<long>(keep, 0, produced);
         s->pos = end;
         s->ended = true;
     }
     if (nch == 1) {
-        for (long f = 0; f < produced; ++f) m_chan[2 * f] = m_chan[2 * f + 1] = m_srcOut[f];
+        for (long f = 0; f < produced; ++f) stereo[2 * f] = stereo[2 * f + 1] = m_srcOut[f];
     }
     return static_cast<int>(produced);
 }

@@ -38,17 +38,35 @@ class MixThread {
 
     // Mixing thread: mixes `frames` frames of 16-bit stereo into `out`.
     void process(int16_t* out, int frames) noexcept;
+    // Mixing thread, between blocks: applies changes, seeks of silent channels and the like without
+    // mixing anything. True when there is something to hear (a channel playing or fading out).
+    bool idleWork() noexcept;
+    // Mixing thread: whether the last block left anything to hear in the next one.
+    bool active() const noexcept { return m_active; }
+    // Mixing thread: the mix has gone quiet and stops running; the spectrum falls silent.
+    void enterIdle() noexcept;
+    // UI, once the mixing has stopped for good (Close): nodes the mixer still held (channels fading
+    // out after a stop, effects fading out after their removal).
+    MixCommand* takeHeld() noexcept;
     // Render thread of the manual backend, before process(): applies changes and waits (up to a few
     // seconds) until the reader has decoded what the next `frames` frames will play.
     void prepareManual(int frames) noexcept;
 
   private:
     void drainCommands() noexcept;
-    void apply(MixCommand* c) noexcept;
-    void applySeeks() noexcept;
+    bool apply(MixCommand* c) noexcept;  // false: the mixer keeps the node for now
+    void settleSilent(MixChannel* ch) noexcept;
     void processBlock(int16_t* out, int frames) noexcept;
     void mixChannels(int frames) noexcept;
-    int renderChannel(MixChannel* ch, int frames) noexcept;  // into m_chan; returns frames produced
+    void playChannel(MixChannel* ch, int frames) noexcept;
+    // Resamples the channel's stream into `out` (stereo); returns the frames produced.
+    int renderSource(MixChannel* ch, float* out, int frames) noexcept;
+    void runEffects(MixChannel* ch, float* stereo, int frames) noexcept;
+    void startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept;
+    void finishCrossfade(MixChannel* ch) noexcept;
+    // Renders the next few milliseconds of a sounding channel, faded out, into its tail.
+    void beginTail(MixChannel* ch) noexcept;
+    void resetAfterSeek(MixChannel* ch) noexcept;
     void captureFft(const int16_t* stereo, int frames) noexcept;
 
     StreamReader* m_reader;
@@ -61,7 +79,12 @@ class MixThread {
     int m_unitCount = 0;
     DspUnit m_channelMixUnit;
 
-    std::vector<float> m_mix, m_chan, m_srcOut;
+    std::vector<MixCommand*> m_dying;  // stopped channels whose tail still plays; capacity fixed
+    int m_dyingCount = 0;
+    bool m_active = false;
+    bool m_kickReader = false;
+
+    std::vector<float> m_mix, m_chan, m_srcOut, m_xfade, m_tailBuf;
     std::vector<int16_t> m_dry, m_processed;
     std::vector<float> m_zeros;
 

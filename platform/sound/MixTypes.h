@@ -38,8 +38,14 @@ struct DspUnit {
     int handle = 0;                 // UI only
 };
 
+struct MixCommand;
+
+// Every pause, resume, stop, seek and change of a sounding channel's effects is faded over this many
+// frames (5 ms), so the wave is never cut.
+inline constexpr int kFadeFrames = 220;
+
 struct MixChannel {
-    MixChannel() = default;
+    MixChannel() : tail(static_cast<size_t>(kFadeFrames) * 2, 0.0f) {}
     MixChannel(const MixChannel&) = delete;
     MixChannel& operator=(const MixChannel&) = delete;
     ~MixChannel() {
@@ -54,18 +60,32 @@ struct MixChannel {
     std::atomic<int> volume{255};
     std::atomic<int> pan{128};
     std::atomic<bool> paused{true};
-    // Set by the mixer, read by the UI.
-    std::atomic<float> levelLeft{0}, levelRight{0};
+    // Set by the mixer, taken by the UI: the peak of each side since the UI last took it (-1: nothing
+    // was mixed since), and whether the channel was heard in the last block.
+    std::atomic<float> peakLeft{-1}, peakRight{-1};
+    std::atomic<bool> audible{false};
 
     // Mixing thread only.
     FxSlot* fx[kMaxEffectsPerChannel] = {};
     int fxCount = 0;
     float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
+    float fade = 0;                       // envelope reached by the last frame played: 0 silent, 1 full
+    double ratio = 0;                     // resampling ratio reached by the last frame played; 0 = none yet
+    // The last few milliseconds of what the channel played before a pause, stop or seek, faded out
+    // and mixed on top of what follows.
+    std::vector<float> tail;
+    int tailLeft = 0, tailPos = 0;
+    // A change of the effect chain while sounding: the old chain's sound gives way to the new one's.
+    // Effects [0, xPrefix) are in both; xOld[xPrefix, xOldCount) only in the old one.
+    FxSlot* xOld[kMaxEffectsPerChannel] = {};
+    int xOldCount = 0, xPrefix = 0, xLeft = 0;
+    MixCommand* xNode = nullptr;  // holds the removed effects until the old chain is silent
 
     // UI only.
     StreamRec* rec = nullptr;
     int handle = 0;
     bool uiPaused = true;
+    float lastLeft = 0, lastRight = 0;  // the levels last reported
     std::vector<FxSlot*> uiFx;
 };
 

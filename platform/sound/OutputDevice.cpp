@@ -33,8 +33,16 @@ bool OutputDevice::hasClients() const {
     return false;
 }
 
+int OutputDevice::aheadFrames() const {
+    int most = 0;
+    for (const auto& slot : m_clients)
+        if (DeviceClient* c = slot.load(std::memory_order_seq_cst)) most = std::max(most, c->aheadFrames());
+    return most;
+}
+
 void OutputDevice::mixClients(int16_t* out, int frames) noexcept {
     m_callbackSeq.fetch_add(1, std::memory_order_seq_cst);
+    bool short_ = false;
     while (frames > 0) {
         const int n = std::min(frames, kScratchFrames);
         const size_t samples = static_cast<size_t>(n) * 2;
@@ -42,7 +50,7 @@ void OutputDevice::mixClients(int16_t* out, int frames) noexcept {
         for (auto& slot : m_clients) {
             DeviceClient* c = slot.load(std::memory_order_seq_cst);
             if (!c) continue;
-            c->pull(m_scratch.data(), n);
+            if (!c->pull(m_scratch.data(), n)) short_ = true;
             for (size_t i = 0; i < samples; ++i) m_acc[i] += m_scratch[i];
         }
         for (size_t i = 0; i < samples; ++i)
@@ -50,6 +58,7 @@ void OutputDevice::mixClients(int16_t* out, int frames) noexcept {
         out += samples;
         frames -= n;
     }
+    if (short_) m_underruns.fetch_add(1, std::memory_order_relaxed);
     m_callbackSeq.fetch_add(1, std::memory_order_seq_cst);
 }
 

@@ -10,6 +10,9 @@ inline constexpr int kMaxBlock = 1024;
 // Read-ahead: a ring of decoded chunks per stream (64 x 1024 frames, about 1.5 s at 44.1 kHz).
 inline constexpr int kChunkFrames = 1024;
 inline constexpr int kChunks = 64;
+// Places of the ring that only the first chunks after a seek may take (about 190 ms at the file's
+// own rate): the new place is ready before the mixer has let go of the old one.
+inline constexpr int kSeekChunks = 8;
 // The resampler accepts rates between 1/256 and 256 times the mix rate; above 16 times its cost grows
 // without anything audible to gain, so faster rates are played at 16 times.
 inline constexpr double kMinRate = kMixRate / 256.0 + 0.5;

@@ -60,7 +60,7 @@ void SoundEngine::Impl::removeChannel(MixChannel* ch) {
     if (ch->rec && ch->rec->channel == ch) ch->rec->channel = nullptr;
     node->ownedChannel.reset(ch);
     --liveChannels;
-    mixer->post(node);
+    post(node);
 }
 
 void SoundEngine::Impl::shutdown() {
@@ -82,6 +82,7 @@ void SoundEngine::Impl::shutdown() {
     };
     freeList(mixer->takeRetired());
     freeList(mixer->takePending());
+    freeList(mixer->takeHeld());
 
     effects.forEach([](FxSlot* fx) { delete fx; });
     effects.clear();
@@ -150,13 +151,10 @@ bool SoundEngine::Init(int, int maxChannels, unsigned) {
     m.reader = std::make_unique<StreamReader>();
     m.mixer = std::make_unique<MixThread>(m.maxChannels, m.reader.get());
     m.device = DeviceManager::instance().acquire(m.driver, m.bufferMs);
-    if (m.device->drivesClientsDirectly()) {
+    if (m.device->drivesClientsDirectly())
         m.output = std::make_unique<DirectOutput>(*m.mixer);
-    } else {
-        const int block =
-            std::clamp(static_cast<int>(std::lround(m.bufferMs * kMixRate / 1000.0)), 64, kMaxBlock);
-        m.output = std::make_unique<ThreadedOutput>(*m.mixer, block, 2 * kClockPeriodFrames + block);
-    }
+    else
+        m.output = std::make_unique<ThreadedOutput>(*m.mixer, kClockPeriodFrames);
     if (!m.device->attach(m.output.get())) {
         m.output.reset();
         DeviceManager::instance().release(m.device);
@@ -222,8 +220,9 @@ int SoundEngine::Stream_PlayEx(int, int stream, int, bool paused) {
     auto* node = new MixCommand;
     node->type = MixCommand::AddChannel;
     node->channel = ch;
-    m.mixer->post(node);
+    m.post(node);
     m.reader->add(rec->source.get());
+    m.output->wake();
     return ch->handle;
 }
 
@@ -236,6 +235,7 @@ bool SoundEngine::Stream_Stop(int stream) {
     if (rec->channel) m.removeChannel(rec->channel);
     rec->source->requestSeek(0);
     m.reader->kick();
+    m.output->wake();
     return true;
 }
 
@@ -268,6 +268,7 @@ bool SoundEngine::Stream_SetTime(int stream, int ms) {
     const int64_t frame = (static_cast<int64_t>(std::max(ms, 0)) * rate + 999) / 1000;
     rec->source->requestSeek(frame);
     m.reader->kick();
+    m.output->wake();
     return true;
 }
 
@@ -285,6 +286,7 @@ bool SoundEngine::SetPaused(int channel, bool paused) {
     if (!ch) return false;
     ch->uiPaused = paused;
     ch->paused.store(paused, std::memory_order_release);
+    m.output->wake();
     return true;
 }
 
@@ -321,8 +323,19 @@ int SoundEngine::GetFrequency(int channel) {
 bool SoundEngine::GetCurrentLevels(int channel, float* left, float* right) {
     Impl& m = *d;
     MixChannel* ch = m.initialised ? m.channels.find(channel, m.tag) : nullptr;
-    float l = ch ? ch->levelLeft.load(std::memory_order_relaxed) : 0.0f;
-    float r = ch ? ch->levelRight.load(std::memory_order_relaxed) : 0.0f;
+    // The peak since the side was last read; when nothing was mixed since, the last reading stands,
+    // unless the channel has fallen silent.
+    auto take = [ch](std::atomic<float>& peak, float& last) {
+        const float v = peak.exchange(-1.0f, std::memory_order_relaxed);
+        if (v >= 0)
+            last = std::min(v, 1.0f);
+        else if (!ch->audible.load(std::memory_order_relaxed))
+            last = 0;
+        return last;
+    };
+    float l = 0, r = 0;
+    if (ch && left) l = take(ch->peakLeft, ch->lastLeft);
+    if (ch && right) r = take(ch->peakRight, ch->lastRight);
     if (left) *left = l;
     if (right) *right = r;
     return ch != nullptr;

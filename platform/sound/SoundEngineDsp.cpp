@@ -48,7 +48,7 @@ int SoundEngine::DSP_Create(DspCallback callback, int priority, void* userData) 
     auto* node = new MixCommand;
     node->type = MixCommand::AddUnit;
     node->unit = u;
-    m.mixer->post(node);
+    m.post(node);
     return u->handle;
 }
 
@@ -63,7 +63,7 @@ bool SoundEngine::DSP_Free(int unit) {
     auto* node = new MixCommand;
     node->type = MixCommand::RemoveUnit;
     node->ownedUnit.reset(u);
-    m.mixer->post(node);
+    m.post(node);
     // A block that began before `dead` was set may still be calling it: wait for that block only.
     m.mixer->waitBlockBoundary();
     m.collect();
@@ -92,7 +92,7 @@ int SoundEngine::FX_Enable(int channel, int type) {
     node->type = MixCommand::AddEffect;
     node->channel = ch;
     node->fx = fx;
-    m.mixer->post(node);
+    m.post(node);
     return fx->handle;
 }
 
@@ -110,7 +110,7 @@ bool SoundEngine::FX_Disable(int channel) {
         node->ownedFx.emplace_back(fx);
     }
     ch->uiFx.clear();
-    m.mixer->post(node);
+    m.post(node);
     return true;
 }
 

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "platform/sound/DeviceManager.h"
+#include "platform/sound/FftAnalyzer.h"
 #include "platform/sound/Handles.h"
 #include "platform/sound/MixThread.h"
 #include "platform/sound/SoundEngine.h"
-#include "platform/sound/FftAnalyzer.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
 
@@ -47,6 +47,11 @@ struct SoundEngine::Impl {
     void collect();
     void freeNode(MixCommand* c);
     void releaseStream(StreamRec* rec);
+    // Queues a structural change and wakes the mixing if it sleeps.
+    void post(MixCommand* c) {
+        mixer->post(c);
+        output->wake();
+    }
     // Takes a live channel (and its effects) off the tables and sends it to be unlinked.
     void removeChannel(MixChannel* ch);
     void shutdown();

@@ -48,7 +48,8 @@ void StreamReader::run() {
         }
         if (!worked && !m_stop) {
             lock.unlock();
-            m_wake.waitFor(10);
+            // Woken when a chunk has been used, a seek wants serving or a stream comes or goes.
+            m_wake.waitFor(500);
             lock.lock();
         }
     }

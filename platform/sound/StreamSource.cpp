@@ -7,6 +7,8 @@
 namespace snd {
 
 namespace {
+// Six MPEG frames: what the decoder needs to sound again after a seek, with room to spare.
+constexpr int64_t kMpegPreroll = 6 * 1152;
 // Rates outside this range are not audio files this program can play.
 constexpr int kMinFileRate = 1000, kMaxFileRate = 384000;
 constexpr int kMaxFileChannels = 64;
@@ -64,6 +66,21 @@ int64_t StreamSource::visibleFrame() const {
     return frameOf(m_uiSeek);
 }
 
+bool StreamSource::seekFile(int64_t frame) {
+    if (!m_mpeg) return sf_seek(m_sf, frame, SEEK_SET) >= 0;
+    // Right after a seek the MPEG decoder gives silence for a few of its frames, until its bit
+    // reservoir is full again: start that far before the place and drop what it gives.
+    const int64_t from = std::max<int64_t>(0, frame - kMpegPreroll);
+    if (sf_seek(m_sf, from, SEEK_SET) < 0) return false;
+    m_discard.resize(static_cast<size_t>(kChunkFrames) * m_fileChannels);
+    for (int64_t left = frame - from; left > 0;) {
+        const sf_count_t got = sf_readf_float(m_sf, m_discard.data(), std::min<int64_t>(left, kChunkFrames));
+        if (got <= 0) return sf_seek(m_sf, frame, SEEK_SET) >= 0;
+        left -= got;
+    }
+    return true;
+}
+
 bool StreamSource::fillOne() {
     bool reseek = false;
     if (!m_indexed) {
@@ -81,11 +98,15 @@ bool StreamSource::fillOne() {
         m_readerGen = gen;
         m_nextFrame = std::min(frameOf(req), m_frames);
         m_eofWritten = false;
-        if (m_nextFrame < m_frames && sf_seek(m_sf, m_nextFrame, SEEK_SET) < 0) m_nextFrame = m_frames;
+        if (m_nextFrame < m_frames && !seekFile(m_nextFrame)) m_nextFrame = m_frames;
     }
     if (m_eofWritten) return false;
     uint32_t w = m_writeIdx.load(std::memory_order_relaxed);
-    if (w - m_readIdx.load(std::memory_order_acquire) >= static_cast<uint32_t>(kChunks)) return false;
+    // The last few places of the ring are kept for the first chunks after a seek, so the new place
+    // is decoded at once, before the mixer lets go of the old one.
+    const uint32_t used = w - m_readIdx.load(std::memory_order_acquire);
+    const bool fresh = w == 0 || gen != m_lastGen || m_genChunks < kSeekChunks;
+    if (used >= static_cast<uint32_t>(fresh ? kChunks : kChunks - kSeekChunks)) return false;
 
     Chunk& c = m_chunks[w % kChunks];
     float* out = &m_data[static_cast<size_t>(w % kChunks) * kChunkFrames * m_outChannels];
@@ -118,6 +139,8 @@ bool StreamSource::fillOne() {
     c.eof = got < want || m_nextFrame + got >= m_frames;
     m_nextFrame += got;
     m_eofWritten = c.eof;
+    m_genChunks = gen == m_lastGen ? m_genChunks + 1 : 1;
+    m_lastGen = gen;
     m_writeIdx.store(w + 1, std::memory_order_release);
     return true;
 }
@@ -141,14 +164,25 @@ void StreamSource::dropStale() noexcept {
         m_offset = 0;
         moved = true;
     }
-    if (moved) m_readIdx.store(m_rIdx, std::memory_order_release);
+    if (moved) {
+        m_readIdx.store(m_rIdx, std::memory_order_release);
+        m_released = true;
+    }
 }
 
 long StreamSource::peek(const float** data) noexcept {
     uint32_t w = m_writeIdx.load(std::memory_order_acquire);
     while (m_rIdx != w) {
         const Chunk& c = m_chunks[m_rIdx % kChunks];
-        if (c.gen != m_wantGen) return 0;  // decoded for a newer seek than the one playing
+        if (c.gen != m_wantGen) {
+            if (!genBefore(c.gen, m_wantGen)) return 0;  // decoded for a newer seek than the one playing
+            // Decoded for an earlier seek while this one was being taken: skipped.
+            ++m_rIdx;
+            m_offset = 0;
+            m_readIdx.store(m_rIdx, std::memory_order_release);
+            m_released = true;
+            continue;
+        }
         if (m_offset < c.frames) {
             *data =
                 &m_data[(static_cast<size_t>(m_rIdx % kChunks) * kChunkFrames + m_offset) * m_outChannels];
@@ -158,6 +192,7 @@ long StreamSource::peek(const float** data) noexcept {
         ++m_rIdx;
         m_offset = 0;
         m_readIdx.store(m_rIdx, std::memory_order_release);
+        m_released = true;
         if (exhausted) return 0;
     }
     return 0;
@@ -168,11 +203,17 @@ void StreamSource::consume(long frames) noexcept {
 }
 
 long StreamSource::buffered() const noexcept {
+    return bufferedAhead(false);
+}
+
+long StreamSource::bufferedAhead(bool pending) const noexcept {
+    const uint32_t gen = pending ? genOf(m_seekReq.load(std::memory_order_acquire)) : m_wantGen;
     uint32_t w = m_writeIdx.load(std::memory_order_acquire);
     long total = 0;
     for (uint32_t i = m_rIdx; i != w; ++i) {
         const Chunk& c = m_chunks[i % kChunks];
-        if (c.gen != m_wantGen) break;
+        if (genBefore(c.gen, gen)) continue;  // decoded for an earlier seek: skipped on the way
+        if (c.gen != gen) break;
         total += c.frames - (i == m_rIdx ? m_offset : 0);
         if (c.eof) return -1;
     }

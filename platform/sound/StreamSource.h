@@ -43,8 +43,18 @@ class StreamSource {
     bool fillOne();
 
     // --- Mixing thread (consumer) ---
+    // A newer seek request waits to be applied.
+    bool seekPending() const noexcept {
+        return genOf(m_seekReq.load(std::memory_order_acquire)) != m_wantGen;
+    }
     // Applies a newer seek request; true if one was applied (the caller resets its resampler).
     bool takeSeek() noexcept;
+    // True once after a chunk has been used up (the reader has room to fill).
+    bool takeReleased() noexcept {
+        const bool r = m_released;
+        m_released = false;
+        return r;
+    }
     // Skips chunks decoded for an older seek.
     void dropStale() noexcept;
     // The frames of the current chunk not yet used; `exhausted` is set once the end was consumed.
@@ -52,6 +62,8 @@ class StreamSource {
     void consume(long frames) noexcept;
     // Frames ready to play at this seek (for the manual backend's wait), or -1 when the end is in.
     long buffered() const noexcept;
+    // The same for the seek waiting to be applied when `pending`, else for the place playing.
+    long bufferedAhead(bool pending) const noexcept;
     void publish() noexcept {
         m_published.store(packPos(m_wantGen, static_cast<int64_t>(pos)), std::memory_order_release);
     }
@@ -63,6 +75,7 @@ class StreamSource {
 
   private:
     StreamSource() = default;
+    bool seekFile(int64_t frame);  // reader
     struct Chunk {
         uint32_t gen = 0;
         int64_t start = 0;
@@ -80,6 +93,7 @@ class StreamSource {
     std::vector<Chunk> m_chunks;
     std::vector<float> m_data;     // kChunks x kChunkFrames x channels
     std::vector<float> m_scratch;  // reader: file frames before channel conversion
+    std::vector<float> m_discard;  // reader: what a seek decodes before the place
     std::atomic<uint32_t> m_writeIdx{0};
     std::atomic<uint32_t> m_readIdx{0};
 
@@ -93,11 +107,14 @@ class StreamSource {
     uint32_t m_readerGen = 0;
     int64_t m_nextFrame = 0;
     bool m_eofWritten = false;
+    uint32_t m_lastGen = 0;  // seek generation of the last chunk written
+    int m_genChunks = 0;     // chunks written for it
 
     // consumer state
     uint32_t m_wantGen = 0;
     uint32_t m_rIdx = 0;
     int m_offset = 0;
+    bool m_released = false;
 };
 
 }  // namespace snd

@@ -43,12 +43,14 @@ std::string writeTone(const std::string& path, const ToneSpec& spec, Format form
         spec.clickAtMs < 0 ? -1 : static_cast<long>(int64_t{spec.clickAtMs} * spec.rate / 1000);
     std::vector<float> buf(4096 * static_cast<size_t>(spec.channels));
     const double pi = std::acos(-1.0);
+    const long toneFrom = static_cast<long>(int64_t{spec.silentUntilMs} * spec.rate / 1000);
     for (long start = 0; start < frames; start += 4096) {
         long n = std::min<long>(4096, frames - start);
         for (long i = 0; i < n; ++i) {
             long f = start + i;
             double v = spec.hz > 0 ? spec.amplitude * std::sin(2 * pi * spec.hz * f / spec.rate) : 0.0;
             if (click >= 0) v = (f == click) ? 0.99 : 0.0;
+            if (f < toneFrom) v = 0.0;
             for (int c = 0; c < spec.channels; ++c)
                 buf[i * spec.channels + c] = static_cast<float>((c == 1 && spec.rightSilent) ? 0.0 : v);
         }
@@ -72,6 +74,13 @@ std::string writeSilentMp2(const std::string& path, int mpegFrames) {
 std::string writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
+}
+
+int largestStep(const std::vector<int16_t>& stereo, int which) {
+    int most = 0;
+    for (size_t i = 2 + static_cast<size_t>(which); i < stereo.size(); i += 2)
+        most = std::max(most, std::abs(static_cast<int>(stereo[i]) - static_cast<int>(stereo[i - 2])));
+    return most;
 }
 
 std::vector<float> side(const std::vector<int16_t>& stereo, int which) {

@@ -16,6 +16,7 @@ struct ToneSpec {
     int channels = 2;
     bool rightSilent = false;  // stereo: tone on the left only
     int clickAtMs = -1;        // one full-scale sample at this time (the tone is off then)
+    int silentUntilMs = 0;     // the tone starts here; silence before
 };
 
 enum class Format { Wav, Ogg, Mp3 };
@@ -38,6 +39,8 @@ std::string writeSilentMp2(const std::string& path, int mpegFrames);
 std::string writeBytes(const std::string& path, const std::string& bytes);
 
 // Measurements on interleaved stereo; `side` 0 left, 1 right.
+// The largest difference between neighbouring samples of one side, in 16-bit steps.
+int largestStep(const std::vector<int16_t>& stereo, int which);
 std::vector<float> side(const std::vector<int16_t>& stereo, int which);
 double zeroCrossingHz(const std::vector<float>& x, int rate = 44100);
 double peak(const std::vector<float>& x);
