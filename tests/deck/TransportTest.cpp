@@ -65,6 +65,7 @@ TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
     EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPause.Bmp"));
     EXPECT_EQ(d.getLeftLevel(), 0.f);
     EXPECT_EQ(d.getRightLevel(), 0.f);
+    snd::manualDevice(0).render(256);  // the channels play on through their fade of 5 ms
     t = times1();
     snd::manualDevice(0).render(4410);
     EXPECT_EQ(times1(), t);

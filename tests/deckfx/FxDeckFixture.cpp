@@ -64,6 +64,9 @@ void FxDeckTest::loadAndPlay(const std::string& path, bool dx) {
 std::vector<double> FxDeckTest::hear(int frames, int ms) {
     snd::ManualDevice& dev = snd::manualDevice(0);
     dev.render(4410);
-    out().Stream_SetTime(deck().nStreamA, ms);
+    // A seek fades the old place out under the new one: arrive 10 ms early and let that pass.
+    const int lead = std::min(ms, 10);
+    out().Stream_SetTime(deck().nStreamA, ms - lead);
+    dev.render(lead * 441 / 10);
     return leftSide(dev.render(frames));
 }
