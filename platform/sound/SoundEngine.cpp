@@ -80,9 +80,10 @@ void SoundEngine::Impl::shutdown() {
             c = n;
         }
     };
+    // What the mixer holds first: it still points at channels that the pending nodes may free.
+    freeList(mixer->takeHeld());
     freeList(mixer->takeRetired());
     freeList(mixer->takePending());
-    freeList(mixer->takeHeld());
 
     effects.forEach([](FxSlot* fx) { delete fx; });
     effects.clear();
