@@ -19,6 +19,7 @@
 
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
+#include "platform/sound/Realtime.h"
 #include "sound/SoundFixtures.h"
 
 using namespace soundtest;
@@ -97,6 +98,9 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     for (auto& [e, ch] : channels) e->SetPaused(ch, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const long underruns = snd::deviceUnderruns(0);
+    const double latency = snd::deviceLatencyMs(0);
+    const snd::RealtimeCounts rt = snd::realtimeCounts();
     for (pid_t p : busy) {
         kill(p, SIGKILL);
         waitpid(p, nullptr, 0);
@@ -134,8 +138,10 @@ int main(int argc, char** argv) {
             run = 0;
         }
     }
-    std::printf("played %.1f s%s: %ld silent gaps, %.1f ms silent in all, longest %.1f ms\n",
-                (last - first) / 44100.0, load ? " with every core busy" : "", gaps, silent / 44.1,
-                longest / 44.1);
+    std::printf(
+        "played %.1f s%s, real-time scheduling granted to %d of %d threads: %ld underruns, "
+        "%ld silent gaps, %.1f ms silent in all, longest %.1f ms; reported latency %.1f ms\n",
+        (last - first) / 44100.0, load ? " with every core busy" : "", rt.granted, rt.asked, underruns, gaps,
+        silent / 44.1, longest / 44.1, latency);
     return sink == 12345.0f ? 1 : 0;
 }

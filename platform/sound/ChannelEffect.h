@@ -24,6 +24,9 @@ class ChannelEffect {
     virtual void process(float* stereo, int frames) noexcept = 0;
     // Mixing thread only: clear delay lines and filter state (after a seek or a stop).
     virtual void reset() noexcept {}
+    // Mixing thread only, before the first process: the effect joins a channel that is already
+    // sounding, so whatever it feeds back or delays fades in instead of cutting in mid-wave.
+    virtual void startSoftly() noexcept {}
 };
 
 // nullptr for a type this engine does not have.

@@ -108,7 +108,7 @@ void FxEcho::process(float* stereo, int frames) noexcept {
     }
     stateClear_ = false;
     // Cut into the empty lines mid-wave, the input would repeat with a click.
-    feed_.setTarget(1.0f, first ? 0 : rampFrames_);
+    feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
 
     float* left = lines_.data();
     float* right = left + lineSize_;

@@ -19,6 +19,7 @@ class FxEcho final : public ChannelEffect {
     void setParams(const float* values, int count) noexcept override;
     void process(float* stereo, int frames) noexcept override;
     void reset() noexcept override;
+    void startSoftly() noexcept override { soft_ = true; }
 
   private:
     // The read position of one side. A new delay time fades from the old position to the new one,
@@ -38,6 +39,7 @@ class FxEcho final : public ChannelEffect {
     std::uint32_t seen_ = 0;
     std::array<float, 5> targets_{};
     bool sounded_ = false;
+    bool soft_ = false;  // put on a sounding channel: the input fades in from the first call
     float sampleRate_ = 44100.0f;
     int rampFrames_ = 1323;
     int fadeFrames_ = 1323;

@@ -118,7 +118,7 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
         return;
     }
     stateClear_ = false;
-    feed_.setTarget(1.0f, first ? 0 : rampFrames_);
+    feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
 
     float* left = lines_.data();
     float* right = left + lineSize_;

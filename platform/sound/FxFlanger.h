@@ -20,6 +20,7 @@ class FxFlanger final : public ChannelEffect {
     void setParams(const float* values, int count) noexcept override;
     void process(float* stereo, int frames) noexcept override;
     void reset() noexcept override;
+    void startSoftly() noexcept override { soft_ = true; }
 
   private:
     void takeTargets(bool immediate) noexcept;
@@ -30,6 +31,7 @@ class FxFlanger final : public ChannelEffect {
     std::uint32_t seen_ = 0;
     std::array<float, 7> targets_{};
     bool sounded_ = false;
+    bool soft_ = false;  // put on a sounding channel: the input fades in from the first call
     float sampleRate_ = 44100.0f;
     int rampFrames_ = 1323;
 

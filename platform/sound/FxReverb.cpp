@@ -91,9 +91,13 @@ void FxReverb::takeTargets(bool immediate) noexcept {
     const int frames = immediate ? 0 : rampFrames_;
     inGain_.setTarget(gainOf(targets_[0]), frames);
     mixGain_.setTarget(gainOf(targets_[1]), frames);
-    logTime_.setTarget(std::log(targets_[2] * 0.001f), frames);
-    hfRatio_.setTarget(targets_[3], frames);
-    if (immediate) updateDecay();
+    // Turned off, the tail dies away as it is while the mix fades; turned on from silence, the
+    // network starts at its new time at once. Only a change while it sounds glides.
+    if (gainOf(targets_[1]) == 0.0f && !immediate) return;
+    const int decayFrames = stateClear_ ? 0 : frames;
+    logTime_.setTarget(std::log(targets_[2] * 0.001f), decayFrames);
+    hfRatio_.setTarget(targets_[3], decayFrames);
+    if (immediate || decayFrames == 0) updateDecay();
 }
 
 void FxReverb::updateDecay() noexcept {
@@ -155,7 +159,7 @@ void FxReverb::process(float* stereo, int frames) noexcept {
     }
     stateClear_ = false;
     // Cut into the empty network mid-wave, the input would ring out with a click.
-    feed_.setTarget(1.0f, first ? 0 : rampFrames_);
+    feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
 
     float* mem = memory_.data();
     const float norm = 0.35355339059327373f;  // 1 / sqrt(8): keeps the mixing matrix lossless
@@ -169,7 +173,10 @@ void FxReverb::process(float* stereo, int frames) noexcept {
         }
         float* p = stereo + 2 * done;
         for (int i = 0; i < n; ++i) {
-            const float gIn = inGain_.next() * feed_.next();
+            // The level is set on what enters the network, never on the tail already in it: a tail
+            // built at a long reverb time, rescaled for the short time the neutral setting glides to,
+            // would come out many times too loud.
+            const float gIn = inGain_.next() * feed_.next() * wetScale_;
             const float gMix = mixGain_.next();
             const float xL = p[2 * i];
             const float xR = p[2 * i + 1];
@@ -207,9 +214,8 @@ void FxReverb::process(float* stereo, int frames) noexcept {
                 if (++diffuseL_[d].pos == diffuseL_[d].length) diffuseL_[d].pos = 0;
                 if (++diffuseR_[d].pos == diffuseR_[d].length) diffuseR_[d].pos = 0;
             }
-            const float wet = gMix * wetScale_;
-            p[2 * i] = xL + wet * outL;
-            p[2 * i + 1] = xR + wet * outR;
+            p[2 * i] = xL + gMix * outL;
+            p[2 * i + 1] = xR + gMix * outR;
         }
         done += n;
     }

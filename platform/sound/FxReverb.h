@@ -23,6 +23,7 @@ class FxReverb final : public ChannelEffect {
     void setParams(const float* values, int count) noexcept override;
     void process(float* stereo, int frames) noexcept override;
     void reset() noexcept override;
+    void startSoftly() noexcept override { soft_ = true; }
 
   private:
     // A delay line in one shared block of memory: read and write at the same place each sample.
@@ -41,6 +42,7 @@ class FxReverb final : public ChannelEffect {
     std::uint32_t seen_ = 0;
     std::array<float, 4> targets_{};
     bool sounded_ = false;
+    bool soft_ = false;  // put on a sounding channel: the input fades in from the first call
     float sampleRate_ = 44100.0f;
     int rampFrames_ = 1323;
 

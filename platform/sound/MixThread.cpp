@@ -172,6 +172,7 @@ bool MixThread::apply(MixCommand* c) noexcept {
             if (ch->fxCount >= kMaxEffectsPerChannel) break;
             // Added to a sounding channel: the chain without it gives way to the chain with it.
             if (ch->fade > 0 && ch->xLeft == 0) startCrossfade(ch, ch->fxCount, nullptr);
+            if (ch->fade > 0) c->fx->effect->startSoftly();
             ch->fx[ch->fxCount++] = c->fx;
             break;
         }

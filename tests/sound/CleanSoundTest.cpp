@@ -154,3 +154,90 @@ TEST_F(ManualEngineTest, LevelsFollowWhatTheChannelPlayed) {
     e.GetCurrentLevels(ch, &l, &r);
     EXPECT_EQ(l, 0.0f);
 }
+
+TEST_F(ManualEngineTest, EffectsComeAndGoWithoutAStepOrABurst) {
+    auto& e = makeEngine();
+    const std::string path = writeTone(dir.file("tone.wav"), {.seconds = 20.0, .amplitude = kAmplitude});
+    struct Effect {
+        const char* name;
+        int type;
+        std::function<void(int id, bool on)> set;
+    };
+    const Effect effects[] = {
+        {"eq", snd::kFxParamEq, [&](int id, bool on) { e.FX_SetParamEQ(id, 1000, 18, on ? 6 : 0); }},
+        {"flanger", snd::kFxFlanger,
+         [&](int id, bool on) {
+             if (on)
+                 e.FX_SetFlanger(id, 100, 100, 50, 0.2f, 1, 4, 0);
+             else
+                 e.FX_SetFlanger(id, 0, 0, 0, 0, 0, 0, 2);
+         }},
+        {"echo", snd::kFxEcho,
+         [&](int id, bool on) {
+             if (on)
+                 e.FX_SetEcho(id, 50, 15, 150, 150, 1);
+             else
+                 e.FX_SetEcho(id, 0, 0, 0, 0, 0);
+         }},
+        {"reverb", snd::kFxReverb,
+         [&](int id, bool on) {
+             if (on)
+                 e.FX_SetWavesReverb(id, 0, -10, 2551, 0.15f);
+             else
+                 e.FX_SetWavesReverb(id, 0, -96, 0.001f, 0.001f);
+         }},
+    };
+    // How a change goes: the rack's Apply box (the effect's own setting), or the effect taken off or
+    // put on the playing channel.
+    enum How { ApplyOff, ApplyOn, Disable, Enable };
+    for (const Effect& fx : effects) {
+        for (How how : {ApplyOff, ApplyOn, Disable, Enable}) {
+            SCOPED_TRACE(::testing::Message() << fx.name << " " << how);
+            int s = 0;
+            const int ch = play(e, path, &s, true);
+            int id = e.FX_Enable(ch, fx.type);
+            fx.set(id, how != ApplyOn);
+            e.SetPaused(ch, false);
+            render(ms(3000));
+            // The same effect left on, and the tone alone: what the change may reach.
+            const auto on = how == ApplyOn ? std::vector<int16_t>{} : render(ms(1000));
+            if (how == ApplyOn) fx.set(id, true), render(ms(3000));
+            const auto steadyOn = render(ms(1000));
+            const int allowed = static_cast<int>(1.3 * std::max(largestStep(steadyOn, 0), 2280));
+            const double loudest = 1.3 * std::max(peak(side(steadyOn, 0)), kAmplitude);
+            if (how == ApplyOn) {  // back to neutral for a start from the effect off
+                fx.set(id, false);
+                render(ms(3000));
+            }
+            render(11);
+            const size_t before = snd::manualDevice(0).captured().size() - 2;
+            switch (how) {
+                case ApplyOff:
+                    fx.set(id, false);
+                    break;
+                case ApplyOn:
+                    fx.set(id, true);
+                    break;
+                case Disable:
+                    e.FX_Disable(ch);
+                    break;
+                case Enable:
+                    e.FX_Disable(ch);
+                    render(ms(500));
+                    e.SetPaused(ch, true);
+                    id = e.FX_Enable(ch, fx.type);
+                    fx.set(id, true);
+                    e.SetPaused(ch, false);
+                    break;
+            }
+            render(ms(1000));
+            const auto& all = snd::manualDevice(0).captured();
+            const std::vector<int16_t> heard(all.begin() + static_cast<long>(before), all.end());
+            EXPECT_LE(largestStep(heard, 0), allowed);
+            EXPECT_LE(peak(side(heard, 0)), loudest);
+            e.Stream_Close(s);
+            snd::manualDevice(0).clearCaptured();
+            (void)on;
+        }
+    }
+}
