@@ -20,6 +20,12 @@ constexpr double kScanSpeed = 3.5;
 // The play position sits at this x of the visible frame; the play line one pixel to its left.
 constexpr double kPlayX = 128;
 constexpr double kLineBottom = 56;
+// The picture takes 4 bytes a pixel over its 57 rows: at most this wide (about 15 MB). A longer
+// track is drawn at 100, 200, 400 ... ms a pixel, the finest scale at which it fits.
+constexpr double kMaxWavePixels = 65536;
+constexpr double kMsPerPixel = 50;
+// Time labels stand 5 s apart at 50 ms a pixel, as far apart on the picture at coarser scales.
+constexpr int kLabelStepSeconds = 5;
 // The envelope never skips more than this much of the track (two pixels).
 constexpr int kMaxScanStepMs = 100;
 constexpr tk::Color kGridColour = 0x0;
@@ -69,8 +75,9 @@ void frmPlayer::loadWaveForm() {
     nScanStream = scan.Stream_Open(strTrackPath, kModeScan, -1, 0);
     nScanChannel = scan.Stream_PlayEx(-1, nScanStream, 0, true);
     // 5.
-    nMsPerPixel = 50;
     const double L = scan.Stream_GetLengthMs(nScanStream);
+    nMsPerPixel = kMsPerPixel;
+    while (L / nMsPerPixel > kMaxWavePixels) nMsPerPixel *= 2;
     const double W = L / nMsPerPixel;
     picWaveForm.setWidth(W * tppX());
     picWaveForm.Cls();
@@ -86,7 +93,8 @@ void frmPlayer::loadWaveForm() {
     picWaveForm.setForeColor(kLabelColour);
     picWaveForm.setFont(kLabelFont);
     const double seconds = L / 1000;
-    for (int s = 5; s <= tk::R(seconds - 5); s += 5)
+    const int step = kLabelStepSeconds * static_cast<int>(nMsPerPixel / kMsPerPixel);
+    for (int s = step; s <= tk::R(seconds - step); s += step)
         picWaveForm.TextOut(W * s / seconds, H / 2 - 3.5, formatTime(static_cast<float>(s)));
     // 11.
     tmrWaveForm.setEnabled(true);

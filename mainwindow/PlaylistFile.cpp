@@ -10,6 +10,7 @@
 #include "foundation/clsDes.h"
 #include "foundation/modHelpers.h"
 #include "foundation/modTrackData.h"
+#include "mainwindow/PlaylistText.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sound/Engines.h"
 #include "platform/toolkit/DoEvents.h"
@@ -98,22 +99,14 @@ void frmMain::readStoredPlaylist() {
         showStatus("playlist.dk could not be read." + kept, 0);
         return;
     }
-    // A foreign file is told from its first blocks, without deciphering megabytes of it.
-    const bool whole = playlistDes().isWholeEnvelope(*bytes, kDataFileKey) &&
-                       playlistDes().DecryptByte(*bytes, kDataFileKey);
-    if (!whole) bytes->clear();
-    const std::string text(bytes->begin(), bytes->end());
     // Every piece before the last "|" is a path; what follows the last one is not taken.
+    const StoredPaths stored = playlistPaths(playlistDes(), std::move(*bytes));
     ++m_collectingRefusals;
-    int pieces = 0;
-    std::size_t from = 0;
-    for (std::size_t bar; (bar = text.find('|', from)) != std::string::npos; from = bar + 1) {
-        addFileToList(text.substr(from, bar - from));
-        ++pieces;
-    }
+    for (const std::string& path : stored.paths) addFileToList(path);
     --m_collectingRefusals;
+    const int pieces = static_cast<int>(stored.paths.size());
     std::string message;
-    if (!whole || from != text.size()) {
+    if (!stored.whole) {
         message = "playlist.dk is damaged: " +
                   (pieces == 0 ? std::string("no path")
                                : std::to_string(pieces) + (pieces == 1 ? " path" : " paths")) +

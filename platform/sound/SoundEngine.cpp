@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "platform/sound/MixOutput.h"
 #include "platform/sound/SoundEngineImpl.h"
@@ -21,6 +22,11 @@ int nextTag() {
 // quality's cost (figures in bench/sound_bench.cpp).
 constexpr int kResampler = SRC_SINC_MEDIUM_QUALITY;
 constexpr int kClockPeriodFrames = 256;
+
+// Times are 64-bit inside; the library's interface gives them as 32-bit milliseconds.
+int toMsInt(int64_t ms) {
+    return static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -178,9 +184,10 @@ void SoundEngine::Close() {
 
 int SoundEngine::Stream_Open(const std::string& path, unsigned mode, int offset, int length) {
     Impl& m = *d;
+    m.lastRefusal = OpenRefusal::None;
     if (!m.initialised || offset > 0 || length != 0) return 0;
     m.collect();
-    auto source = StreamSource::open(path, mode);
+    auto source = StreamSource::open(path, mode, &m.lastRefusal);
     if (!source) return 0;
     auto* rec = new StreamRec;
     rec->source = std::move(source);
@@ -257,7 +264,7 @@ int SoundEngine::Stream_GetTime(int stream) {
     Impl& m = *d;
     StreamRec* rec = m.initialised ? m.streams.find(stream, m.tag) : nullptr;
     if (!rec) return 0;
-    return static_cast<int>(rec->source->visibleFrame() * 1000 / rec->source->rate());
+    return toMsInt(rec->source->visibleFrame() * 1000 / rec->source->rate());
 }
 
 bool SoundEngine::Stream_SetTime(int stream, int ms) {
@@ -276,7 +283,11 @@ bool SoundEngine::Stream_SetTime(int stream, int ms) {
 int SoundEngine::Stream_GetLengthMs(int stream) {
     Impl& m = *d;
     StreamRec* rec = m.initialised ? m.streams.find(stream, m.tag) : nullptr;
-    return rec ? rec->source->lengthMs() : 0;
+    return rec ? toMsInt(rec->source->lengthMs()) : 0;
+}
+
+const char* SoundEngine::lastOpenRefusal() const {
+    return refusalText(d->lastRefusal);
 }
 
 // ---------------------------------------------------------------- channels

@@ -6,8 +6,10 @@
 //   Init(44100, maxChannels, flags)          mixes 16-bit stereo at 44 100 Hz on device `driver`
 //   Close()                                  every stream, channel and unit of this instance is gone
 //   GetNumDrivers(), GetDriverName(i)        the output devices, the same list in every instance
-//   Stream_Open(path, mode, offset, length)  WAV, Ogg Vorbis, MP3, MP2; 0 for a missing, empty,
-//                                            damaged or foreign file. mode 0x20 = mono mix-down,
+//   Stream_Open(path, mode, offset, length)  WAV (1 or 2 channels), Ogg Vorbis, MP3, MP2, each only
+//                                            under its own name (.wav .ogg .mp3 .mp2); 0 for a
+//                                            missing, empty, damaged or foreign file; the length is
+//                                            what the audio holds. mode 0x20 = mono mix-down,
 //                                            0x100000 = effects allowed; offset <= 0 and length 0
 //                                            (the whole file) are the only values taken.
 //   Stream_PlayEx(-1, stream, 0, paused)     the stream's channel (its rate = the file's rate,
@@ -90,6 +92,10 @@ class SoundEngine {
 
     // Not of the library: whether Init succeeded and Close has not run since.
     bool isInitialised() const;
+    // Not of the library: why the last Stream_Open of this instance gave 0, as a short text for the
+    // user ("damaged file", "not the format its name says", ...); empty after a successful open or
+    // one refused only because the instance is not initialised.
+    const char* lastOpenRefusal() const;
 
     struct Impl;
 

@@ -27,6 +27,7 @@ struct SoundEngine::Impl {
     int tag = 0;
     int maxChannels = 0;
     int liveChannels = 0;
+    OpenRefusal lastRefusal = OpenRefusal::None;
 
     HandleTable<StreamRec> streams{HandleKind::Stream};
     HandleTable<MixChannel> channels{HandleKind::Channel};

@@ -1,48 +1,39 @@
 #include "platform/sound/StreamSource.h"
 
-#include <sndfile.h>
-
 #include <algorithm>
 
 namespace snd {
 
 namespace {
-// Six MPEG frames: what the decoder needs to sound again after a seek, with room to spare.
-constexpr int64_t kMpegPreroll = 6 * 1152;
 // Rates outside this range are not audio files this program can play.
 constexpr int kMinFileRate = 1000, kMaxFileRate = 384000;
 constexpr int kMaxFileChannels = 64;
 }  // namespace
 
-std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsigned mode) {
-    if (path.empty()) return nullptr;
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
-    if (!sf) return nullptr;
-    if (info.frames <= 0 || info.samplerate < kMinFileRate || info.samplerate > kMaxFileRate ||
-        info.channels < 1 || info.channels > kMaxFileChannels || !info.seekable ||
-        info.frames >= static_cast<sf_count_t>(kPosMask)) {
-        sf_close(sf);
+std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsigned mode, OpenRefusal* why) {
+    OpenRefusal local = OpenRefusal::None;
+    OpenRefusal& r = why ? *why : local;
+    std::unique_ptr<Decoder> dec = openDecoder(path, &r);
+    if (!dec) return nullptr;
+    r = OpenRefusal::Damaged;
+    const int channels = dec->channels();
+    if (dec->frames() <= 0 || dec->rate() < kMinFileRate || dec->rate() > kMaxFileRate || channels < 1 ||
+        channels > kMaxFileChannels || dec->frames() >= static_cast<int64_t>(kPosMask))
         return nullptr;
-    }
-    // A header can promise frames that are not there: the first chunk must decode.
-    std::vector<float> probe(static_cast<size_t>(info.channels) * 64);
-    if (sf_readf_float(sf, probe.data(), std::min<sf_count_t>(64, info.frames)) <= 0 ||
-        sf_seek(sf, 0, SEEK_SET) != 0) {
-        sf_close(sf);
+    // The first chunk must decode.
+    std::vector<float> probe(static_cast<size_t>(channels) * 64);
+    if (dec->read(probe.data(), static_cast<long>(std::min<int64_t>(64, dec->frames()))) <= 0 ||
+        !dec->seek(0))
         return nullptr;
-    }
-    // Scale float data read from integer files to -1..1 without clipping surprises.
-    sf_command(sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    r = OpenRefusal::None;
 
     std::unique_ptr<StreamSource> s(new StreamSource);
-    s->m_sf = sf;
-    s->m_frames = info.frames;
-    s->m_rate = info.samplerate;
-    s->m_fileChannels = info.channels;
+    s->m_frames.store(dec->frames());
+    s->m_rate = dec->rate();
+    s->m_fileChannels = channels;
+    s->m_dec = std::move(dec);
     s->m_mode = mode;
-    s->m_mpeg = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG;
-    s->m_outChannels = ((mode & kModeMono) || info.channels == 1) ? 1 : 2;
+    s->m_outChannels = ((mode & kModeMono) || channels == 1) ? 1 : 2;
     s->m_chunks.resize(kChunks);
     s->m_data.assign(static_cast<size_t>(kChunks) * kChunkFrames * s->m_outChannels, 0.0f);
     if (s->m_fileChannels != s->m_outChannels)
@@ -50,12 +41,10 @@ std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsign
     return s;
 }
 
-StreamSource::~StreamSource() {
-    if (m_sf) sf_close(m_sf);
-}
+StreamSource::~StreamSource() = default;
 
 void StreamSource::requestSeek(int64_t frame) {
-    frame = std::clamp<int64_t>(frame, 0, m_frames);
+    frame = std::clamp<int64_t>(frame, 0, frames());
     m_uiSeek = packPos(genOf(m_uiSeek) + 1, frame);
     m_seekReq.store(m_uiSeek, std::memory_order_release);
 }
@@ -67,38 +56,30 @@ int64_t StreamSource::visibleFrame() const {
 }
 
 bool StreamSource::seekFile(int64_t frame) {
-    if (!m_mpeg) return sf_seek(m_sf, frame, SEEK_SET) >= 0;
     // Right after a seek the MPEG decoder gives silence for a few of its frames, until its bit
     // reservoir is full again: start that far before the place and drop what it gives.
-    const int64_t from = std::max<int64_t>(0, frame - kMpegPreroll);
-    if (sf_seek(m_sf, from, SEEK_SET) < 0) return false;
+    const int64_t from = std::max<int64_t>(0, frame - m_dec->seekPreroll());
+    if (from == frame) return m_dec->seek(frame);
+    if (!m_dec->seek(from)) return false;
     m_discard.resize(static_cast<size_t>(kChunkFrames) * m_fileChannels);
     for (int64_t left = frame - from; left > 0;) {
-        const sf_count_t got = sf_readf_float(m_sf, m_discard.data(), std::min<int64_t>(left, kChunkFrames));
-        if (got <= 0) return sf_seek(m_sf, frame, SEEK_SET) >= 0;
+        const long got =
+            m_dec->read(m_discard.data(), static_cast<long>(std::min<int64_t>(left, kChunkFrames)));
+        if (got <= 0) return m_dec->seek(frame);
         left -= got;
     }
     return true;
 }
 
 bool StreamSource::fillOne() {
-    bool reseek = false;
-    if (!m_indexed) {
-        // The MPEG decoder learns where its frames lie only by passing them, so a first seek far into
-        // a long track would take tens of milliseconds: walk the file once, here, before playing.
-        m_indexed = true;
-        if (m_mpeg) {
-            sf_seek(m_sf, m_frames - 1, SEEK_SET);
-            reseek = true;
-        }
-    }
+    const int64_t total = frames();
     uint64_t req = m_seekReq.load(std::memory_order_acquire);
     uint32_t gen = genOf(req);
-    if (gen != m_readerGen || reseek) {
+    if (gen != m_readerGen) {
         m_readerGen = gen;
-        m_nextFrame = std::min(frameOf(req), m_frames);
+        m_nextFrame = std::min(frameOf(req), total);
         m_eofWritten = false;
-        if (m_nextFrame < m_frames && !seekFile(m_nextFrame)) m_nextFrame = m_frames;
+        if (m_nextFrame < total && !seekFile(m_nextFrame)) m_nextFrame = total;
     }
     if (m_eofWritten) return false;
     uint32_t w = m_writeIdx.load(std::memory_order_relaxed);
@@ -110,13 +91,13 @@ bool StreamSource::fillOne() {
 
     Chunk& c = m_chunks[w % kChunks];
     float* out = &m_data[static_cast<size_t>(w % kChunks) * kChunkFrames * m_outChannels];
-    int want = static_cast<int>(std::min<int64_t>(kChunkFrames, m_frames - m_nextFrame));
+    int want = static_cast<int>(std::min<int64_t>(kChunkFrames, total - m_nextFrame));
     int got = 0;
     if (want > 0) {
         if (m_fileChannels == m_outChannels) {
-            got = static_cast<int>(sf_readf_float(m_sf, out, want));
+            got = static_cast<int>(m_dec->read(out, want));
         } else {
-            got = static_cast<int>(sf_readf_float(m_sf, m_scratch.data(), want));
+            got = static_cast<int>(m_dec->read(m_scratch.data(), want));
             const int fc = m_fileChannels;
             for (int i = 0; i < got; ++i) {
                 const float* f = &m_scratch[static_cast<size_t>(i) * fc];
@@ -135,8 +116,10 @@ bool StreamSource::fillOne() {
     c.gen = gen;
     c.start = m_nextFrame;
     c.frames = got;
-    // A damaged file that stops decoding early ends where it stops.
-    c.eof = got < want || m_nextFrame + got >= m_frames;
+    // A file that stops decoding early ends where it stops: its length becomes what it held, before
+    // the mixer can see the end.
+    c.eof = got < want || m_nextFrame + got >= total;
+    if (got < want) m_frames.store(m_nextFrame + got, std::memory_order_release);
     m_nextFrame += got;
     m_eofWritten = c.eof;
     m_genChunks = gen == m_lastGen ? m_genChunks + 1 : 1;
@@ -150,9 +133,10 @@ bool StreamSource::takeSeek() noexcept {
     uint32_t gen = genOf(req);
     if (gen == m_wantGen) return false;
     m_wantGen = gen;
-    pos = static_cast<double>(std::min(frameOf(req), m_frames));
+    const int64_t total = frames();
+    pos = static_cast<double>(std::min(frameOf(req), total));
     exhausted = false;
-    ended = pos >= static_cast<double>(m_frames);
+    ended = pos >= static_cast<double>(total);
     return true;
 }
 

@@ -14,25 +14,28 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/Decoder.h"
 #include "platform/sound/SoundConfig.h"
-
-typedef struct sf_private_tag SNDFILE;
 
 namespace snd {
 
 class StreamSource {
   public:
-    // User-interface thread. nullptr for a missing, empty, damaged or foreign file.
-    static std::unique_ptr<StreamSource> open(const std::string& path, unsigned mode);
+    // User-interface thread. nullptr for a missing, empty, damaged or foreign file; `why` (if given)
+    // then says which.
+    static std::unique_ptr<StreamSource> open(const std::string& path, unsigned mode,
+                                              OpenRefusal* why = nullptr);
     ~StreamSource();
     StreamSource(const StreamSource&) = delete;
     StreamSource& operator=(const StreamSource&) = delete;
 
-    int64_t frames() const { return m_frames; }
+    // The frames the stream holds. Known at the open; it only shrinks later, when the reader finds
+    // the audio ending before it (a file damaged past its first frames).
+    int64_t frames() const { return m_frames.load(std::memory_order_acquire); }
     int rate() const { return m_rate; }
     int channels() const { return m_outChannels; }  // 1 (mono mix-down or mono file) or 2
     unsigned mode() const { return m_mode; }
-    int lengthMs() const { return static_cast<int>(m_frames * 1000 / m_rate); }
+    int64_t lengthMs() const { return frames() * 1000 / m_rate; }
 
     // User-interface thread: play from `frame` next (limited to the stream).
     void requestSeek(int64_t frame);
@@ -83,8 +86,8 @@ class StreamSource {
         bool eof = false;
     };
 
-    SNDFILE* m_sf = nullptr;
-    int64_t m_frames = 0;
+    std::unique_ptr<Decoder> m_dec;
+    std::atomic<int64_t> m_frames{0};
     int m_rate = 0;
     int m_fileChannels = 0;
     int m_outChannels = 0;
@@ -102,8 +105,6 @@ class StreamSource {
     uint64_t m_uiSeek = 0;                 // UI copy of the last request
 
     // reader state
-    bool m_mpeg = false;
-    bool m_indexed = false;
     uint32_t m_readerGen = 0;
     int64_t m_nextFrame = 0;
     bool m_eofWritten = false;

@@ -25,16 +25,26 @@ class Painter : public QPainter {
     explicit Painter(QImage& img) : QPainter(&img) { setRenderHint(QPainter::Antialiasing, false); }
 };
 
+// Negative sizes are empty; a size past kMaxCanvasPixels is cut in width.
+void bound(int& width, int& height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (height > 0 && static_cast<long long>(width) * height > kMaxCanvasPixels)
+        width = static_cast<int>(std::min<long long>(width, kMaxCanvasPixels / height));
+    if (width > 0 && static_cast<long long>(width) * height > kMaxCanvasPixels)
+        height = static_cast<int>(kMaxCanvasPixels / width);
+}
+
 }  // namespace
 
-Canvas::Canvas(int width, int height, Color fill)
-    : image_(width > 0 ? width : 0, height > 0 ? height : 0, QImage::Format_RGB32) {
+Canvas::Canvas(int width, int height, Color fill) {
+    bound(width, height);
+    image_ = QImage(width, height, QImage::Format_RGB32);
     image_.fill(toQColor(fill));
 }
 
 void Canvas::resize(int width, int height, Color fill) {
-    width = width > 0 ? width : 0;
-    height = height > 0 ? height : 0;
+    bound(width, height);
     if (width == image_.width() && height == image_.height()) return;
     QImage next(width, height, QImage::Format_RGB32);
     next.fill(toQColor(fill));

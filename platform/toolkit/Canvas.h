@@ -25,6 +25,11 @@ inline constexpr unsigned EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER;    // 9
 inline constexpr unsigned BF_LEFT = 0x1, BF_TOP = 0x2, BF_RIGHT = 0x4, BF_BOTTOM = 0x8;
 inline constexpr unsigned BF_RECT = BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM;
 
+// A canvas never holds more than this many pixels (256 MB at 4 bytes each): a size past it keeps
+// the height and is cut to the widest width that fits. Callers that size a picture from outside
+// data bound it themselves; this only keeps a wrong size from taking the machine's memory.
+inline constexpr long long kMaxCanvasPixels = 1LL << 26;
+
 class Canvas {
   public:
     Canvas() = default;

@@ -25,6 +25,9 @@ struct frmPlayerTestAccess {
     static void waveUpdateTick(frmPlayer& p) { p.tmrWaveUpdate_Timer(); }
     static double waveLeft(const frmPlayer& p) { return p.waveLeft(); }
     static double waveWidth(const frmPlayer& p) { return p.waveWidth(); }
+    static std::int32_t trackLength(const frmPlayer& p) { return p.nTrackLength; }
+    static std::int32_t channelA(const frmPlayer& p) { return p.nChannelA; }
+    static double msPerPixel(const frmPlayer& p) { return p.nMsPerPixel; }
 };
 using Access = frmPlayerTestAccess;
 

@@ -7,6 +7,11 @@
 
 using namespace soundtest;
 
+namespace {
+// File names by Format: a file opens only under its own name.
+const char* const kExtension[] = {".wav", ".ogg", ".mp3"};
+}  // namespace
+
 TEST_F(ManualEngineTest, FrequencySetsThePlayedPitch) {
     auto& e = makeEngine();
     int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 3.0}));
@@ -127,7 +132,8 @@ TEST_F(ManualEngineTest, EachFormatPlaysItsTone) {
     auto& e = makeEngine();
     for (Format f : {Format::Wav, Format::Ogg, Format::Mp3}) {
         std::string path =
-            writeTone(dir.file("t" + std::to_string(static_cast<int>(f))), {.seconds = 2.0}, f);
+            writeTone(dir.file("t" + std::to_string(static_cast<int>(f)) + kExtension[static_cast<int>(f)]),
+                      {.seconds = 2.0}, f);
         int s = 0;
         play(e, path, &s);
         render(ms(200));

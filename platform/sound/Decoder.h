@@ -1,0 +1,59 @@
+#pragma once
+// The decoders behind a stream. A file is opened as the format its name says and as nothing else:
+// ".wav" as RIFF WAVE with one or two channels (libsndfile), ".mp3" and ".mp2" as MPEG audio
+// (libmpg123), ".ogg" as Ogg Vorbis (libvorbisfile). Each decoder knows the stream's true length
+// when it opens: the MPEG decoder walks every frame once, so a header's claim never stands in for
+// the audio.
+//
+// Only the reader thread calls read and seek after the open; a decoder is used by one thread at a
+// time.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace snd {
+
+// Why an open was refused, for a caller that tells the user.
+enum class OpenRefusal {
+    None,
+    NoFile,       // missing, unreadable or not a regular file
+    EmptyFile,    // zero bytes
+    NotAudio,     // the name is not one of .wav, .mp3, .mp2, .ogg
+    WrongFormat,  // the bytes are not the format the name says
+    Channels,     // a WAV with more than two channels
+    Damaged,      // the format's header or first audio does not decode, or it holds no audio
+};
+// A short text for the user ("damaged file"), empty for None.
+const char* refusalText(OpenRefusal why);
+
+class Decoder {
+  public:
+    virtual ~Decoder() = default;
+    int64_t frames() const { return m_frames; }
+    int rate() const { return m_rate; }
+    int channels() const { return m_channels; }
+
+    // Up to n frames, interleaved in the file's channel order, full scale -1..1. Fewer than n only
+    // at the end or where the file stops decoding; never negative.
+    virtual long read(float* out, long n) = 0;
+    // The next read starts at `frame` (0 <= frame < frames()); false when the file cannot get there.
+    virtual bool seek(int64_t frame) = 0;
+    // Frames a seek should start before its place and decode away, for decoders that give silence
+    // right after a seek until their state is rebuilt.
+    virtual int64_t seekPreroll() const { return 0; }
+
+  protected:
+    int64_t m_frames = 0;
+    int m_rate = 0;
+    int m_channels = 0;
+};
+
+// nullptr and the reason when the file is refused.
+std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why);
+
+// Inside the decoders.
+std::unique_ptr<Decoder> openWavDecoder(const std::string& path, OpenRefusal* why);
+std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why);
+std::unique_ptr<Decoder> openOggDecoder(const std::string& path, OpenRefusal* why);
+
+}  // namespace snd

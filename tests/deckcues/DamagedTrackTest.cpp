@@ -1,0 +1,141 @@
+// Damaged and outsized tracks on a deck: the length the deck, its waveform and the playlist use is
+// what the audio holds; the waveform picture stays within its bound, drawn at a coarser scale for a
+// very long track; a refused file leaves the deck working and small.
+#include <sndfile.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "CuesFixture.h"
+#include "platform/sound/Devices.h"
+#include "platform/toolkit/AppFolder.h"
+
+namespace {
+
+constexpr tk::Color kBack = 0x202020;
+
+std::string audioPath(const std::string& name) {
+    return testAppFolder() + "/audio/" + name;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string writeBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(audioPath(name), std::ios::binary) << bytes;
+    return audioPath(name);
+}
+
+// A quiet mono tone in any libsndfile format.
+std::string writeMono(const std::string& name, int format, int rate, double seconds) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 1;
+    info.format = format;
+    const std::string path = audioPath(name);
+    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
+    std::vector<float> block(static_cast<size_t>(rate) * 10);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = (i / 4) % 2 ? 0.2f : -0.2f;
+    for (long left = static_cast<long>(seconds * rate); sf && left > 0;) {
+        const long n = std::min<long>(left, static_cast<long>(block.size()));
+        sf_writef_float(sf, block.data(), n);
+        left -= n;
+    }
+    if (sf) sf_close(sf);
+    return path;
+}
+
+// A one-second MP3 whose info frame claims 16 million frames (about 4.6 days).
+std::string writeMp3ClaimingMillionsOfFrames(const std::string& name) {
+    std::string bytes =
+        readAll(writeMono("plain.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 1.0));
+    const size_t xing = bytes.find("Xing");
+    EXPECT_NE(xing, std::string::npos);
+    if (xing == std::string::npos) return {};
+    const uint32_t claim = 16000000;
+    for (int i = 0; i < 4; ++i) bytes[xing + 8 + i] = static_cast<char>(claim >> (24 - 8 * i));
+    return writeBytes(name, bytes);
+}
+
+// Resident memory of this process in MB.
+double residentMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// Whether a time label is drawn within 20 pixels right of x.
+bool labelAt(const tk::PictureBox& pic, int x0) {
+    for (int x = x0; x < x0 + 20; ++x)
+        for (int y = 24; y < 36; ++y)
+            if (pic.Point(x, y) != kBack && pic.Point(x, y) != 0) return true;
+    return false;
+}
+
+}  // namespace
+
+using DamagedTrackTest = CuesTest;
+
+TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
+    frmPlayer& d = deck1();
+    const std::string path = writeMp3ClaimingMillionsOfFrames("claims.mp3");
+    d.loadFile(path, true);
+    EXPECT_NEAR(Access::trackLength(d), 1000, 60);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), out1().Stream_GetLengthMs(d.nStreamA) / 50.0);
+    EXPECT_NEAR(main->getTrackLength(path), 1.0, 0.06);
+    EXPECT_LT(residentMB(), 200);
+    // The deck plays it and its end is the audio's end.
+    buildWave(d);
+    EXPECT_FALSE(d.tmrWaveForm.Enabled());
+    seek(d, 800);
+    out1().SetPaused(Access::channelA(d), false);
+    snd::manualDevice(0).render(44100);
+    EXPECT_EQ(times(d)[0], Access::trackLength(d));
+}
+
+// Two hours at 50 ms a pixel would be 144,000 pixels: the picture is drawn at 200 ms a pixel,
+// 36,000 wide, with a label every 20 s.
+TEST_F(DamagedTrackTest, VeryLongTrackIsDrawnAtACoarserScale) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeMono("two hours.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1000, 7200), true);
+    EXPECT_EQ(Access::trackLength(d), 7200000);
+    EXPECT_DOUBLE_EQ(Access::msPerPixel(d), 200);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 36000);
+    EXPECT_EQ(d.picWaveForm.Point(35999, 0), kBack);
+    EXPECT_TRUE(labelAt(d.picWaveForm, 100));    // 20 s
+    EXPECT_FALSE(labelAt(d.picWaveForm, 25));    // 5 s
+    EXPECT_TRUE(labelAt(d.picWaveForm, 35900));  // 7180 s, the last
+    // The scroll and the cue markers go by the share of the length, whatever the scale.
+    seek(d, 3600000);
+    Access::waveUpdateTick(d);
+    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128 - 18000);
+    // The next track is at the finest scale again.
+    d.loadFile(writeTone("short.wav", 3), true);
+    EXPECT_DOUBLE_EQ(Access::msPerPixel(d), 50);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 60);
+}
+
+// A file the engine refuses (an AIFF named .wav, a zero-byte MP3) loads as nothing: no length, an
+// empty picture whose build ends at once, and the next track loads as usual.
+TEST_F(DamagedTrackTest, RefusedFileLeavesTheDeckUsable) {
+    frmPlayer& d = deck1();
+    const std::string aiff = readAll(writeMono("a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1));
+    for (const std::string& path : {writeBytes("aiff.wav", aiff), writeBytes("empty.mp3", "")}) {
+        SCOPED_TRACE(path);
+        d.loadFile(path, true);
+        EXPECT_EQ(d.nStreamA, 0);
+        EXPECT_EQ(Access::trackLength(d), 0);
+        EXPECT_DOUBLE_EQ(Access::waveWidth(d), 0);
+        buildWave(d, 3);
+        EXPECT_FALSE(d.tmrWaveForm.Enabled());
+        EXPECT_FLOAT_EQ(main->getTrackLength(path), 0);
+    }
+    d.loadFile(writeTone("good.wav", 2), true);
+    EXPECT_EQ(Access::trackLength(d), 2000);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 40);
+}
