@@ -9,6 +9,10 @@
 #include "deck/frmPlayer.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
+#include "mixer/frmMixer.h"
+#include "platform/sound/Devices.h"
+#include "platform/sound/Engines.h"
+#include "platform/sound/SoundEngine.h"
 
 namespace {
 
@@ -47,6 +51,23 @@ void runFrom(const std::shared_ptr<Script>& s) {
             if (!path.empty() && windows().main) writeRows(path);
             continue;
         }
+        if (op == "automix") {
+            if (windows().mixer) windows().mixer->chkAutoMix.setValue(1);
+            continue;
+        }
+        if (op == "underruns") {
+            std::string path;
+            std::getline(in >> std::ws, path);
+            std::ofstream out(path, std::ios::app);
+            for (int i = 0; i < snd::engine(snd::EngineId::Deck1Out).GetNumDrivers(); ++i)
+                out << (i ? " " : "") << snd::deviceUnderruns(i);
+            out << '\n';
+            continue;
+        }
+        if (op == "exit") {
+            if (windows().main) windows().main->butExit_Click();
+            return;
+        }
         int n = 0;
         if (!(in >> n) || deck(n) == nullptr) continue;
         if (op == "load") {
@@ -58,6 +79,10 @@ void runFrom(const std::shared_ptr<Script>& s) {
             if (in >> v && v >= -100 && v <= 100) deck(n)->sldPitch.setValue(v);
         } else if (op == "play") {
             deck(n)->playPause();
+        } else if (op == "effects") {
+            for (tk::CheckBox* box : {&deck(n)->chkApplyEQ, &deck(n)->chkApplyFlange, &deck(n)->chkApplyDelay,
+                                      &deck(n)->chkApplyReverb})
+                box->setValue(1);
         }
     }
 }

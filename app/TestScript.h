@@ -7,6 +7,10 @@
 //   pitch <deck> <value>      the deck's pitch slider value
 //   play <deck>               the deck's play/pause
 //   rows <path>               writes the playlist's paths, one a line, to the file
+//   automix                   ticks the mixer's automatic-mixing box
+//   effects <deck>            ticks the deck's four effect Apply boxes
+//   underruns <path>          appends the underrun count of each open output device to the file
+//   exit                      the main window's exit
 //
 // Unknown or malformed lines are skipped.
 #include <string>

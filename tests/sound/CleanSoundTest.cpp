@@ -93,7 +93,9 @@ TEST_F(ManualEngineTest, FirstSoundAfterASeekComesWithinTenMilliseconds) {
     auto& e = makeEngine();
     for (Format f : {Format::Wav, Format::Ogg, Format::Mp3}) {
         SCOPED_TRACE(static_cast<int>(f));
-        const std::string path = writeTone(dir.file("late" + std::to_string(static_cast<int>(f))),
+        const std::string path = writeTone(dir.file("late" + std::string(f == Format::Wav   ? ".wav"
+                                                                         : f == Format::Ogg ? ".ogg"
+                                                                                            : ".mp3")),
                                            {.seconds = 6.0, .amplitude = 0.5, .silentUntilMs = 3000}, f);
         int s = 0;
         play(e, path, &s);
