@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything with warnings as errors and runs every test.
 # Then builds the real-time tests with ThreadSanitizer and runs them too.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 jobs=$(nproc)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKMORA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure --timeout 900 -j "$jobs"
 
 if [ "${DECKMORA_SKIP_TSAN:-0}" != "1" ]; then
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKMORA_SANITIZE=thread \
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKMORA_SANITIZE=thread -DDECKMORA_WERROR=ON \
         -DDECKMORA_BENCH=OFF >/dev/null
   cmake --build build-tsan -j "$jobs" --target realtime_tests
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \

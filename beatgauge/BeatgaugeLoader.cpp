@@ -25,7 +25,7 @@ BeatgaugeLoader::~BeatgaugeLoader() {
 }
 
 bool BeatgaugeLoader::load() {
-    std::lock_guard<std::mutex> lock(m_loadMutex);
+    std::lock_guard<rt::Mutex> lock(m_loadMutex);
     const Status s = m_status.load(std::memory_order_relaxed);
     if (s != Status::NotLoaded) return s == Status::Loaded;
 
@@ -55,7 +55,7 @@ bool BeatgaugeLoader::load() {
 }
 
 std::string BeatgaugeLoader::errorText() const {
-    std::lock_guard<std::mutex> lock(m_loadMutex);
+    std::lock_guard<rt::Mutex> lock(m_loadMutex);
     return m_cError;
 }
 

@@ -8,10 +8,10 @@
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 
 #include "beatgauge/beatgauge.h"
+#include "foundation/Realtime.h"
 
 class BeatgaugeLoader {
   public:
@@ -48,7 +48,7 @@ class BeatgaugeLoader {
     }
 
     std::string m_cPath;
-    mutable std::mutex m_loadMutex;  // only while opening; never on the bound path
+    mutable rt::Mutex m_loadMutex;  // only while opening; never on the bound path
     std::atomic<Status> m_status{Status::NotLoaded};
     std::string m_cError;
     void* m_hLibrary = nullptr;

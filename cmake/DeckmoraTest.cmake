@@ -1,10 +1,13 @@
 # deckmora_test(<name> SOURCES ... [LIBS ...] [QT] [REALTIME] [TIMEOUT s])
 #   QT:       the test program gets a QApplication (tests/support/qt_test_main.cpp)
 #   REALTIME: also built and run by the ThreadSanitizer pass (label "realtime")
+# Every test program gets the allocation probe (tests/support/AllocationProbe.h): an allocation,
+# a free or an rt::Mutex lock while a thread mixes ends it with a message.
 function(deckmora_test name)
   cmake_parse_arguments(T "QT;REALTIME" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE deckmora_test_probe)
   if(T_QT)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)

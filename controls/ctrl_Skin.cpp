@@ -1,8 +1,5 @@
 #include "controls/ctrl_Skin.h"
 
-#include <QImage>
-#include <QString>
-
 #include "platform/toolkit/AppFolder.h"
 
 namespace ctrl {
@@ -18,7 +15,7 @@ std::string defaultSkinPath() {
 }
 
 tk::Picture storedPicture(const char* resourcePath) {
-    return tk::Picture(QImage(QString::fromLatin1(resourcePath)));
+    return tk::storedPicture(resourcePath);
 }
 
 void blit(tk::Surface& dest, int dx, int dy, int w, int h, const tk::Surface& src, int sx, int sy) {

@@ -1,5 +1,4 @@
 // Loading a track onto the deck, and the track's stored data.
-#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -12,8 +11,8 @@
 #include "foundation/modTrackData.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/DoEvents.h"
-#include "platform/toolkit/ListItem.h"
 #include "platform/toolkit/Round.h"
+#include "platform/toolkit/TextCase.h"
 
 namespace {
 
@@ -23,25 +22,6 @@ constexpr unsigned kModeOutput = 0x1A0050;
 constexpr unsigned kModeOutputNoFx = 0xA0050;
 constexpr unsigned kModeMonitor = 0x1A0050;
 constexpr unsigned kModeAnalysis = 0x20130;
-
-// Each word's first letter upper case, the others lower case; words end at blanks and control
-// characters. Qt knows the case of every letter, not only the plain ASCII ones. A name that is not
-// UTF-8 shows as the list view shows it.
-std::string properCase(const std::string& text) {
-    QString s = tk::listDisplayText(text);
-    bool wordStart = true;
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        QChar c = s[i];
-        ushort u = c.unicode();
-        if (u == ' ' || u == '\t' || u == '\n' || u == '\r' || u == '\v' || u == '\f' || u == 0) {
-            wordStart = true;
-            continue;
-        }
-        s[i] = wordStart ? c.toUpper() : c.toLower();
-        wordStart = false;
-    }
-    return s.toStdString();
-}
 
 // A number of the record as a 32-bit integer (nearest, halves to even, limited to the range).
 std::int32_t fieldInt(const std::string& text, NumberFormat format = NumberFormat::stored()) {
@@ -79,7 +59,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     stopBpmDsp();
     // 3.
     strTrackPath = cFilename;
-    lblTrackName.Caption(properCase(getFileName(strTrackPath)));
+    lblTrackName.Caption(tk::properCase(getFileName(strTrackPath)));
     imgLockOn.setVisible(false);
     // 4.-6. Paused on the output, analysis and monitor engines.
     nStreamA = outEngine().Stream_Open(strTrackPath, directXOK() ? kModeOutput : kModeOutputNoFx, -1, 0);

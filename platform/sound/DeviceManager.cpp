@@ -49,7 +49,7 @@ DeviceManager::~DeviceManager() {
 }
 
 void DeviceManager::useManual(int count) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     m_manual = true;
     count = std::max(1, count);
     while (static_cast<int>(m_manualDevices.size()) < count)
@@ -84,20 +84,20 @@ void DeviceManager::enumerateLocked() {
 }
 
 int DeviceManager::count() {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     enumerateLocked();
     return static_cast<int>(m_names.size());
 }
 
 std::string DeviceManager::name(int index) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     enumerateLocked();
     if (index < 0 || index >= static_cast<int>(m_names.size())) return {};
     return m_names[index];
 }
 
 OutputDevice* DeviceManager::acquire(int index, int bufferMs) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     enumerateLocked();
     if (index < 0 || index >= static_cast<int>(m_names.size())) index = 0;
     if (m_manual) return m_manualDevices[index].get();
@@ -125,7 +125,7 @@ OutputDevice* DeviceManager::acquire(int index, int bufferMs) {
 }
 
 void DeviceManager::release(OutputDevice* dev) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     for (auto it = m_open.begin(); it != m_open.end(); ++it) {
         if (it->device.get() != dev) continue;
         if (--it->refs <= 0 && !it->keep) {
@@ -137,14 +137,14 @@ void DeviceManager::release(OutputDevice* dev) {
 }
 
 ManualDevice& DeviceManager::manual(int index) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     if (m_manualDevices.empty()) m_manualDevices.push_back(std::make_unique<ManualDevice>());
     index = std::clamp(index, 0, static_cast<int>(m_manualDevices.size()) - 1);
     return *m_manualDevices[index];
 }
 
 double DeviceManager::latencyMs(int index) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     for (auto& o : m_open)
         if (o.index == index) return o.device->latencyMs() + 1000.0 * o.device->aheadFrames() / kMixRate;
     return 0.0;

@@ -1,10 +1,10 @@
 #pragma once
 // The process-wide list of output devices and the devices now open (UI thread; one mutex).
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/Devices.h"
 
 namespace snd {
@@ -36,7 +36,7 @@ class DeviceManager {
         bool keep;  // capture files run until the program ends
     };
 
-    std::mutex m_mutex;
+    rt::Mutex m_mutex;
     bool m_enumerated = false;
     bool m_manual = false;
     bool m_paReady = false;

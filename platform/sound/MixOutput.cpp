@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/MixThread.h"
 #include "platform/sound/Realtime.h"
 #include "platform/sound/SoundConfig.h"
@@ -79,6 +80,7 @@ uint32_t ThreadedOutput::mixAhead(uint32_t w, uint32_t fill) noexcept {
 }
 
 void ThreadedOutput::run() {
+    const rt::MixingScope mixing;  // the instance's mixing thread, for its whole life
     requestRealtime(kRtMixPriority);
     while (!m_stop.load(std::memory_order_relaxed)) {
         const uint32_t fill = static_cast<uint32_t>(m_fill.load(std::memory_order_relaxed));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
 
@@ -278,6 +279,7 @@ void MixThread::prepareManual(int frames) noexcept {
 }
 
 void MixThread::process(int16_t* out, int frames) noexcept {
+    const rt::MixingScope mixing;  // what runs from here on keeps the mixing thread's contract
     m_blockSeq.fetch_add(1, std::memory_order_seq_cst);
     drainCommands();
     while (frames > 0) {

@@ -9,15 +9,12 @@
 #include <vector>
 
 #include "platform/sound/ChannelEffect.h"
+#include "platform/sound/DspCallback.h"
 
 namespace snd {
 
 class StreamSource;
 struct StreamRec;
-
-// Signal-unit callback: (dry mix as interleaved 16-bit stereo, processed buffer, frames, userdata);
-// returns the buffer the next unit gets (interleaved 16-bit stereo, at least `frames` frames).
-using DspCallback = void* (*)(void* dryBuffer, void* processedBuffer, int frames, void* userData);
 
 inline constexpr int kMaxEffectsPerChannel = 32;
 inline constexpr int kMaxUnits = 64;

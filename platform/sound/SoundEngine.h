@@ -42,7 +42,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/sound/MixTypes.h"
+#include "platform/sound/DspCallback.h"
 
 namespace snd {
 

@@ -10,7 +10,7 @@ StreamReader::StreamReader() : m_thread([this] { run(); }) {}
 
 StreamReader::~StreamReader() {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<rt::Mutex> lock(m_mutex);
         m_stop = true;
     }
     m_wake.post();
@@ -19,20 +19,20 @@ StreamReader::~StreamReader() {
 
 void StreamReader::add(StreamSource* s) {
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::lock_guard<rt::Mutex> lock(m_mutex);
         if (std::find(m_streams.begin(), m_streams.end(), s) == m_streams.end()) m_streams.push_back(s);
     }
     m_wake.post();
 }
 
 void StreamReader::remove(StreamSource* s) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<rt::Mutex> lock(m_mutex);
     m_streams.erase(std::remove(m_streams.begin(), m_streams.end(), s), m_streams.end());
     m_idle.wait(lock, [&] { return m_busy != s; });
 }
 
 void StreamReader::run() {
-    std::unique_lock<std::mutex> lock(m_mutex);
+    std::unique_lock<rt::Mutex> lock(m_mutex);
     while (!m_stop) {
         bool worked = false;
         // One chunk per stream and round, so a stream far behind does not starve the others.

@@ -2,10 +2,10 @@
 // The reader thread of one engine instance: decodes ahead for every stream that has a channel, so a
 // slow disk or decoder never stalls the mixing thread.
 #include <condition_variable>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/Semaphore.h"
 
 namespace snd {
@@ -29,8 +29,8 @@ class StreamReader {
   private:
     void run();
 
-    std::mutex m_mutex;
-    std::condition_variable m_idle;
+    rt::Mutex m_mutex;  // never taken while mixing
+    std::condition_variable_any m_idle;
     std::vector<StreamSource*> m_streams;
     StreamSource* m_busy = nullptr;
     bool m_stop = false;

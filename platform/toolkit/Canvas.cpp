@@ -1,6 +1,7 @@
 #include "platform/toolkit/Canvas.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -37,48 +38,72 @@ void bound(int& width, int& height) {
 
 }  // namespace
 
-Canvas::Canvas(int width, int height, Color fill) {
+Canvas::Canvas() : image_(std::make_unique<QImage>()) {}
+
+Canvas::Canvas(int width, int height, Color fill) : image_(std::make_unique<QImage>()) {
     bound(width, height);
-    image_ = QImage(width, height, QImage::Format_RGB32);
-    image_.fill(toQColor(fill));
+    *image_ = QImage(width, height, QImage::Format_RGB32);
+    image_->fill(toQColor(fill));
+}
+
+// Copies share the pixels until one of them draws (the image's own copy on write).
+Canvas::Canvas(const Canvas& o) : image_(std::make_unique<QImage>(*o.image_)) {}
+
+Canvas& Canvas::operator=(const Canvas& o) {
+    *image_ = *o.image_;
+    return *this;
+}
+
+Canvas::~Canvas() = default;
+
+int Canvas::Width() const {
+    return image_->width();
+}
+
+int Canvas::Height() const {
+    return image_->height();
+}
+
+Picture Canvas::toPicture() const {
+    return Picture(image_->copy());
 }
 
 void Canvas::resize(int width, int height, Color fill) {
     bound(width, height);
-    if (width == image_.width() && height == image_.height()) return;
+    if (width == image_->width() && height == image_->height()) return;
     QImage next(width, height, QImage::Format_RGB32);
     next.fill(toQColor(fill));
-    if (!image_.isNull() && width > 0 && height > 0) {
+    if (!image_->isNull() && width > 0 && height > 0) {
         QPainter p(&next);
-        p.drawImage(0, 0, image_);
+        p.drawImage(0, 0, *image_);
     }
-    image_ = next;
+    *image_ = next;
 }
 
 void Canvas::Cls(Color back) {
-    if (!image_.isNull()) image_.fill(toQColor(back));
+    if (!image_->isNull()) image_->fill(toQColor(back));
 }
 
 void Canvas::PSet(int x, int y, Color c) {
-    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height()) image_.setPixel(x, y, rgb(c));
+    if (x >= 0 && y >= 0 && x < image_->width() && y < image_->height()) image_->setPixel(x, y, rgb(c));
 }
 
 long long Canvas::Point(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height()) return -1;
-    return fromQColor(QColor(image_.pixel(x, y)));
+    if (x < 0 || y < 0 || x >= image_->width() || y >= image_->height()) return -1;
+    return fromQColor(QColor(image_->pixel(x, y)));
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
-    if (image_.isNull()) return;
-    Painter p(image_);
+    if (image_->isNull()) return;
+    Painter p(*image_);
     p.setPen(QPen(toQColor(c), 0));
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void Canvas::LineBox(int x1, int y1, int x2, int y2, Color c, bool filled) {
-    if (image_.isNull()) return;
+    if (image_->isNull()) return;
     int l = std::min(x1, x2), r = std::max(x1, x2), t = std::min(y1, y2), b = std::max(y1, y2);
-    Painter p(image_);
+    Painter p(*image_);
     if (filled) {
         p.fillRect(QRect(QPoint(l, t), QPoint(r, b)), toQColor(c));
     } else {
@@ -91,30 +116,30 @@ void Canvas::LineBox(int x1, int y1, int x2, int y2, Color c, bool filled) {
 }
 
 void Canvas::FillRect(int left, int top, int right, int bottom, Color c) {
-    if (image_.isNull() || right <= left || bottom <= top) return;
-    Painter p(image_);
+    if (image_->isNull() || right <= left || bottom <= top) return;
+    Painter p(*image_);
     p.fillRect(QRect(left, top, right - left, bottom - top), toQColor(c));
 }
 
 void Canvas::Circle(double x, double y, double r, Color c) {
-    if (image_.isNull() || r < 0) return;
-    Painter p(image_);
+    if (image_->isNull() || r < 0) return;
+    Painter p(*image_);
     p.setPen(QPen(toQColor(c), 0));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(x, y), r, r);
 }
 
 void Canvas::FillCircle(double x, double y, double r, Color c) {
-    if (image_.isNull() || r < 0) return;
-    Painter p(image_);
+    if (image_->isNull() || r < 0) return;
+    Painter p(*image_);
     p.setPen(Qt::NoPen);
     p.setBrush(toQColor(c));
     p.drawEllipse(QPointF(x, y), r, r);
 }
 
 void Canvas::TextOut(double x, double y, const std::string& text, const Font& font, Color c) {
-    if (image_.isNull() || text.empty()) return;
-    Painter p(image_);
+    if (image_->isNull() || text.empty()) return;
+    Painter p(*image_);
     QFont f = toQFont(font);
     p.setFont(f);
     p.setPen(toQColor(c));
@@ -131,30 +156,30 @@ int Canvas::TextHeight(const std::string&, const Font& font) {
 }
 
 void Canvas::PaintPicture(const Picture& pic, double x, double y) {
-    if (image_.isNull() || pic.isNull()) return;
-    Painter p(image_);
+    if (image_->isNull() || pic.isNull()) return;
+    Painter p(*image_);
     // Drawing coordinates become whole pixels by R.
     p.drawImage(QPoint(R(x), R(y)), pic.image());
 }
 
 void Canvas::BitBlt(int dx, int dy, int w, int h, const Canvas& src, int sx, int sy) {
-    if (image_.isNull() || src.image_.isNull() || w <= 0 || h <= 0) return;
+    if (image_->isNull() || src.image_->isNull() || w <= 0 || h <= 0) return;
     // Only the part of the block that lies inside the source is copied.
-    QRect from = QRect(sx, sy, w, h).intersected(src.image_.rect());
+    QRect from = QRect(sx, sy, w, h).intersected(src.image_->rect());
     if (from.isEmpty()) return;
     QPoint to(dx + (from.left() - sx), dy + (from.top() - sy));
-    QImage block = src.image_.copy(from);  // also safe when src is this canvas
-    Painter p(image_);
+    QImage block = src.image_->copy(from);  // also safe when src is this canvas
+    Painter p(*image_);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(to, block);
 }
 
 void Canvas::DrawEdge(const RECT& rc, unsigned edge, unsigned flags) {
-    if (image_.isNull()) return;
+    if (image_->isNull()) return;
     RECT r = rc;
     auto ring = [&](Color topLeft, Color bottomRight) {
         if (r.Right <= r.Left || r.Bottom <= r.Top) return;
-        Painter p(image_);
+        Painter p(*image_);
         if (flags & BF_LEFT) {
             p.setPen(QPen(toQColor(topLeft), 0));
             p.drawLine(r.Left, r.Top, r.Left, r.Bottom - 1);

@@ -2,12 +2,14 @@
 // A pixel surface that keeps what is drawn on it. Picture boxes, forms and the skinned controls draw
 // through one (coordinates in pixels, origin top left); built-in pictures are drawn on one and
 // taken with toPicture(). Drawing is pixel-exact (no antialiasing).
-#include <QImage>
+#include <memory>
 #include <string>
 
 #include "platform/toolkit/Color.h"
 #include "platform/toolkit/Font.h"
 #include "platform/toolkit/Picture.h"
+
+class QImage;
 
 namespace tk {
 
@@ -32,11 +34,14 @@ inline constexpr long long kMaxCanvasPixels = 1LL << 26;
 
 class Canvas {
   public:
-    Canvas() = default;
+    Canvas();
     Canvas(int width, int height, Color fill = kWhite);
+    Canvas(const Canvas& o);
+    Canvas& operator=(const Canvas& o);
+    ~Canvas();
 
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
+    int Width() const;
+    int Height() const;
     // New size; what was drawn stays where it was, new area in the fill colour.
     void resize(int width, int height, Color fill);
 
@@ -64,12 +69,13 @@ class Canvas {
     // Classic 3-D edge along the rectangle's sides; edge kind 0 draws nothing.
     void DrawEdge(const RECT& r, unsigned edge, unsigned flags);
 
-    Picture toPicture() const { return Picture(image_.copy()); }
-    const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    Picture toPicture() const;
+    // The toolkit's own access to the pixels.
+    const QImage& image() const { return *image_; }
+    QImage& image() { return *image_; }
 
   private:
-    QImage image_;
+    std::unique_ptr<QImage> image_;  // never null
 };
 
 }  // namespace tk

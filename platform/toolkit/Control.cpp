@@ -1,6 +1,8 @@
 #include "platform/toolkit/Control.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include "platform/toolkit/DragEvents.h"
 #include "platform/toolkit/Form.h"
@@ -9,24 +11,32 @@
 
 namespace tk {
 
-Control::Control(Control* parent) : parent_(parent) {}
+struct Control::WidgetRef {
+    QPointer<QWidget> w;
+};
+
+Control::Control(Control* parent) : parent_(parent), widget_(std::make_unique<WidgetRef>()) {}
+
+QWidget* Control::widget() const {
+    return widget_->w.data();
+}
 
 Control::~Control() {
     detail::forgetDragSource(this);
     // The widget may already be gone with its container's widget.
-    if (widget_) delete widget_.data();
+    if (widget_->w) delete widget_->w.data();
 }
 
 void Control::attach(QWidget* w) {
-    widget_ = w;
+    widget_->w = w;
     applyGeometry();
 }
 
 int Control::pixelWidth() const {
-    return widget_ ? widget_->width() : Screen::toPixelsX(width_);
+    return widget_->w ? widget_->w->width() : Screen::toPixelsX(width_);
 }
 int Control::pixelHeight() const {
-    return widget_ ? widget_->height() : Screen::toPixelsY(height_);
+    return widget_->w ? widget_->w->height() : Screen::toPixelsY(height_);
 }
 
 void Control::Move(double left, double top, double width, double height) {
@@ -40,18 +50,18 @@ void Control::Move(double left, double top, double width, double height) {
 }
 
 void Control::applyGeometry() {
-    if (!widget_) return;
+    if (!widget_->w) return;
     QRect r(Screen::toPixelsX(left_), Screen::toPixelsY(top_), Screen::toPixelsX(width_),
             Screen::toPixelsY(height_));
-    if (widget_->geometry() != r) widget_->setGeometry(r);
+    if (widget_->w->geometry() != r) widget_->w->setGeometry(r);
 }
 
 void Control::widgetResized(int widthPx, int heightPx) {
     if (widthPx == Screen::toPixelsX(width_) && heightPx == Screen::toPixelsY(height_)) return;
     width_ = Screen::toTwipsX(widthPx);
     height_ = Screen::toTwipsY(heightPx);
-    if (widget_) {
-        QPoint p = widget_->pos();
+    if (widget_->w) {
+        QPoint p = widget_->w->pos();
         left_ = Screen::toTwipsX(p.x());
         top_ = Screen::toTwipsY(p.y());
     }
@@ -60,40 +70,40 @@ void Control::widgetResized(int widthPx, int heightPx) {
 
 void Control::setVisible(bool v) {
     visible_ = v;
-    if (widget_) widget_->setVisible(v);
+    if (widget_->w) widget_->w->setVisible(v);
 }
 
 void Control::setEnabled(bool v) {
     enabled_ = v;
-    if (widget_) widget_->setEnabled(v);
+    if (widget_->w) widget_->w->setEnabled(v);
 }
 
 void Control::ZOrder(int position) {
-    if (!widget_) return;
+    if (!widget_->w) return;
     if (position == 0)
-        widget_->raise();
+        widget_->w->raise();
     else
-        widget_->lower();
+        widget_->w->lower();
 }
 
 void Control::Refresh() {
-    if (widget_) widget_->repaint();
+    if (widget_->w) widget_->w->repaint();
 }
 
 void Control::setToolTipText(const std::string& text) {
-    if (widget_) widget_->setToolTip(QString::fromStdString(text));
+    if (widget_->w) widget_->w->setToolTip(QString::fromStdString(text));
 }
 
 void Control::setMousePointer(int pointer) {
-    if (!widget_) return;
+    if (!widget_->w) return;
     if (pointer == vbSizeWE)
-        widget_->setCursor(Qt::SizeHorCursor);
+        widget_->w->setCursor(Qt::SizeHorCursor);
     else
-        widget_->unsetCursor();
+        widget_->w->unsetCursor();
 }
 
 int Control::screenLeftPixels() const {
-    return widget_ ? widget_->mapToGlobal(QPoint(0, 0)).x() : 0;
+    return widget_->w ? widget_->w->mapToGlobal(QPoint(0, 0)).x() : 0;
 }
 
 void Control::Drag(int action) {

@@ -13,12 +13,13 @@
 // Declare containers before the controls they hold (members are destroyed in reverse order).
 // Mouse arguments: Button 1 left, 2 right, 4 middle; Shift 1 shift, 2 ctrl, 4 alt; X and Y in the
 // scale of the control's mouse coordinates (see ScaleMode).
-#include <QPointer>
-#include <QRegion>
-#include <QWidget>
+#include <memory>
 #include <string>
 
 #include "platform/toolkit/Picture.h"
+
+class QRegion;
+class QWidget;
 
 namespace tk {
 
@@ -81,7 +82,8 @@ class Control {
     Control* Parent() const { return parent_; }
     // The window this control lies on (itself for a window).
     Form* parentForm();
-    QWidget* widget() const { return widget_.data(); }
+    // The control's widget, once made (nullptr after the window system destroyed it).
+    QWidget* widget() const;
 
     // Scale of the mouse coordinates this control reports: its own for containers, otherwise the
     // container's.
@@ -118,8 +120,10 @@ class Control {
   private:
     void applyGeometry();
 
+    struct WidgetRef;  // a guarded pointer to the widget
+
     Control* parent_;
-    QPointer<QWidget> widget_;
+    std::unique_ptr<WidgetRef> widget_;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true;
     bool enabled_ = true;

@@ -2,13 +2,14 @@
 
 #include <QEventLoop>
 #include <QString>
+#include <QWidget>
 
 #include "platform/toolkit/Screen.h"
 
 namespace tk {
 
 Form::Form() : Surface(nullptr) {
-    createWidget(Qt::Tool | Qt::FramelessWindowHint);
+    createWidget(true);
     Control::setVisible(false);
 }
 

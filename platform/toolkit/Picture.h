@@ -3,31 +3,38 @@
 // Cheap to copy (the pixels are shared). Width and height are in pixels.
 //
 //   img.setPicture(tk::LoadPicture(tk::appFolder() + "\\images\\PlusOn.bmp"));
-#include <QImage>
+#include <memory>
 #include <string>
+
+class QImage;
 
 namespace tk {
 
 class Picture {
   public:
     Picture() = default;
-    explicit Picture(const QImage& image) : image_(image) {}
+    explicit Picture(const QImage& image);
 
-    bool isNull() const { return image_.isNull(); }
+    bool isNull() const;
     explicit operator bool() const { return !isNull(); }
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
-    const QImage& image() const { return image_; }
+    int Width() const;
+    int Height() const;
+    // The toolkit's own access to the pixels (an empty image for an empty picture).
+    const QImage& image() const;
 
     // Two pictures are the same when they share their pixels or have equal pixels.
-    bool operator==(const Picture& o) const { return image_ == o.image_; }
+    bool operator==(const Picture& o) const;
 
   private:
-    QImage image_;
+    std::shared_ptr<const QImage> image_;  // null: an empty picture
 };
 
 // Loads a picture file; the path may use "\" and any case (see findFile). An empty path gives an
 // empty picture. Throws tk::Error 53 when the file is missing, 481 when it is no picture.
 Picture LoadPicture(const std::string& path);
+
+// A picture compiled into the program (a resource path such as ":/pictures/knob_face.png");
+// empty if it is not there.
+Picture storedPicture(const char* resourcePath);
 
 }  // namespace tk

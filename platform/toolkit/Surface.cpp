@@ -9,7 +9,8 @@ namespace tk {
 
 Surface::Surface(Control* parent) : Control(parent) {}
 
-void Surface::createWidget(Qt::WindowFlags flags) {
+void Surface::createWidget(bool toolWindow) {
+    const Qt::WindowFlags flags = toolWindow ? Qt::Tool | Qt::FramelessWindowHint : Qt::WindowFlags{};
     auto* w = new detail::ControlWidget(this, containerWidget(), flags);
     w->setAttribute(Qt::WA_OpaquePaintEvent);
     attach(w);

@@ -77,8 +77,8 @@ class Surface : public Control {
     void sizeChanged() override;
     // Run by widgetPaint for AutoRedraw-false surfaces; the default raises onPaint.
     virtual void paintRequested();
-    // Create the widget (parented to the container, or a top-level window with flags).
-    void createWidget(Qt::WindowFlags flags = {});
+    // Create the widget: parented to the container, or a borderless top-level tool window.
+    void createWidget(bool toolWindow = false);
     void changed();
 
   private:

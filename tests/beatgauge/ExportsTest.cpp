@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "AllocationProbe.h"
 #include "DrumLoop.h"
 #include "beatgauge/beatgauge.h"
+#include "support/AllocationProbe.h"
 
 TEST(Exports, NullHandleIsHarmless) {
     BPM_Destroy(0);

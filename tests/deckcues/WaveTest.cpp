@@ -1,6 +1,7 @@
 // The waveform: its build on the scan engine (width, grid, labels, peaks where the track is loud),
 // its scrolling with the play position, and seeking by pressing and dragging it.
 #include <QString>
+#include <QWidget>
 #include <cstdlib>
 
 #include "CuesFixture.h"

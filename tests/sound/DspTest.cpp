@@ -20,7 +20,8 @@ void* recordUnit(void* dry, void* processed, int frames, void* user) {
     auto* r = static_cast<Recorder*>(user);
     ++r->calls;
     r->frames += frames;
-    if (r->order) r->order->push_back(r->id);
+    // Units run while mixing, where nothing may allocate: the order only fills reserved room.
+    if (r->order && r->order->size() < r->order->capacity()) r->order->push_back(r->id);
     const auto* s = static_cast<const int16_t*>(dry);
     for (int i = 0; i < frames * 2; ++i) r->dryPeak = std::max(r->dryPeak, std::fabs(s[i] / 32768.0));
     return processed;
@@ -82,6 +83,7 @@ TEST_F(ManualEngineTest, UnitsRunInPriorityOrderOnTheProcessedBuffer) {
     auto& e = makeEngine();
     play(e, writeTone(dir.file("tone.wav"), {.seconds = 2.0}));
     std::vector<int> order;
+    order.reserve(64);
     Recorder a{&order, 400}, b{&order, 200}, c{&order, 310}, late{&order, 2000};
     for (Recorder* rec : {&a, &b, &c, &late}) e.DSP_SetActive(e.DSP_Create(recordUnit, rec->id, rec), true);
     render(ms(10));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sound/ChannelEffect.h"  // the effect type numbers FX_Enable takes
 #include "platform/sound/Devices.h"
 #include "platform/sound/SoundEngine.h"
 #include "sound/SoundFixtures.h"

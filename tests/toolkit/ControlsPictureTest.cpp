@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QWidget>
 
 #include "controls/KnobCtrl.h"
 #include "controls/vexSlider.h"

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <vector>
 
 #include "platform/toolkit/AppFolder.h"

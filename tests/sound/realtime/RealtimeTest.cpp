@@ -10,6 +10,7 @@
 #include <random>
 #include <thread>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/SoundEngine.h"
 #include "sound/SoundFixtures.h"
@@ -37,6 +38,13 @@ const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new CaptureEnvironm
 std::atomic<long> gFedFrames{0};
 void* countFrames(void*, void* processed, int frames, void*) {
     gFedFrames.fetch_add(frames, std::memory_order_relaxed);
+    return processed;
+}
+
+// Calls on a thread that is marked as mixing, and calls on one that is not.
+std::atomic<int> gMarkedCalls{0}, gUnmarkedCalls{0};
+void* noteMark(void*, void* processed, int, void*) {
+    (rt::onMixingThread() ? gMarkedCalls : gUnmarkedCalls).fetch_add(1, std::memory_order_relaxed);
     return processed;
 }
 
@@ -199,4 +207,22 @@ TEST(RealtimeEngine, UiThreadWorksStreamsWhileTheMixRuns) {
     if (unit) analysis.DSP_Free(unit);
     EXPECT_GT(loads, 5);
     EXPECT_GT(gFedFrames.load(), 0);
+}
+
+// The contract's check reaches the real mixing thread: a signal unit runs there marked, so the
+// probe every test program carries sees what it allocates or locks.
+TEST(RealtimeEngine, SignalUnitsRunOnAThreadMarkedAsMixing) {
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    ASSERT_TRUE(e.Init(44100, 20, 10));
+    const int unit = e.DSP_Create(noteMark, 310, nullptr);
+    e.DSP_SetActive(unit, true);
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (gMarkedCalls.load() < 10 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    e.DSP_Free(unit);
+    e.Close();
+    EXPECT_GE(gMarkedCalls.load(), 10);
+    EXPECT_EQ(gUnmarkedCalls.load(), 0);
+    EXPECT_FALSE(rt::onMixingThread());
 }

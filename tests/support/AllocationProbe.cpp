@@ -1,8 +1,13 @@
-#include "AllocationProbe.h"
+#include "support/AllocationProbe.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
+
+#include "foundation/Realtime.h"
 
 namespace {
 std::atomic<bool> g_armed{false};
@@ -14,7 +19,22 @@ std::atomic<long> g_failAt{-1};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 constexpr unsigned kCounted = 0xC0FFEEu;
 
+// A breach fails the program at once, on the thread that made it: nothing here allocates.
+void failOnBreach(const char* what) {
+    constexpr const char kPrefix[] = "mixing thread's contract broken: ";
+    (void)!write(2, kPrefix, sizeof kPrefix - 1);
+    (void)!write(2, what, std::strlen(what));
+    (void)!write(2, "\n", 1);
+    std::abort();
+}
+
+void ignoreBreach(const char*) {}
+
+// Installed before any test runs.
+[[maybe_unused]] const bool g_installed = (rt::setBreachHandler(&failOnBreach), true);
+
 void* allocate(std::size_t n, bool bNoThrow) {
+    if (rt::onMixingThread()) rt::reportBreach("an allocation while mixing");
     bool counted = false;
     if (g_armed.load()) {
         const long index = g_count.fetch_add(1);
@@ -36,6 +56,7 @@ void* allocate(std::size_t n, bool bNoThrow) {
 
 void release(void* q) {
     if (q == nullptr) return;
+    if (rt::onMixingThread()) rt::reportBreach("a free while mixing");
     char* p = static_cast<char*>(q) - kHeader;
     if (*reinterpret_cast<unsigned*>(p) == kCounted) g_live.fetch_sub(1);
     std::free(p);
@@ -57,6 +78,12 @@ long allocations() {
 }
 long liveBlocks() {
     return g_live.load();
+}
+
+CountBreachesOnly::CountBreachesOnly() : m_previous(rt::setBreachHandler(&ignoreBreach)) {}
+
+CountBreachesOnly::~CountBreachesOnly() {
+    rt::setBreachHandler(m_previous);
 }
 }  // namespace allocprobe
 

@@ -1,0 +1,29 @@
+// Counts, and on request fails, the test program's heap allocations; and holds every test program
+// to the mixing thread's contract (foundation/Realtime.h): an allocation or a free while a thread
+// mixes, or a lock taken through rt::Mutex there, ends the test program with a message.
+#pragma once
+
+#include <cstddef>
+
+namespace allocprobe {
+
+// Starts counting; the allocation numbered failAt (0-based) throws, -1 fails none.
+void arm(long failAt = -1);
+void disarm();
+long allocations();  // since arm()
+long liveBlocks();   // allocated and not yet freed since arm()
+
+// While one lives, breaches of the mixing thread's contract are only counted (rt::breachCount),
+// so that a test can show the check at work.
+class CountBreachesOnly {
+  public:
+    CountBreachesOnly();
+    ~CountBreachesOnly();
+    CountBreachesOnly(const CountBreachesOnly&) = delete;
+    CountBreachesOnly& operator=(const CountBreachesOnly&) = delete;
+
+  private:
+    void (*m_previous)(const char*);
+};
+
+}  // namespace allocprobe
