@@ -151,7 +151,7 @@ double DeviceManager::latencyMs(int index) {
 }
 
 long DeviceManager::underruns(int index) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::lock_guard<rt::Mutex> lock(m_mutex);
     for (auto& o : m_open)
         if (o.index == index) return o.device->underruns();
     return 0;

@@ -212,9 +212,13 @@ TEST(RealtimeEngine, UiThreadWorksStreamsWhileTheMixRuns) {
 // The contract's check reaches the real mixing thread: a signal unit runs there marked, so the
 // probe every test program carries sees what it allocates or locks.
 TEST(RealtimeEngine, SignalUnitsRunOnAThreadMarkedAsMixing) {
+    TempDir dir;
     snd::SoundEngine e;
     e.SetBufferSize(1);
     ASSERT_TRUE(e.Init(44100, 20, 10));
+    // An engine with nothing playing rests; a playing stream keeps it mixing.
+    const int s = e.Stream_Open(writeTone(dir.file("tone.wav"), {.seconds = 10.0}), 0x1A0050, -1, 0);
+    e.SetPaused(e.Stream_PlayEx(-1, s, 0, true), false);
     const int unit = e.DSP_Create(noteMark, 310, nullptr);
     e.DSP_SetActive(unit, true);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
