@@ -123,7 +123,16 @@ void FxReverb::updateDecay() noexcept {
     }
     energy /= kLines * kEnergyPoints;
     // The tail is made about as loud at any reverb time and ratio, short of a tail too short to hear.
-    wetScale_ = static_cast<float>(kWetLevel / std::max(std::sqrt(energy), 0.02));
+    const float scale = static_cast<float>(kWetLevel / std::max(std::sqrt(energy), 0.02));
+    // What is in the network went in at the old level. A longer time needs less: the tail is brought
+    // down with it, or a tail let in for a short time would ring on at up to 25 dB too loud. A shorter
+    // time leaves it, quieter than the new level, to die away.
+    if (scale < wetScale_ && !stateClear_) {
+        const float r = scale / wetScale_;
+        for (float& v : memory_) v *= r;
+        for (float& v : damp_) v *= r;
+    }
+    wetScale_ = scale;
 }
 
 float FxReverb::diffuse(const Line* chain, float x) noexcept {

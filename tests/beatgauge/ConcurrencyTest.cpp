@@ -30,9 +30,11 @@ TEST(BeatgaugeThreads, FeedingThreadsAndAReadingThread) {
     }
 
     std::atomic<int> feeding{2};
+    std::atomic<bool> reading{false};  // the feeds wait for the reader, however the threads start
     std::vector<std::thread> feeders;
     for (int d = 0; d < 2; ++d)
         feeders.emplace_back([&, d] {
+            while (!reading.load()) std::this_thread::yield();
             for (float s : music[d]) copies[d].BPM_AddSample(handles[d], s);
             feeding.fetch_sub(1);
         });
@@ -40,7 +42,8 @@ TEST(BeatgaugeThreads, FeedingThreadsAndAReadingThread) {
     long reads = 0, beats = 0;
     bool bBad = false;
     std::thread reader([&] {
-        while (feeding.load() > 0) {
+        reading = true;
+        do {
             for (int d = 0; d < 2; ++d) {
                 const double tempo = copies[d].BPM_getParameter(handles[d], 0);
                 const double confidence = copies[d].BPM_getParameter(handles[d], 1);
@@ -52,7 +55,7 @@ TEST(BeatgaugeThreads, FeedingThreadsAndAReadingThread) {
                 ++reads;
             }
             std::this_thread::yield();
-        }
+        } while (feeding.load() > 0);
     });
     for (auto& f : feeders) f.join();
     reader.join();

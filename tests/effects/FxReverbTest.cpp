@@ -166,3 +166,22 @@ TEST(FxReverb, ResetEndsTheTail) {
     render(rv, quiet);
     EXPECT_EQ(peak(quiet, 0, 0, kRate / 2), 0.0);
 }
+
+// The knob turned quickly from the shortest time to the longest, and back, while music plays: what
+// went in while the tail was short must not ring on at the gain that made a short tail audible.
+TEST(FxReverb, QuickTurnsOfTheTimeKeepTheTailAtItsLevel) {
+    struct Turn {
+        float from, to;
+    };
+    for (const Turn t : {Turn{0.001f, 3000}, Turn{20, 3000}, Turn{3000, 0.001f}, Turn{50, 1500}}) {
+        snd::FxReverb rv;
+        rv.prepare(kRate, 1028);
+        Stereo s = noise(2 * kRate, 0.5f);
+        const Stereo dry = s;
+        renderWithChanges(rv, s, {{0, {0, 0, t.from, 0.5f}}, {kRate / 2, {0, 0, t.to, 0.5f}}});
+        const Stereo wet = wetOf(s, dry);
+        // A steady long tail of this noise peaks near 0.6; a burst goes many times over.
+        EXPECT_LT(peak(wet, 0, kRate / 2, 3 * kRate / 2), 1.5) << t.from << " -> " << t.to;
+        EXPECT_LT(peak(wet, 1, kRate / 2, 3 * kRate / 2), 1.5) << t.from << " -> " << t.to;
+    }
+}
