@@ -18,6 +18,7 @@
 #include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Picture.h"
 #include "platform/toolkit/Round.h"
+#include "platform/toolkit/WindowStyle.h"
 
 namespace {
 
@@ -74,9 +75,11 @@ void frmMain::connectPlaylistEvents() {
         l->setFont(link);
         l->setForeColor(0xFF0000);
         l->setAlignment(tk::vbCenter);
+        tk::setHandPointer(*l);
     }
     lblRip.onClick = [this] { lblRip_Click(); };
     lblHelp.onClick = [this] { lblHelp_Click(); };
+    lblSettings.onClick = [this] { lblSettings_Click(); };
 
     showPlaylistPicture(butImgShiftUp, "\\images\\shift_up.bmp");
     showPlaylistPicture(butImgShiftDown, "\\images\\shift_down.bmp");

@@ -13,6 +13,8 @@
 #include "mainwindow/ScreenMod.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmLoading.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/frmSettings.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
 #include "platform/system/Program.h"
@@ -276,4 +278,20 @@ void frmMain::prepareNonDXMode() {
     }
 }
 
-void frmMain::butImgSearch_Click() {}
+frmSearch& frmMain::searchDialog() {
+    if (!m_search) m_search = std::make_unique<frmSearch>();
+    return *m_search;
+}
+
+frmSettings& frmMain::settingsDialog() {
+    if (!m_settings) m_settings = std::make_unique<frmSettings>();
+    return *m_settings;
+}
+
+void frmMain::butImgSearch_Click() {
+    searchDialog().Show();
+}
+
+void frmMain::lblSettings_Click() {
+    settingsDialog().Show(true);
+}

@@ -28,6 +28,8 @@
 #include "platform/toolkit/Timer.h"
 
 class frmLoading;
+class frmSearch;
+class frmSettings;
 
 class frmMain : public tk::Form {
   public:
@@ -79,6 +81,9 @@ class frmMain : public tk::Form {
 
     // The splash window, shown during start-up and hidden (still loaded) afterwards.
     frmLoading& splash();
+    // The file search dialog (SEARCH shows it) and the settings dialog, made at their first use.
+    frmSearch& searchDialog();
+    frmSettings& settingsDialog();
 
     // Start-up pauses go through here; tests put a recorder in place of the real wait.
     static std::function<void(int ms)>& pauseHook();
@@ -168,6 +173,7 @@ class frmMain : public tk::Form {
     // The link labels beside the playlist.
     void lblRip_Click();
     void lblHelp_Click();
+    void lblSettings_Click();
     void setFileHeader(bool loading);
 
     std::unique_ptr<frmLoading> m_splash;
@@ -186,4 +192,7 @@ class frmMain : public tk::Form {
     StoredPlaylist m_storedPlaylist = StoredPlaylist::NotRead;
     // Appends the stored paths; a status line says what could not be read.
     void readStoredPlaylist();
+
+    std::unique_ptr<frmSearch> m_search;
+    std::unique_ptr<frmSettings> m_settings;
 };

@@ -1,6 +1,7 @@
 #include "platform/toolkit/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QString>
@@ -124,7 +125,8 @@ bool BrowseForFolder(std::string& folder, const std::string& title, int flags) {
         if (reply.chosen) folder = reply.folder;
         return reply.chosen;
     }
-    QString dir = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title));
+    // The picker opens at the user's home folder.
+    QString dir = QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title), QDir::homePath());
     if (dir.isEmpty()) return false;
     folder = dir.toStdString();
     return true;

@@ -10,6 +10,8 @@ namespace tk {
 
 ListBox::ListBox(Control* parent) : Control(parent), list_(new QListWidget(containerWidget())) {
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every entry is one line: the list need not measure each one again whenever one is added.
+    list_->setUniformItemSizes(true);
     QObject::connect(list_, &QListWidget::itemSelectionChanged, [this] {
         if (!fromCode_) raiseClick();
     });

@@ -46,6 +46,16 @@ xdotool mousemove 99 711 click 1
 sleep 0.5
 import -window root "$out/e2e_devices.png"
 
+# The search button beside it, at 1950, 3600 twips: the "Search for Files" window opens.
+xdotool mousemove 157 711 click 1
+for _ in $(seq 1 25); do
+  if xdotool search --name "^Search for Files$" >/dev/null 2>&1; then break; fi
+  sleep 0.2
+done
+xdotool search --name "^Search for Files$" >/dev/null || fail "SEARCH opened no search window"
+sleep 0.5
+import -window root "$out/e2e_search.png"
+
 # The main window's exit button: the window at (0, 6910 twips), the button at 14100, 3620 twips,
 # 825 x 305: its middle is at pixel (967, 712).
 xdotool mousemove 967 712 click 1
