@@ -112,9 +112,9 @@ TEST(RealtimeEngine, UiThreadWorksStreamsWhileTheMixRuns) {
     std::mt19937 rng(12345);
     std::printf("seed 12345\n");
     int streamA = 0, streamB = 0, streamScan = 0, chA = 0, chB = 0, chScan = 0, unit = 0;
-    auto deadline = std::chrono::steady_clock::now() + 2500ms;
+    // A fixed amount of work, not a time: a slow or busy machine takes longer, never does less.
     int loads = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
+    for (int step = 0; step < 400 || loads < 8; ++step) {
         int action = static_cast<int>(rng() % 12);
         if (action == 0 || !streamA) {  // load a track, as a deck does
             out.Stream_Close(streamA);
@@ -221,7 +221,7 @@ TEST(RealtimeEngine, SignalUnitsRunOnAThreadMarkedAsMixing) {
     e.SetPaused(e.Stream_PlayEx(-1, s, 0, true), false);
     const int unit = e.DSP_Create(noteMark, 310, nullptr);
     e.DSP_SetActive(unit, true);
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;  // a bound for a hung engine only
     while (gMarkedCalls.load() < 10 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(5ms);
     e.DSP_Free(unit);
