@@ -5,6 +5,7 @@
 
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Round.h"
+#include "platform/toolkit/Screen.h"
 
 #if __has_include("assets/Resources.h")
 #include "assets/Resources.h"
@@ -51,7 +52,8 @@ KnobCtrl::KnobCtrl(tk::Control* parent)
     picKnob.setAutoRedraw(false);
     picKnob.setBackColor(kKnobBack);
     picKnob.setPicture(defaultFace());
-    picKnob.onPaint = [this] { applyHeld(); };
+    // A repaint draws the dot at the held value again; it announces only a value not yet announced.
+    picKnob.onPaint = [this] { applyHeld(false); };
     picKnob.onMouseDown = [this](int, int, float, float) { m_Dragging = true; };
     picKnob.onMouseMove = [this](int, int, float, float Y) {
         if (m_Dragging) {
@@ -67,8 +69,9 @@ KnobCtrl::KnobCtrl(tk::Control* parent)
     lblValue.setForeColor(kKnobText);
     lblValue.setFont(small);
     lblValue.setBackStyle(tk::vbTransparent);
+    showNumberIfWhole();
 
-    applyHeld();  // creation applies the held "0"
+    applyHeld(true);  // creation applies the held "0"
 }
 
 tk::Picture KnobCtrl::defaultFace() {
@@ -91,15 +94,22 @@ void KnobCtrl::value(int v) {
     setValue(s);
 }
 
-void KnobCtrl::applyHeld() {
+void KnobCtrl::applyHeld(bool announce) {
     short v = value();
-    setValue(v);
+    if (announce || v != m_Announced) {
+        setValue(v);
+        return;
+    }
+    // Nothing changed: the dot and the number show the held value, and nobody is told again.
+    DrawPointer(R(270.0 / 100.0 * v + 45.0));
+    lblValue.Caption(m_ValueText);
 }
 
 void KnobCtrl::setValue(short& v) {
     if (v < 0) v = 0;
     if (v > 100) v = 100;
     m_ValueText = std::to_string(v);
+    m_Announced = v;
     if (onValueChanged) onValueChanged(v);
     DrawPointer(R(270.0 / 100.0 * v + 45.0));
     lblValue.Caption(m_ValueText);
@@ -120,8 +130,24 @@ void KnobCtrl::Refresh() {
     picKnob.Refresh();
 }
 
+void KnobCtrl::showValue(bool v) {
+    m_ShowValue = v;
+    showNumberIfWhole();
+}
+
+// A host that makes the knob shorter than its number's place (the mixer's monitor knob) cuts the
+// number off: then it shows none of it rather than the top of its digits.
+void KnobCtrl::showNumberIfWhole() {
+    const int room = pixelHeight() - tk::Screen::toPixelsY(lblValue.Top());
+    lblValue.setVisible(m_ShowValue && room >= tk::Canvas::TextHeight("0", lblValue.Font()));
+}
+
+void KnobCtrl::UserControl_Resize() {
+    showNumberIfWhole();
+}
+
 void KnobCtrl::UserControl_Show() {
-    applyHeld();
+    applyHeld(false);
 }
 
 void KnobCtrl::InitProperties() {
@@ -134,12 +160,12 @@ void KnobCtrl::ReadProperties(const tk::PropertyBag& bag) {
     m_ValueText = bag.ReadProperty("value", "0");
     showValue(bag.ReadProperty("showValue", true));
     Title(bag.ReadProperty("title", "Title"));
-    applyHeld();
+    applyHeld(true);
 }
 
 void KnobCtrl::WriteProperties(tk::PropertyBag& bag) {
     bag.WriteProperty("value", m_ValueText, "0");
     bag.WriteProperty("showValue", showValue(), true);
     bag.WriteProperty("title", Title(), "Title");
-    applyHeld();
+    applyHeld(true);
 }

@@ -3,9 +3,11 @@
 // with a dot on a 270-degree arc (0 lower left, 50 straight up, 100 lower right) and the number
 // below. Dragging vertically over the face with any button turns it, one step per pixel.
 //
-// The knob raises onValueChanged every time it applies its value, also when the value did not
-// change: at creation, after its properties are read or written, at each showing and at every
-// repaint of the face. Handlers must give the same result when run again with the same value.
+// The knob raises onValueChanged every time code or the mouse applies a value, also when the value
+// did not change, and at creation and after its properties are read or written. Showing the knob
+// and repainting its face draw the dot at the held value again but announce it only when it was
+// not announced yet: a knob at rest raises nothing. Handlers must give the same result when run
+// again with the same value.
 //
 //   KnobCtrl knbMasterVol{&picMixer};
 //   knbMasterVol.ReadProperties(tk::PropertyBag{{"title", "Master"}, {"value", "75"}});
@@ -31,13 +33,13 @@ class KnobCtrl : public tk::UserControl {
     short value() const;
     // Stores the number and applies it (out-of-range numbers end at 0 or 100).
     void value(int v);
-    bool showValue() const { return lblValue.Visible(); }
-    void showValue(bool v) { lblValue.setVisible(v); }
+    bool showValue() const { return m_ShowValue; }
+    void showValue(bool v);
 
     // Event: the value just applied. Changing the argument has no effect on the knob.
     std::function<void(short value)> onValueChanged;
 
-    // Repaints the face (which applies the value again).
+    // Repaints the face (the dot at the held value).
     void Refresh() override;
 
     void InitProperties() override;
@@ -54,16 +56,21 @@ class KnobCtrl : public tk::UserControl {
 
   protected:
     void UserControl_Show() override;
+    void UserControl_Resize() override;
 
   private:
     void DrawPointer(int theta);
-    void applyHeld();
+    void showNumberIfWhole();
+    // Applies the held value; without `announce` an already announced value is only drawn.
+    void applyHeld(bool announce);
 
     tk::Label lblTitle;
     tk::PictureBox picKnob;
     tk::Label lblValue;
     std::string m_ValueText = "0";
+    bool m_ShowValue = true;
     bool m_Dragging = false;
     short m_LastY = 0;
+    short m_Announced = -1;  // the value last raised in onValueChanged (-1: none yet)
     double m_DotX = 0, m_DotY = 0;
 };

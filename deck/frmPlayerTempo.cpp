@@ -76,6 +76,14 @@ void frmPlayer::tmrFlashLock_Timer() {
 }
 
 void frmPlayer::lblBPMLabel_Click() {
+    // One dialog at a time, for either deck: a click that reaches a label while it is open (it is
+    // modal, so only a click already on its way) opens nothing.
+    static bool open = false;
+    if (open) return;
+    open = true;
+    struct Closed {
+        ~Closed() { open = false; }
+    } closed;
     // The dialog's own state outlives the window: each opening is a fresh window over it.
     frmBPM dlg;
     dlg.nPlayer = nPlayerNo;

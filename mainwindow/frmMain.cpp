@@ -1,8 +1,5 @@
 #include "mainwindow/frmMain.h"
 
-#include <chrono>
-#include <thread>
-
 #include "deck/BPMMod.h"
 #include "deck/frmPlayer.h"
 #include "foundation/AppPath.h"
@@ -60,10 +57,11 @@ frmLoading& frmMain::splash() {
 void frmMain::splashStep(const std::string& text) {
     splash().lblMessage.Caption(text);
     tk::doEvents();
+    // The event loop runs on through the pause: the splash paints, the window system gets answers.
     if (pauseHook())
         pauseHook()(500);
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        tk::pauseWithEvents(500);
 }
 
 void frmMain::Form_Load() {

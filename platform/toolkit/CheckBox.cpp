@@ -41,10 +41,16 @@ void CheckBox::setValue(int v) {
 void CheckBox::Caption(const std::string& text) {
     caption_ = text;
     box_->setText(QString::fromStdString(text));
+    detail::fitCaption(box_, font_);
 }
 
 void CheckBox::look() {
     detail::applyLook(box_, back_, fore_, font_);
+    detail::fitCaption(box_, font_);
+}
+
+void CheckBox::sizeChanged() {
+    detail::fitCaption(box_, font_);
 }
 
 void CheckBox::setBackColor(Color c) {

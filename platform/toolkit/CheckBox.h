@@ -36,6 +36,9 @@ class CheckBox : public Control {
 
     std::function<void()> onClick;
 
+  protected:
+    void sizeChanged() override;
+
   private:
     void show(int v);
     void look();

@@ -32,6 +32,7 @@ void ComboBox::AddItem(const std::string& text, int index) {
         combo_->insertItem(index, QString::fromStdString(text));
     // Qt selects the first entry of an empty list; the list selects nothing by itself.
     if (before < 0) combo_->setCurrentIndex(-1);
+    detail::fitEntries(combo_, font_);
 }
 
 void ComboBox::RemoveItem(int index) {
@@ -43,6 +44,7 @@ void ComboBox::RemoveItem(int index) {
 void ComboBox::Clear() {
     QSignalBlocker block(combo_);
     combo_->clear();
+    detail::fitEntries(combo_, font_);
 }
 
 int ComboBox::ListCount() const {
@@ -73,6 +75,11 @@ std::string ComboBox::Text() const {
 
 void ComboBox::look() {
     detail::applyLook(combo_, back_, fore_, font_);
+    detail::fitEntries(combo_, font_);
+}
+
+void ComboBox::sizeChanged() {
+    detail::fitEntries(combo_, font_);
 }
 
 void ComboBox::setBackColor(Color c) {

@@ -42,6 +42,9 @@ class ComboBox : public Control {
 
     std::function<void()> onChange;
 
+  protected:
+    void sizeChanged() override;
+
   private:
     void look();
 

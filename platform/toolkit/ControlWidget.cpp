@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/DragEvents.h"
@@ -71,11 +72,16 @@ void ControlWidget::mouseReleaseEvent(QMouseEvent* e) {
     guarded([&] { owner_->widgetMouseUp(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y()); });
 }
 
+// The window system reports a press that follows the last one quickly as a double click. It is a
+// press all the same: a tap or a step button counts every one. Then the double click follows.
 void ControlWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     if (!owner_) return;
     QPointF p = e->position();
-    guarded(
-        [&] { owner_->widgetDblClick(buttonBits(e->button()), shiftBits(e->modifiers()), p.x(), p.y()); });
+    const int button = buttonBits(e->button()), shift = shiftBits(e->modifiers());
+    QPointer<ControlWidget> alive(this);
+    guarded([&] { owner_->widgetMouseDown(button, shift, p.x(), p.y()); });
+    if (!alive || !owner_) return;
+    guarded([&] { owner_->widgetDblClick(button, shift, p.x(), p.y()); });
 }
 
 void ControlWidget::showEvent(QShowEvent* e) {

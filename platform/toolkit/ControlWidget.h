@@ -13,6 +13,7 @@ class ControlWidget : public QWidget {
   public:
     ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags = {});
     void detach() { owner_ = nullptr; }
+    Control* owner() const { return owner_; }
 
     // Qt mouse state in the toolkit's numbers.
     static int buttonBits(Qt::MouseButtons b);

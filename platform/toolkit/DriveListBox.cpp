@@ -86,6 +86,8 @@ void DriveListBox::fill() {
         if (volumes_[i].folder == was) index_ = i;
     combo_->setCurrentIndex(index_);
     filling_ = false;
+    // A volume's folder and label can be long: the open list shows them whole.
+    detail::widenDropDown(combo_);
 }
 
 void DriveListBox::Refresh() {
@@ -123,6 +125,7 @@ std::string DriveListBox::List(int index) const {
 
 void DriveListBox::look() {
     detail::applyLook(combo_, back_, fore_, font_);
+    detail::widenDropDown(combo_);
 }
 
 void DriveListBox::setBackColor(Color c) {

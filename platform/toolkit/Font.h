@@ -13,6 +13,8 @@ struct Font {
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
+
+    bool operator==(const Font&) const = default;
 };
 
 QFont toQFont(const Font& f);

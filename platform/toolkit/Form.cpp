@@ -31,12 +31,17 @@ void Form::Load() {
 
 void Form::Show(bool modal) {
     Load();
+    const bool runModal = modal && !modalLoop_;
+    // The window system takes a window's modality when it is shown: set it first.
+    if (runModal && widget() && widget()->windowModality() != Qt::ApplicationModal) {
+        if (widget()->isVisible()) widget()->hide();
+        widget()->setWindowModality(Qt::ApplicationModal);
+    }
     Control::setVisible(true);
     Screen::setActiveForm(this);
-    if (modal && !modalLoop_) {
+    if (runModal) {
         QEventLoop loop;
         modalLoop_ = &loop;
-        if (widget()) widget()->setWindowModality(Qt::ApplicationModal);
         loop.exec();
         modalLoop_ = nullptr;
         if (widget()) widget()->setWindowModality(Qt::NonModal);

@@ -12,6 +12,8 @@ Image::Image(Control* parent) : Control(parent) {
 }
 
 void Image::setPicture(const tk::Picture& p) {
+    // The same picture again (a button's normal picture read anew) changes nothing on the screen.
+    if (p == picture_) return;
     picture_ = p;
     if (!stretch_ && !p.isNull())
         Move(Left(), Top(), Screen::toTwipsX(p.Width()), Screen::toTwipsY(p.Height()));
@@ -19,8 +21,11 @@ void Image::setPicture(const tk::Picture& p) {
 }
 
 void Image::setStretch(bool v) {
+    if (v == stretch_) return;
     stretch_ = v;
-    setPicture(picture_);
+    if (!stretch_ && !picture_.isNull())
+        Move(Left(), Top(), Screen::toTwipsX(picture_.Width()), Screen::toTwipsY(picture_.Height()));
+    if (widget()) widget()->update();
 }
 
 void Image::widgetPaint(QWidget* w, const QRegion&) {

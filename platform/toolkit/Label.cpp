@@ -1,7 +1,9 @@
 #include "platform/toolkit/Label.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
 
 #include "platform/toolkit/ControlWidget.h"
 
@@ -12,34 +14,81 @@ Label::Label(Control* parent) : Control(parent) {
 }
 
 void Label::update() {
+    shownValid_ = false;
     if (widget()) widget()->update();
 }
 
+void Label::sizeChanged() {
+    update();
+}
+
+int Label::textFlags() const {
+    int flags = Qt::AlignTop;
+    flags |= alignment_ == vbCenter         ? Qt::AlignHCenter
+             : alignment_ == vbRightJustify ? Qt::AlignRight
+                                            : Qt::AlignLeft;
+    if (wordWrap_) flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QString Label::text() const {
+    QString t = QString::fromStdString(caption_);
+    t.replace("\r\n", "\n");
+    return t;
+}
+
+QFont Label::shownFont() const {
+    if (shownValid_) return shown_;
+    const QRect area(0, 0, pixelWidth(), pixelHeight());
+    QFont f = toQFont(font_);
+    const QString t = text();
+    const int flags = textFlags();
+    auto fits = [&](const QFont& q) {
+        const QRect b = QFontMetrics(q).boundingRect(QRect(0, 0, area.width(), 1 << 20), flags, t);
+        return b.width() <= area.width() && b.height() <= area.height() + 1;
+    };
+    // Smaller in quarter points, down to a size that still reads.
+    constexpr double kSmallest = 4.5;
+    if (!t.trimmed().isEmpty() && area.width() > 0)
+        while (!fits(f) && f.pointSizeF() - 0.25 >= kSmallest) f.setPointSizeF(f.pointSizeF() - 0.25);
+    shown_ = f;
+    shownValid_ = true;
+    return shown_;
+}
+
+// Each setter repaints only when the look really changes.
 void Label::Caption(const std::string& text) {
+    if (text == caption_) return;
     caption_ = text;
     update();
 }
 void Label::setAlignment(int a) {
+    if (a == alignment_) return;
     alignment_ = a;
     update();
 }
 void Label::setBackStyle(int s) {
+    if (s == backStyle_) return;
     backStyle_ = s;
     update();
 }
 void Label::setBackColor(Color c) {
+    if (c == backColor_) return;
     backColor_ = c;
     update();
 }
 void Label::setForeColor(Color c) {
+    if (c == foreColor_) return;
     foreColor_ = c;
     update();
 }
 void Label::setFont(const tk::Font& f) {
+    if (f == font_) return;
     font_ = f;
     update();
 }
 void Label::setWordWrap(bool v) {
+    if (v == wordWrap_) return;
     wordWrap_ = v;
     update();
 }
@@ -47,16 +96,9 @@ void Label::setWordWrap(bool v) {
 void Label::widgetPaint(QWidget* w, const QRegion&) {
     QPainter p(w);
     if (backStyle_ != vbTransparent) p.fillRect(w->rect(), toQColor(backColor_));
-    p.setFont(toQFont(font_));
+    p.setFont(shownFont());
     p.setPen(toQColor(foreColor_));
-    int flags = Qt::AlignTop;
-    flags |= alignment_ == vbCenter         ? Qt::AlignHCenter
-             : alignment_ == vbRightJustify ? Qt::AlignRight
-                                            : Qt::AlignLeft;
-    if (wordWrap_) flags |= Qt::TextWordWrap;
-    QString t = QString::fromStdString(caption_);
-    t.replace("\r\n", "\n");
-    p.drawText(w->rect(), flags, t);
+    p.drawText(w->rect(), textFlags(), text());
 }
 
 void Label::widgetMouseDown(int b, int s, double x, double y) {

@@ -5,6 +5,7 @@
 //   lblText.Caption("Deckmora 1.0");
 //   lblText.setAlignment(tk::vbCenter);
 //   lblText.setBackStyle(tk::vbTransparent);
+#include <QFont>
 #include <string>
 
 #include "platform/toolkit/Color.h"
@@ -35,6 +36,9 @@ class Label : public Control, public MouseEvents {
     void setFont(const tk::Font& f);
     bool WordWrap() const { return wordWrap_; }
     void setWordWrap(bool v);
+    // The font the caption is drawn in: Font, made smaller where the caption would not fit the
+    // label in it, so that the text always shows whole.
+    QFont shownFont() const;
 
     void widgetPaint(QWidget* w, const QRegion& region) override;
     void widgetMouseDown(int button, int shift, double x, double y) override;
@@ -42,8 +46,13 @@ class Label : public Control, public MouseEvents {
     void widgetMouseUp(int button, int shift, double x, double y) override;
     void widgetDblClick(int button, int shift, double x, double y) override;
 
+  protected:
+    void sizeChanged() override;
+
   private:
     void update();
+    int textFlags() const;
+    QString text() const;
 
     std::string caption_;
     int alignment_ = vbLeftJustify;
@@ -52,6 +61,8 @@ class Label : public Control, public MouseEvents {
     Color foreColor_ = kButtonText;
     tk::Font font_;
     bool wordWrap_ = true;
+    mutable QFont shown_;
+    mutable bool shownValid_ = false;
 };
 
 // Places a transparent caption label the way the windows lay theirs out: in twips, one colour, one font.

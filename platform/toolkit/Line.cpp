@@ -16,6 +16,7 @@ Line::Line(Control* parent) : Control(parent) {
 }
 
 void Line::setPoints(double x1, double y1, double x2, double y2) {
+    if (x1 == x1_ && y1 == y1_ && x2 == x2_ && y2 == y2_) return;
     x1_ = x1;
     y1_ = y1;
     x2_ = x2;
@@ -27,18 +28,24 @@ void Line::setPoints(double x1, double y1, double x2, double y2) {
 }
 
 void Line::setBorderColor(Color c) {
+    if (c == color_) return;
     color_ = c;
     if (widget()) widget()->update();
 }
 
 void Line::setBorderStyle(int style) {
+    if (style == style_) return;
     style_ = style;
     if (widget()) widget()->update();
 }
 
 void Line::setBorderWidth(int px) {
-    width_ = px < 1 ? 1 : px;
-    setPoints(x1_, y1_, x2_, y2_);
+    px = px < 1 ? 1 : px;
+    if (px == width_) return;
+    width_ = px;
+    const double x1 = x1_;
+    x1_ += 1;  // the box grows with the width: place the line anew
+    setPoints(x1, y1_, x2_, y2_);
 }
 
 void Line::widgetPaint(QWidget* w, const QRegion&) {

@@ -39,7 +39,7 @@ void MouseEvents::raiseMouseUp(Control& c, int button, int shift, double x, doub
 }
 
 void MouseEvents::raiseDblClick(Control&, int button, int, double, double) {
-    // The second press of a double click is reported as DblClick instead of MouseDown.
+    // The second press of a double click has already come as MouseDown (see ControlWidget).
     if (button == vbLeftButton) leftPressed_ = true;
     if (onDblClick) onDblClick();
 }

@@ -61,10 +61,16 @@ void OptionButton::setValue(bool v) {
 void OptionButton::Caption(const std::string& text) {
     caption_ = text;
     button_->setText(QString::fromStdString(text));
+    detail::fitCaption(button_, font_);
 }
 
 void OptionButton::look() {
     detail::applyLook(button_, back_, fore_, font_);
+    detail::fitCaption(button_, font_);
+}
+
+void OptionButton::sizeChanged() {
+    detail::fitCaption(button_, font_);
 }
 
 void OptionButton::setBackColor(Color c) {

@@ -34,6 +34,9 @@ class OptionButton : public Control {
 
     std::function<void()> onClick;
 
+  protected:
+    void sizeChanged() override;
+
   private:
     void look();
 

@@ -91,8 +91,12 @@ void keyDown(Control& c, int qtKey, int shift) {
 void dblClick(Control& c, double x, double y) {
     mouseDown(c, vbLeftButton, x, y);
     mouseUp(c, vbLeftButton, x, y);
-    send(c, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y, 0);
-    mouseUp(c, vbLeftButton, x, y);
+    quickClick(c, vbLeftButton, x, y);
+}
+
+void quickClick(Control& c, int button, double x, double y) {
+    send(c, QEvent::MouseButtonDblClick, qtButton(button), qtButtons(button), x, y, 0);
+    mouseUp(c, button, x, y);
 }
 
 void clickColumn(ListView& v, int index) {

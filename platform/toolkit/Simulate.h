@@ -31,6 +31,9 @@ void click(Control& c, double x = 1, double y = 1, int button = 1);
 void keyDown(Control& c, int qtKey, int shift = 0);
 // A left double click at one point: press, release, double click, release.
 void dblClick(Control& c, double x = 1, double y = 1);
+// A click that follows the last press within the double-click time, as the window system reports
+// it: a double click in place of the press, then the release.
+void quickClick(Control& c, int button, double x = 1, double y = 1);
 
 // Left click on the header of column index (from 1).
 void clickColumn(ListView& v, int index);

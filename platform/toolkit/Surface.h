@@ -10,6 +10,7 @@
 //   picSpec.FillRect(x, top, x + 3, bottom, tk::RGB(0, 255, 0));
 //   tk::BitBlt(strip, 0, 0, 10, 10, source, 30, 0);  // plain block copy
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/toolkit/Canvas.h"
@@ -20,6 +21,7 @@ namespace tk {
 class Surface : public Control {
   public:
     explicit Surface(Control* parent);
+    ~Surface() override;
 
     Color BackColor() const { return backColor_; }
     // Setting it clears the drawing.
@@ -79,10 +81,19 @@ class Surface : public Control {
     virtual void paintRequested();
     // Create the widget: parented to the container, or a borderless top-level tool window.
     void createWidget(bool toolWindow = false);
+    // The drawing changed inside r (pixels, right and bottom edges excluded).
+    void changed(const RECT& r);
     void changed();
 
   private:
+    // Once the drawing of this pass of the event loop is done: repaints the pixels that differ
+    // from what the screen shows, and nothing when none does.
+    void present();
+
     Canvas canvas_;
+    struct Shown;  // what the widget last painted, and where drawing happened since
+    std::unique_ptr<Shown> shown_;
+    bool presentPending_ = false;
     Color backColor_ = kButtonFace;
     Color foreColor_ = kButtonText;
     tk::Font font_;

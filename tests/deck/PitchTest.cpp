@@ -119,6 +119,19 @@ TEST_F(PitchTest, StepButtonsStopAtTheSliderEnds) {
     EXPECT_FALSE(deck1().resetPitch);
 }
 
+// Two presses 100 ms apart: the window system reports the second as a double click.
+TEST_F(PitchTest, EveryQuickPressOfAStepButtonIsAStep) {
+    deck1().sldPitch.setValue(0);
+    click(deck1().butImgPitchUp);
+    tk::sim::quickClick(deck1().butImgPitchUp, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(deck1().sldPitch.value(), 2);
+    EXPECT_EQ(deck1().butImgPitchUp.Picture(), image("Plus.bmp"));
+    click(deck1().butImgPitchDown);
+    tk::sim::quickClick(deck1().butImgPitchDown, tk::vbLeftButton, 2, 2);
+    tk::sim::quickClick(deck1().butImgPitchDown, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(deck1().sldPitch.value(), -1);
+}
+
 TEST_F(PitchTest, CentreMarkIsLitExactlyAtPitchZero) {
     const tk::Color lit = tk::RGB(20, 250, 20), dark = tk::RGB(20, 20, 20);
     deck1().sldPitch.setValue(1);

@@ -1,4 +1,8 @@
 // The tap-tempo dialog's arithmetic on a stopwatch the test moves by hand.
+#include <QApplication>
+#include <QTimer>
+#include <algorithm>
+
 #include "TempoFixture.h"
 #include "deck/frmBPM.h"
 #include "platform/toolkit/Simulate.h"
@@ -64,6 +68,53 @@ TEST_F(TapDialogTest, TwoTapsHalfASecondApartAre120AndTimeOutAfterTwoBeats) {
     EXPECT_FALSE(state.tapTimedOut);
     tapAt(5400);
     EXPECT_EQ(dlg->lblBPM.Caption(), "150.00");
+}
+
+// The window system reports a press 100 ms after the last as a double click; it is a tap all the same.
+TEST_F(TapDialogTest, TwoTapsATenthOfASecondApartAreTwoTaps) {
+    tapAt(1000);
+    nowMs = 1100;
+    tk::sim::quickClick(dlg->butImgTap, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(dlg->lblBPM.Caption(), "600.00");
+    nowMs = 1200;
+    tk::sim::quickClick(dlg->butImgTap, tk::vbLeftButton, 2, 2);
+    EXPECT_EQ(dlg->lblBPM.Caption(), "600.00");
+    EXPECT_EQ(state.tapIndex, 2);
+}
+
+// The BPM label opens the dialog modally; a click on a BPM label that still reaches a deck while it
+// is open (one already on its way) opens no second dialog over the same taps.
+TEST_F(TapDialogTest, TheDialogIsModalAndASecondClickOpensNothing) {
+    auto modalWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowModality() == Qt::ApplicationModal) ++n;
+        return n;
+    };
+    auto closeAll = [] {
+        for (int i = 0; i < 5 && QApplication::activeModalWidget(); ++i)
+            QApplication::activeModalWidget()->close();
+    };
+    QWidget* modal = nullptr;
+    int most = 0;
+    QObject scope;  // what is still queued when the test ends is dropped with it
+    QTimer::singleShot(0, &scope, [&] {
+        modal = QApplication::activeModalWidget();
+        most = modalWindows();
+        QTimer::singleShot(0, &scope, [&] {
+            most = std::max(most, modalWindows());
+            closeAll();
+        });
+        tk::sim::click(deck2().lblBPMLabel, 2, 2);
+        tk::sim::click(deck1().lblBPMLabel, 2, 2);
+        most = std::max(most, modalWindows());
+        closeAll();
+    });
+    tk::sim::click(deck1().lblBPMLabel, 2, 2);
+    ASSERT_NE(modal, nullptr);
+    EXPECT_NE(modal, deck1().widget());
+    EXPECT_EQ(most, 1);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(TapDialogTest, TheDecksPitchIsDividedOut) {

@@ -1,5 +1,5 @@
-// The rotary knob: limiting, the change event on every application, the dot on its arc and
-// the vertical drag.
+// The rotary knob: limiting, the change event on every application by code or mouse (not on a
+// repaint), the dot on its arc and the vertical drag.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,18 +43,26 @@ TEST_F(KnobTest, ValuesAreLimitedAndEveryApplicationIsAnnounced) {
     EXPECT_EQ(knb.value(), 40);
 }
 
-TEST_F(KnobTest, ShowingAndRepaintingApplyTheValueAgain) {
+TEST_F(KnobTest, ShowingAndRepaintingDrawTheHeldValueAndAnnounceOnlyANewOne) {
     knb.value(60);
+    const double x = knb.dotX(), y = knb.dotY();
     seen.clear();
     frm.Show();
     tk::doEvents();
-    ASSERT_FALSE(seen.empty());
-    for (short s : seen) EXPECT_EQ(s, 60);
-    seen.clear();
     knb.Refresh();
-    EXPECT_EQ(seen, (std::vector<short>{60}));
     knb.Refresh();
-    EXPECT_EQ(seen, (std::vector<short>{60, 60}));
+    EXPECT_TRUE(seen.empty());
+    // The dot stands at the held value after every repaint.
+    EXPECT_EQ(knb.dotX(), x);
+    EXPECT_EQ(knb.dotY(), y);
+    EXPECT_EQ(knb.face().Point(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)) - 1),
+              0xFFFFFF);
+    // A held value nobody was told of yet (reset by InitProperties) is announced by the repaint.
+    knb.InitProperties();
+    knb.Refresh();
+    EXPECT_EQ(seen, (std::vector<short>{0}));
+    knb.Refresh();
+    EXPECT_EQ(seen, (std::vector<short>{0}));
     frm.Hide();
 }
 

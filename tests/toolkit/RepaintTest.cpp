@@ -1,0 +1,163 @@
+// What the toolkit repaints: only real changes of a label, an image or a surface's pixels; a knob
+// at rest not at all. A caption too long for its label is drawn smaller, whole. Quick presses that the window
+// system reports as double clicks still press; a modal window is modal while it runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTimer>
+#include <functional>
+
+#include "controls/KnobCtrl.h"
+#include "platform/toolkit/DoEvents.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/Simulate.h"
+#include "support/PaintCounter.h"
+
+namespace {
+
+void settle() {
+    for (int i = 0; i < 5; ++i) tk::doEvents();
+}
+
+class RepaintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        frm.Move(0, 0, 3000, 3000);
+        lbl.Move(0, 0, 1500, 300);
+        lbl.Caption("Time");
+        pic.Move(0, 600, 900, 600);
+        pic.setScaleMode(tk::ScaleMode::Pixels);
+        img.Move(1500, 0);
+        img.setPicture(picture(0x0000FF));
+        frm.Show();
+        settle();
+    }
+    void TearDown() override { frm.Hide(); }
+
+    static tk::Picture picture(tk::Color c) {
+        tk::Canvas cv(8, 8, c);
+        return cv.toPicture();
+    }
+
+    tk::Form frm;
+    tk::Label lbl{&frm};
+    tk::PictureBox pic{&frm};
+    tk::Image img{&frm};
+};
+
+TEST_F(RepaintTest, SettersRepaintOnlyOnARealChange) {
+    struct Case {
+        const char* what;
+        std::function<void()> same, other;
+        QWidget* widget;
+    };
+    const tk::Font font = lbl.Font();
+    tk::Font bigger = font;
+    bigger.Size += 2;
+    const Case cases[] = {
+        {"caption", [&] { lbl.Caption("Time"); }, [&] { lbl.Caption("Remain"); }, lbl.widget()},
+        {"fore colour", [&] { lbl.setForeColor(lbl.ForeColor()); }, [&] { lbl.setForeColor(0x00C000); },
+         lbl.widget()},
+        {"back colour", [&] { lbl.setBackColor(lbl.BackColor()); }, [&] { lbl.setBackColor(0x404040); },
+         lbl.widget()},
+        {"font", [&] { lbl.setFont(font); }, [&] { lbl.setFont(bigger); }, lbl.widget()},
+        {"alignment", [&] { lbl.setAlignment(lbl.Alignment()); }, [&] { lbl.setAlignment(tk::vbCenter); },
+         lbl.widget()},
+        {"picture", [&] { img.setPicture(picture(0x0000FF)); }, [&] { img.setPicture(picture(0x00FF00)); },
+         img.widget()},
+    };
+    for (const Case& c : cases) {
+        PaintCounter paints;
+        c.same();
+        settle();
+        EXPECT_EQ(paints.of(c.widget), 0) << c.what;
+        c.other();
+        settle();
+        EXPECT_GE(paints.of(c.widget), 1) << c.what;
+    }
+}
+
+TEST_F(RepaintTest, ACaptionTooLongForItsLabelIsShrunkUntilItFits) {
+    struct Case {
+        const char* caption;
+        bool wrap;
+        bool shrinks;
+    } cases[] = {{"Time", false, false},
+                 {"Alternate Sound Card", false, true},
+                 {"Each player can send output to a different audio device", true, true}};
+    for (const Case& c : cases) {
+        lbl.setWordWrap(c.wrap);
+        lbl.Caption(c.caption);
+        const QFont f = lbl.shownFont();
+        EXPECT_EQ(f.pointSizeF() < lbl.Font().Size, c.shrinks) << c.caption;
+        const int flags = Qt::AlignTop | (c.wrap ? Qt::TextWordWrap : 0);
+        const QRect text =
+            QFontMetrics(f).boundingRect(QRect(0, 0, lbl.pixelWidth(), 1000), flags, c.caption);
+        EXPECT_LE(text.width(), lbl.pixelWidth()) << c.caption;
+        EXPECT_LE(text.height(), lbl.pixelHeight() + 1) << c.caption;
+    }
+}
+
+TEST_F(RepaintTest, ASurfacePaintsOnlyWhenItsPixelsChange) {
+    pic.FillRect(0, 0, 60, 40, 0);
+    pic.FillRect(5, 5, 10, 30, 0x00FF00);
+    settle();
+    PaintCounter paints;
+    // A timer's redraw of the same picture: cleared and drawn again, the same pixels.
+    for (int round = 0; round < 3; ++round) {
+        pic.FillRect(0, 0, 60, 40, 0);
+        pic.FillRect(5, 5, 10, 30, 0x00FF00);
+        settle();
+    }
+    EXPECT_EQ(paints.of(pic.widget()), 0);
+    pic.PSet(20, 20, 0xFFFFFF);
+    settle();
+    EXPECT_EQ(paints.of(pic.widget()), 1);
+    EXPECT_EQ(pic.Point(20, 20), 0xFFFFFF);
+}
+
+TEST_F(RepaintTest, AKnobAtRestNeitherPaintsNorAnnounces) {
+    KnobCtrl knb{&frm};
+    knb.Move(1500, 900, 615, 990);
+    int announced = 0;
+    knb.onValueChanged = [&](short) { ++announced; };
+    knb.value(60);
+    settle();
+    announced = 0;
+    PaintCounter paints;
+    for (int i = 0; i < 50; ++i) tk::doEvents();
+    EXPECT_EQ(paints.of(knb.face().widget()), 0);
+    EXPECT_EQ(announced, 0);
+}
+
+TEST_F(RepaintTest, EveryQuickPressReachesThePressHandlerAndADoubleClickStillCounts) {
+    int presses = 0, releases = 0, doubles = 0;
+    img.onMouseDown = [&](int, int, float, float) { ++presses; };
+    img.onMouseUp = [&](int, int, float, float) { ++releases; };
+    img.onDblClick = [&] { ++doubles; };
+    tk::sim::click(img, 2, 2);
+    tk::sim::quickClick(img, tk::vbLeftButton, 2, 2);  // reported as a double click
+    EXPECT_EQ(doubles, 1);
+    tk::sim::quickClick(img, tk::vbRightButton, 2, 2);
+    EXPECT_EQ(presses, 3);
+    EXPECT_EQ(releases, 3);
+}
+
+TEST_F(RepaintTest, AModalWindowIsModalWhileItRuns) {
+    tk::Form dlg;
+    dlg.Move(0, 0, 1500, 1500);
+    QWidget* modal = nullptr;
+    QTimer::singleShot(0, [&] {
+        modal = QApplication::activeModalWidget();
+        dlg.Unload();
+    });
+    dlg.Show(true);
+    EXPECT_EQ(modal, dlg.widget());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
