@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# The program's own cost: starts Deckmora under a virtual X server of 1024 x 768 and reads its CPU
+# time and context switches from /proc, first idle (windows up, nothing loaded), then in a second
+# run with both decks playing generated 10-minute MP3s. Prints one line per figure.
+#
+#   bench/idle_cpu.sh [build dir]        (default: build; DURATION=60 seconds per measurement)
+#
+# Aims: idle under 2 % of one core, two decks playing under 10 %. The machine's other load shows
+# in the figures: repeat a run before trusting a single one.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+build=$(cd "$build" && pwd)
+duration=${DURATION:-60}
+settle=${SETTLE:-5}
+
+if [ "${IDLE_CPU_INNER:-}" != "1" ]; then
+  exec env IDLE_CPU_INNER=1 DURATION="$duration" SETTLE="$settle" \
+    xvfb-run -a -s "-screen 0 1024x768x24 -noreset" bash "$0" "$build"
+fi
+
+program=$build/app/Deckmora
+tracks=$build/bench/bench_tracks
+[ -x "$program" ] || { echo "no $program: build first" >&2; exit 1; }
+[ -x "$tracks" ] || { echo "no $tracks: build the bench_tracks target" >&2; exit 1; }
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+  rm -f "$build"/app/trackdata/benchdeck[12]_mp3__def__*
+}
+trap cleanup EXIT
+
+hz=$(getconf CLK_TCK)
+# utime + stime of the whole process, in clock ticks.
+ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
+# Context switches of every thread alive now, voluntary and not.
+# (A thread may end while it is read.)
+switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' \
+    /proc/"$1"/task/*/status 2>/dev/null || true
+}
+now() { date +%s.%N; }
+
+# start <script or empty>: starts the program and waits for deck 1's window; sets `up` to the
+# seconds from exec to that window.
+start() {
+  local t0
+  t0=$(now)
+  if [ -n "$1" ]; then
+    DECKMORA_TEST_SCRIPT="$1" QT_QPA_PLATFORM=xcb "$program" >"$work/out.log" 2>&1 &
+  else
+    QT_QPA_PLATFORM=xcb "$program" >"$work/out.log" 2>&1 &
+  fi
+  pid=$!
+  for _ in $(seq 1 300); do
+    if xdotool search --name "^Player 1$" >/dev/null 2>&1; then break; fi
+    kill -0 "$pid" 2>/dev/null || { echo "the program ended during start-up" >&2; cat "$work/out.log" >&2; exit 1; }
+    sleep 0.02
+  done
+  up=$(awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
+}
+
+# measure <label>: CPU and context switches over DURATION seconds after SETTLE seconds.
+measure() {
+  sleep "$settle"
+  local c0 s0 t0 c1 s1 t1
+  c0=$(ticks "$pid"); s0=$(switches "$pid"); t0=$(now)
+  sleep "$duration"
+  c1=$(ticks "$pid"); s1=$(switches "$pid"); t1=$(now)
+  awk -v l="$1" -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v a="$t0" -v b="$t1" -v hz="$hz" \
+    'BEGIN { t = b - a; printf "%-34s %6.1f %% of one core, %7.0f context switches/s (%.0f s)\n", l, 100 * c / hz / t, s / t, t }'
+}
+
+stop() {
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  pid=""
+}
+
+start ""
+echo "exec to deck window shown:         ${up} s"
+measure "idle, windows up, nothing loaded:"
+stop
+
+"$tracks" "$work/benchdeck1.mp3" "$work/benchdeck2.mp3"
+cat >"$work/script" <<SCRIPT
+load 1 $work/benchdeck1.mp3
+load 2 $work/benchdeck2.mp3
+play 1
+play 2
+SCRIPT
+start "$work/script"
+measure "two decks playing 10-minute MP3s:"
+stop
