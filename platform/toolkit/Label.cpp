@@ -22,7 +22,8 @@ void Label::sizeChanged() {
     update();
 }
 
-int Label::textFlags() const {
+namespace {
+int textFlags(int alignment_, bool wordWrap_) {
     int flags = Qt::AlignTop;
     flags |= alignment_ == vbCenter         ? Qt::AlignHCenter
              : alignment_ == vbRightJustify ? Qt::AlignRight
@@ -31,26 +32,29 @@ int Label::textFlags() const {
     return flags;
 }
 
-QString Label::text() const {
-    QString t = QString::fromStdString(caption_);
+QString shownText(const std::string& caption) {
+    QString t = QString::fromStdString(caption);
     t.replace("\r\n", "\n");
     return t;
 }
+}  // namespace
 
-QFont Label::shownFont() const {
+tk::Font Label::shownFont() const {
     if (shownValid_) return shown_;
     const QRect area(0, 0, pixelWidth(), pixelHeight());
-    QFont f = toQFont(font_);
-    const QString t = text();
-    const int flags = textFlags();
-    auto fits = [&](const QFont& q) {
-        const QRect b = QFontMetrics(q).boundingRect(QRect(0, 0, area.width(), 1 << 20), flags, t);
+    tk::Font f = font_;
+    if (f.Size <= 0) f.Size = toQFont(f).pointSizeF();
+    const QString t = shownText(caption_);
+    const int flags = textFlags(alignment_, wordWrap_);
+    auto fits = [&](const tk::Font& font) {
+        const QRect b =
+            QFontMetrics(toQFont(font)).boundingRect(QRect(0, 0, area.width(), 1 << 20), flags, t);
         return b.width() <= area.width() && b.height() <= area.height() + 1;
     };
     // Smaller in quarter points, down to a size that still reads.
     constexpr double kSmallest = 4.5;
     if (!t.trimmed().isEmpty() && area.width() > 0)
-        while (!fits(f) && f.pointSizeF() - 0.25 >= kSmallest) f.setPointSizeF(f.pointSizeF() - 0.25);
+        while (!fits(f) && f.Size - 0.25 >= kSmallest) f.Size -= 0.25;
     shown_ = f;
     shownValid_ = true;
     return shown_;
@@ -96,9 +100,9 @@ void Label::setWordWrap(bool v) {
 void Label::widgetPaint(QWidget* w, const QRegion&) {
     QPainter p(w);
     if (backStyle_ != vbTransparent) p.fillRect(w->rect(), toQColor(backColor_));
-    p.setFont(shownFont());
+    p.setFont(toQFont(shownFont()));
     p.setPen(toQColor(foreColor_));
-    p.drawText(w->rect(), textFlags(), text());
+    p.drawText(w->rect(), textFlags(alignment_, wordWrap_), shownText(caption_));
 }
 
 void Label::widgetMouseDown(int b, int s, double x, double y) {

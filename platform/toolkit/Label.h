@@ -5,7 +5,6 @@
 //   lblText.Caption("Deckmora 1.0");
 //   lblText.setAlignment(tk::vbCenter);
 //   lblText.setBackStyle(tk::vbTransparent);
-#include <QFont>
 #include <string>
 
 #include "platform/toolkit/Color.h"
@@ -38,7 +37,7 @@ class Label : public Control, public MouseEvents {
     void setWordWrap(bool v);
     // The font the caption is drawn in: Font, made smaller where the caption would not fit the
     // label in it, so that the text always shows whole.
-    QFont shownFont() const;
+    tk::Font shownFont() const;
 
     void widgetPaint(QWidget* w, const QRegion& region) override;
     void widgetMouseDown(int button, int shift, double x, double y) override;
@@ -51,8 +50,6 @@ class Label : public Control, public MouseEvents {
 
   private:
     void update();
-    int textFlags() const;
-    QString text() const;
 
     std::string caption_;
     int alignment_ = vbLeftJustify;
@@ -61,7 +58,7 @@ class Label : public Control, public MouseEvents {
     Color foreColor_ = kButtonText;
     tk::Font font_;
     bool wordWrap_ = true;
-    mutable QFont shown_;
+    mutable tk::Font shown_;
     mutable bool shownValid_ = false;
 };
 

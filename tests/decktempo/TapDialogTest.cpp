@@ -1,6 +1,7 @@
 // The tap-tempo dialog's arithmetic on a stopwatch the test moves by hand.
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 #include "TempoFixture.h"

@@ -56,7 +56,8 @@ class CaptionFitTest : public testwin::WindowSetTest {
                 if (t.trimmed().isEmpty()) continue;
                 int flags = Qt::AlignTop | Qt::AlignLeft;
                 if (l->WordWrap()) flags |= Qt::TextWordWrap;
-                const QRect text = QFontMetrics(l->shownFont()).boundingRect(w->rect(), flags, t);
+                const QRect text =
+                    QFontMetrics(tk::toQFont(l->shownFont())).boundingRect(w->rect(), flags, t);
                 const bool fits = text.width() <= w->width() && text.height() <= vis.height() + 1 &&
                                   vis.width() >= std::min(w->width(), text.width()) && vis.top() <= 0;
                 EXPECT_TRUE(fits) << "label \"" << l->Caption() << "\" needs " << text.width() << "x"

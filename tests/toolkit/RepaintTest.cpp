@@ -92,7 +92,7 @@ TEST_F(RepaintTest, ACaptionTooLongForItsLabelIsShrunkUntilItFits) {
     for (const Case& c : cases) {
         lbl.setWordWrap(c.wrap);
         lbl.Caption(c.caption);
-        const QFont f = lbl.shownFont();
+        const QFont f = tk::toQFont(lbl.shownFont());
         EXPECT_EQ(f.pointSizeF() < lbl.Font().Size, c.shrinks) << c.caption;
         const int flags = Qt::AlignTop | (c.wrap ? Qt::TextWordWrap : 0);
         const QRect text =
