@@ -3,6 +3,7 @@
 # from valid files and runs the targets for a set time each, a few at a time and niced.
 #   fuzz/run.sh <seconds> [target ...]        (default: every target)
 #   FUZZ_PARALLEL=3                            targets running at once
+#   FUZZ_JOBS=4                                build jobs
 # Not part of CI. Corpora grow in fuzz/corpus/<target>/, crash inputs land in
 # fuzz/crashes/<target>/, each run's output in fuzz/logs/<target>.log; a summary is printed at the end.
 set -euo pipefail
@@ -15,9 +16,13 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 parallel=${FUZZ_PARALLEL:-3}
 
-CC=clang CXX=clang++ cmake -S "$here" -B "$out" -G Ninja >/dev/null
-nice cmake --build "$out" -j "$(nproc)" --target make_seeds "${targets[@]}" >/dev/null
 mkdir -p "$here/corpus" "$here/crashes" "$here/logs"
+CC=clang CXX=clang++ cmake -S "$here" -B "$out" -G Ninja >/dev/null
+if ! nice cmake --build "$out" -j "${FUZZ_JOBS:-4}" --target make_seeds "${targets[@]}" >"$here/logs/build.log" 2>&1; then
+    tail -20 "$here/logs/build.log"
+    echo "the fuzz targets did not build (fuzz/logs/build.log)"
+    exit 1
+fi
 "$out/make_seeds" "$here/corpus"
 
 run_one() {

@@ -6,7 +6,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${DECKMORA_JOBS:-$(nproc)}  # fewer when the machine is shared
 passes=("$@")
 [ ${#passes[@]} -eq 0 ] && passes=(asan tsan)
 export QT_QPA_PLATFORM=offscreen

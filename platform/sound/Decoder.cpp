@@ -63,6 +63,8 @@ const char* refusalText(OpenRefusal why) {
             return "not the format its name says";
         case OpenRefusal::Channels:
             return "more than two channels";
+        case OpenRefusal::Streams:
+            return "more than one stream in the file";
         case OpenRefusal::Damaged:
             return "damaged file";
     }

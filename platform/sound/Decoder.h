@@ -21,6 +21,7 @@ enum class OpenRefusal {
     NotAudio,     // the name is not one of .wav, .mp3, .mp2, .ogg
     WrongFormat,  // the bytes are not the format the name says
     Channels,     // a WAV with more than two channels
+    Streams,      // an Ogg file of more than one logical stream (chained or multiplexed)
     Damaged,      // the format's header or first audio does not decode, or it holds no audio
 };
 // A short text for the user ("damaged file"), empty for None.

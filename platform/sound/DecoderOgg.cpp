@@ -1,15 +1,119 @@
 // Ogg Vorbis through libvorbisfile. The length is the last page's sample position, which for a file
 // cut short is the last whole page's: what the file really holds. A failed open releases
 // everything the library took.
+//
+// Only a file of one logical stream is handed to the library: a chained or multiplexed file is
+// refused after a walk over its pages, because the library keeps memory when a later link's
+// headers do not decode, and a DJ's file of several streams is rare enough to refuse with a word.
 #include <vorbis/vorbisfile.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/sound/Decoder.h"
 
 namespace snd {
 
 namespace {
+
+// The page checksum: CRC-32 with the polynomial 0x04C11DB7, not reflected, starting from 0.
+const std::array<uint32_t, 256>& crcTable() {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i << 24;
+            for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+            t[i] = r;
+        }
+        return t;
+    }();
+    return table;
+}
+
+uint32_t le32(const unsigned char* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
+
+struct Page {
+    uint32_t serial = 0;
+    bool first = false;  // begins a logical stream
+};
+
+// Whether a whole page with a sound checksum starts at p (n bytes from there to the end of what
+// is read), as the library's page reader would take it.
+bool pageAt(const unsigned char* p, size_t n, Page* page) {
+    constexpr size_t kHeader = 27;
+    if (n < kHeader || std::memcmp(p, "OggS", 4) != 0) return false;
+    const size_t header = kHeader + p[26];
+    if (n < header) return false;
+    size_t body = 0;
+    for (size_t i = kHeader; i < header; ++i) body += p[i];
+    if (n < header + body) return false;
+    const auto& table = crcTable();
+    uint32_t crc = 0;
+    for (size_t i = 0; i < header + body; ++i) {
+        const unsigned char byte = (i >= 22 && i < 26) ? 0 : p[i];  // the checksum counts as zero
+        crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+    }
+    if (crc != le32(p + 22)) return false;
+    page->serial = le32(p + 14);
+    page->first = (p[5] & 0x02) != 0;
+    return true;
+}
+
+enum class Streams { One, Several, Damaged };
+
+// Looks at every place in the file where a page could start, not only where one page follows
+// another, since the library also seeks into the middle of a file and takes the first page it
+// finds there. One stream: the file begins with the first page of a stream, and every page after
+// it has that stream's serial number and begins nothing. Leaves the file at its start.
+Streams countStreams(FILE* f) {
+    constexpr size_t kLargestPage = 27 + 255 + 255 * 255;
+    constexpr size_t kChunk = size_t{1} << 20;
+    std::vector<unsigned char> buf(kChunk + kLargestPage);
+    size_t len = 0, at = 0;
+    int64_t base = 0;  // the file offset of buf[0]
+    bool end = false, seen = false;
+    uint32_t serial = 0;
+    std::rewind(f);
+    for (;;) {
+        // Keep the largest page's worth of bytes after `at` in the buffer until the file ends.
+        if (!end && len - at < kLargestPage) {
+            std::memmove(buf.data(), buf.data() + at, len - at);
+            base += static_cast<int64_t>(at);
+            len -= at;
+            at = 0;
+            const size_t want = buf.size() - len;
+            const size_t got = std::fread(buf.data() + len, 1, want, f);
+            len += got;
+            if (got < want) end = true;
+        }
+        const void* hit = len - at >= 4 ? memmem(buf.data() + at, len - at, "OggS", 4) : nullptr;
+        if (!hit) {
+            if (end) break;
+            at = len - 3;
+            continue;
+        }
+        at = static_cast<size_t>(static_cast<const unsigned char*>(hit) - buf.data());
+        if (!end && len - at < kLargestPage) continue;
+        Page page;
+        if (pageAt(buf.data() + at, len - at, &page)) {
+            if (!seen) {
+                if (base + static_cast<int64_t>(at) != 0 || !page.first) return Streams::Damaged;
+                seen = true;
+                serial = page.serial;
+            } else if (page.serial != serial || page.first) {
+                return Streams::Several;
+            }
+        }
+        ++at;
+    }
+    std::rewind(f);
+    return seen ? Streams::One : Streams::Damaged;
+}
 
 class OggDecoder final : public Decoder {
   public:
@@ -65,6 +169,11 @@ std::unique_ptr<Decoder> openOggDecoder(const std::string& path, OpenRefusal* wh
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         *why = OpenRefusal::NoFile;
+        return nullptr;
+    }
+    if (const Streams streams = countStreams(f); streams != Streams::One) {
+        std::fclose(f);
+        if (streams == Streams::Several) *why = OpenRefusal::Streams;
         return nullptr;
     }
     auto dec = std::make_unique<OggDecoder>();

@@ -159,18 +159,64 @@ TEST_F(ManualEngineTest, WavChunkClaimingGigabytesGivesTheTrueLength) {
     EXPECT_EQ(e.Stream_GetLengthMs(s), 1000);
 }
 
-// Opening a damaged Ogg file keeps nothing: a thousand failed opens leave the heap as it was.
+// The bytes of an Ogg file's first page.
+size_t firstPageSize(const std::string& ogg) {
+    const size_t segments = static_cast<unsigned char>(ogg.at(26));
+    size_t body = 0;
+    for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(ogg.at(27 + i));
+    return 27 + segments + body;
+}
+
+// Opening a damaged Ogg file keeps nothing: a thousand failed opens leave the heap as it was. The
+// chain whose second link has only its first page is the case where the Ogg library itself keeps
+// memory, unless the file is refused before it gets there.
 TEST_F(ManualEngineTest, FailedOggOpensKeepNoMemory) {
     auto& e = makeEngine();
     const std::string ogg = readAll(writeTone(dir.file("tone.ogg"), {.seconds = 1.0}, Format::Ogg));
+    const std::string other = readAll(writeTone(dir.file("other.ogg"), {.seconds = 1.0}, Format::Ogg));
     std::string garbage = ogg;
     for (size_t i = 200; i < garbage.size(); ++i) garbage[i] = static_cast<char>(i * 7919);
-    const std::string paths[] = {writeBytes(dir.file("headers cut.ogg"), ogg.substr(0, 1000)),
-                                 writeBytes(dir.file("garbage.ogg"), garbage)};
+    const std::string paths[] = {
+        writeBytes(dir.file("headers cut.ogg"), ogg.substr(0, 1000)),
+        writeBytes(dir.file("garbage.ogg"), garbage),
+        writeBytes(dir.file("link cut.ogg"), ogg + other.substr(0, firstPageSize(other)))};
     for (const std::string& path : paths) ASSERT_EQ(e.Stream_Open(path, kOutputMode, -1, 0), 0) << path;
     const size_t before = mallinfo2().uordblks;
     for (int i = 0; i < 500; ++i)
         for (const std::string& path : paths) e.Stream_Open(path, kOutputMode, -1, 0);
     const size_t after = mallinfo2().uordblks;
-    EXPECT_LT(after > before ? after - before : 0, 64u * 1024u);
+    EXPECT_LT(after > before ? after - before : 0, 2u * 1024u);
+}
+
+// Only an Ogg file of one logical stream opens: chained files and files with a page of another
+// stream anywhere in them are refused, with or without damage. A single stream opens whatever its
+// serial number, and with bytes after it that only look like a page.
+TEST_F(ManualEngineTest, OggFilesOfSeveralStreamsAreRefused) {
+    auto& e = makeEngine();
+    const std::string a = readAll(writeTone(dir.file("a.ogg"), {.seconds = 1.0}, Format::Ogg));
+    const std::string b = readAll(writeTone(dir.file("b.ogg"), {.seconds = 1.0}, Format::Ogg));
+    ASSERT_NE(a.substr(14, 4), b.substr(14, 4)) << "the two fixtures need their own serial numbers";
+    const size_t last = a.rfind("OggS");  // where the last page begins
+    const std::string fakePage = "OggS" + std::string(60, '\x01');
+    struct Case {
+        std::string name, bytes, why;
+    };
+    const Case cases[] = {
+        {"chain.ogg", a + b, "more than one stream in the file"},
+        {"chain cut.ogg", a + b.substr(0, firstPageSize(b)), "more than one stream in the file"},
+        {"hidden page.ogg", a.substr(0, last) + b.substr(0, firstPageSize(b)) + a.substr(last),
+         "more than one stream in the file"},
+        {"fake page.ogg", a + fakePage, ""},
+        {"first page damaged.ogg", a.substr(0, 30) + "x" + a.substr(31), "damaged file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int s = e.Stream_Open(writeBytes(dir.file(c.name), c.bytes), kOutputMode, -1, 0);
+        EXPECT_EQ(e.lastOpenRefusal(), c.why);
+        EXPECT_EQ(s != 0, c.why.empty());
+        if (s) {
+            EXPECT_NEAR(e.Stream_GetLengthMs(s), 1000, 30);
+            e.Stream_Close(s);
+        }
+    }
 }
