@@ -21,7 +21,7 @@ for pass in "${passes[@]}"; do
               export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ;;
         *) echo "unknown pass $pass"; exit 2 ;;
     esac
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKMORA_SANITIZE=$san \
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKMORA_SANITIZE=$san -DDECKMORA_WERROR=ON \
           -DDECKMORA_BENCH=OFF >/dev/null
     if ! nice cmake --build "$dir" -j "$jobs" >"$dir.log" 2>&1; then
         summary+=("$pass: build failed (see $dir.log)")

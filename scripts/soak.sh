@@ -4,6 +4,8 @@
 # capture file (DECKMORA_AUDIO_CAPTURE), which is searched for silent gaps afterwards. Prints the
 # device underruns, the silent gaps and the program's memory at the start and at the end.
 #   scripts/soak.sh [seconds]        (needs build/app from ./run.sh or ./test.sh; not part of CI)
+#   SOAK_BUSY_NICE=10                 the busy loops' niceness (default 0), on a machine shared
+#                                     with other work
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -46,7 +48,7 @@ pids+=($!)
 sleep 1
 
 for ((c = 0; c < $(nproc); c++)); do
-    bash -c 'while :; do :; done' &
+    nice -n "${SOAK_BUSY_NICE:-0}" bash -c 'while :; do :; done' &
     pids+=($!)
 done
 
@@ -63,7 +65,7 @@ for _ in $(seq 1 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; do
 if kill -0 "$program" 2>/dev/null; then echo "the program did not end by its exit"; fi
 wait "$program" || echo "the program ended with status $?"
 
-echo "soak: $seconds s, $(nproc) busy loops"
+echo "soak: $seconds s, $(nproc) busy loops at niceness ${SOAK_BUSY_NICE:-0}, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 echo "memory: $start_rss at the start, $end_rss at the end"
 if [ -f "$work/underruns" ]; then
     echo "underruns per device: $(sed -n 1p "$work/underruns") at the start, $(sed -n 2p "$work/underruns") at the end"

@@ -49,6 +49,17 @@ bool otherContainer(const std::string& h) {
 
 }  // namespace
 
+bool identityOf(FILE* f, FileIdentity* id) {
+    struct stat st {};
+    if (!f || ::fstat(fileno(f), &st) != 0) return false;
+    id->device = st.st_dev;
+    id->inode = st.st_ino;
+    id->size = st.st_size;
+    id->modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    id->changedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
 const char* refusalText(OpenRefusal why) {
     switch (why) {
         case OpenRefusal::None:

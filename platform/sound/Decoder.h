@@ -8,6 +8,7 @@
 // Only the reader thread calls read and seek after the open; a decoder is used by one thread at a
 // time.
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,17 @@ class Decoder {
 std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why);
 
 // Inside the decoders.
+
+// Who a file is, for a walk kept from an earlier open: the same identity means the same bytes
+// (the device, the inode, the size and the times of the last change to its data and to its entry).
+struct FileIdentity {
+    uint64_t device = 0, inode = 0;
+    int64_t size = 0, modifiedNs = 0, changedNs = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of an open file; false when it cannot be told.
+bool identityOf(FILE* f, FileIdentity* id);
+
 std::unique_ptr<Decoder> openWavDecoder(const std::string& path, OpenRefusal* why);
 std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why);
 std::unique_ptr<Decoder> openOggDecoder(const std::string& path, OpenRefusal* why);

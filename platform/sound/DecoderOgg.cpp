@@ -5,12 +5,17 @@
 // Only a file of one logical stream is handed to the library: a chained or multiplexed file is
 // refused after a walk over its pages, because the library keeps memory when a later link's
 // headers do not decode, and a DJ's file of several streams is rare enough to refuse with a word.
+// The walk reads the whole file, so the answers for the last few files are kept and a file is not
+// walked again while it is unchanged: a deck load opens the same file four times.
 #include <vorbis/vorbisfile.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/sound/Decoder.h"
@@ -42,11 +47,19 @@ struct Page {
     bool first = false;  // begins a logical stream
 };
 
-// Whether a whole page with a sound checksum starts at p (n bytes from there to the end of what
-// is read), as the library's page reader would take it.
-bool pageAt(const unsigned char* p, size_t n, Page* page) {
+// The serial number and flags of a page header starting at p (n bytes from there to the end of
+// what is read), whether or not the page is whole.
+bool pageHeaderAt(const unsigned char* p, size_t n, Page* page) {
+    if (n < 27 || std::memcmp(p, "OggS", 4) != 0) return false;
+    page->serial = le32(p + 14);
+    page->first = (p[5] & 0x02) != 0;
+    return true;
+}
+
+// Whether the page whose header starts at p is whole and its checksum holds, as the library's
+// page reader takes a page.
+bool wholePageAt(const unsigned char* p, size_t n) {
     constexpr size_t kHeader = 27;
-    if (n < kHeader || std::memcmp(p, "OggS", 4) != 0) return false;
     const size_t header = kHeader + p[26];
     if (n < header) return false;
     size_t body = 0;
@@ -58,10 +71,7 @@ bool pageAt(const unsigned char* p, size_t n, Page* page) {
         const unsigned char byte = (i >= 22 && i < 26) ? 0 : p[i];  // the checksum counts as zero
         crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
     }
-    if (crc != le32(p + 22)) return false;
-    page->serial = le32(p + 14);
-    page->first = (p[5] & 0x02) != 0;
-    return true;
+    return crc == le32(p + 22);
 }
 
 enum class Streams { One, Several, Damaged };
@@ -99,8 +109,11 @@ Streams countStreams(FILE* f) {
         }
         at = static_cast<size_t>(static_cast<const unsigned char*>(hit) - buf.data());
         if (!end && len - at < kLargestPage) continue;
+        // Only a page that would change the answer needs its checksum: a page of the stream that
+        // begins nothing is the same answer whether the library takes it or not.
         Page page;
-        if (pageAt(buf.data() + at, len - at, &page)) {
+        if (pageHeaderAt(buf.data() + at, len - at, &page) &&
+            (!seen || page.serial != serial || page.first) && wholePageAt(buf.data() + at, len - at)) {
             if (!seen) {
                 if (base + static_cast<int64_t>(at) != 0 || !page.first) return Streams::Damaged;
                 seen = true;
@@ -162,6 +175,26 @@ class OggDecoder final : public Decoder {
     bool m_done = false;
 };
 
+// The answers for the last few files walked, the newest first.
+std::mutex walkedLock;
+std::deque<std::pair<FileIdentity, Streams>> walked;
+constexpr size_t kWalkedKept = 4;
+
+Streams countStreamsOnce(FILE* f) {
+    FileIdentity file;
+    if (!identityOf(f, &file)) return countStreams(f);
+    {
+        std::lock_guard<std::mutex> lock(walkedLock);
+        for (const auto& [id, streams] : walked)
+            if (id == file) return streams;
+    }
+    const Streams streams = countStreams(f);
+    std::lock_guard<std::mutex> lock(walkedLock);
+    walked.emplace_front(file, streams);
+    if (walked.size() > kWalkedKept) walked.pop_back();
+    return streams;
+}
+
 }  // namespace
 
 std::unique_ptr<Decoder> openOggDecoder(const std::string& path, OpenRefusal* why) {
@@ -171,7 +204,7 @@ std::unique_ptr<Decoder> openOggDecoder(const std::string& path, OpenRefusal* wh
         *why = OpenRefusal::NoFile;
         return nullptr;
     }
-    if (const Streams streams = countStreams(f); streams != Streams::One) {
+    if (const Streams streams = countStreamsOnce(f); streams != Streams::One) {
         std::fclose(f);
         if (streams == Streams::Several) *why = OpenRefusal::Streams;
         return nullptr;

@@ -3,9 +3,11 @@
 #include <malloc.h>
 #include <sndfile.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 
+#include "platform/sound/Decoder.h"
 #include "sound/ManualEngine.h"
 
 using namespace soundtest;
@@ -219,4 +221,42 @@ TEST_F(ManualEngineTest, OggFilesOfSeveralStreamsAreRefused) {
             e.Stream_Close(s);
         }
     }
+}
+
+// The second open of an MP3 takes the first one's walk: the same length and, after a far seek,
+// the same samples. Other audio written in the file's place, as long, is walked again: its far
+// seek gives what playing it from the start gives there.
+TEST_F(ManualEngineTest, Mp3WalkIsSharedOnlyWithTheSameFile) {
+    const std::string path = dir.file("walked.mp3");
+    writeTone(path, {.seconds = 6.0, .hz = 440}, Format::Mp3);
+    constexpr int64_t kFar = 5 * 44100;
+    constexpr long kBlock = 4096;
+    // As the stream seeks: from the decoder's preroll before the place, what it gives then dropped.
+    auto afterSeek = [&](snd::Decoder& d) {
+        const long preroll = static_cast<long>(d.seekPreroll());
+        std::vector<float> v(2 * (preroll + kBlock));
+        EXPECT_TRUE(d.seek(kFar - preroll));
+        EXPECT_EQ(d.read(v.data(), preroll + kBlock), preroll + kBlock);
+        return std::vector<float>(v.begin() + 2 * preroll, v.end());
+    };
+    snd::OpenRefusal why{};
+    const auto walked = snd::openDecoder(path, &why);
+    const auto shared = snd::openDecoder(path, &why);
+    ASSERT_TRUE(walked && shared);
+    EXPECT_EQ(shared->frames(), walked->frames());
+    EXPECT_EQ(afterSeek(*walked), afterSeek(*shared));
+
+    writeBytes(path, readAll(writeTone(dir.file("other.mp3"),
+                                       {.seconds = 6.0, .hz = 3000, .amplitude = 0.9, .silentUntilMs = 2500},
+                                       Format::Mp3)));
+    const auto rewritten = snd::openDecoder(path, &why);
+    const auto fromStart = snd::openDecoder(path, &why);
+    ASSERT_TRUE(rewritten && fromStart);
+    std::vector<float> played(2 * (kFar + kBlock));
+    ASSERT_EQ(fromStart->read(played.data(), kFar + kBlock), kFar + kBlock);
+    const std::vector<float> seeked = afterSeek(*rewritten);
+    double most = 0;
+    for (size_t i = 0; i < seeked.size(); ++i)
+        most = std::max(most, static_cast<double>(std::fabs(seeked[i] - played[2 * kFar + i])));
+    EXPECT_LT(most, 0.01);
 }
