@@ -254,6 +254,8 @@ class frmPlayer : public tk::Form {
     void tmrBreak_Timer();
     void tmrScan_Timer();
     void tmrCueOut_Timer();
+    // Starts the resting automation timer again (a start, a slider release).
+    void wakeAutomation();
     void tmrBPM_Timer();
     void tmrSpec_Timer();
     void tmrWaveForm_Timer();

@@ -1,6 +1,8 @@
 // The deck's automation, on its 1 ms timer: the cue-out trigger that starts the other deck, the
 // effects taken off near the end of the track, the end of the track, the hand-over in automatic
-// mixing when no cue-out point is set, and the pitch slider's return to its anchor.
+// mixing when no cue-out point is set, and the pitch slider's return to its anchor. With the deck
+// not playing and no slider release to answer, a tick has nothing to do: the timer then rests until
+// a start or a release wakes it (wakeAutomation), so a deck at rest costs no wake-ups.
 #include "deck/frmPlayer.h"
 #include "mainwindow/Windows.h"
 #include "mixer/frmMixer.h"
@@ -95,4 +97,10 @@ void frmPlayer::tmrCueOut_Timer() {
         if (nPitchAnchor != -1) sldPitch.setValue(nPitchAnchor);
         resetPitch = false;
     }
+
+    if (!isPlaying && !resetPitch) tmrCueOut.setEnabled(false);
+}
+
+void frmPlayer::wakeAutomation() {
+    if (!tmrCueOut.Enabled()) tmrCueOut.setEnabled(true);
 }

@@ -31,6 +31,7 @@ void frmPlayer::sldPitch_valueChanged() {
 
 void frmPlayer::sldPitch_MouseUp() {
     resetPitch = true;
+    wakeAutomation();
 }
 
 // At the slider's end the slider refuses the step, and the rest of the press is skipped.

@@ -52,6 +52,7 @@ void frmPlayer::playPause() {
     tmrWaveUpdate.setEnabled(true);
     tmrPosition.setEnabled(true);
     isPlaying = true;
+    wakeAutomation();
     showPicture(butImgPlay, "\\images\\PlayPauseOn.Bmp");
     if (chkEstimateBPM.Value() != 0) setBpmDsp();
 }

@@ -2,6 +2,7 @@
 // mark and the anchor's snap-back.
 #include "DeckFixture.h"
 #include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Simulate.h"
 
@@ -172,6 +173,31 @@ TEST_F(PitchTest, AnchorPullsTheReleasedSliderBack) {
     d.sldPitch.onMouseUp(0);
     d.tmrCueOut.Tick();
     EXPECT_EQ(d.sldPitch.value(), 60);
+}
+
+// The automation timer rests while the deck neither plays nor has a release to answer, and a start
+// or a release sets it going again on its own.
+TEST_F(PitchTest, AutomationTimerRestsUntilAStartOrARelease) {
+    frmPlayer& d = deck1();
+    d.tmrCueOut.Tick();
+    EXPECT_FALSE(d.tmrCueOut.isRunning());
+
+    d.sldPitch.setValue(20);
+    click(d.lblAnchorPitch);
+    d.sldPitch.setValue(60);
+    d.sldPitch.onMouseUp(0);
+    EXPECT_TRUE(d.tmrCueOut.isRunning());
+    for (int i = 0; i < 100 && d.resetPitch; ++i) tk::pauseWithEvents(5);
+    EXPECT_EQ(d.sldPitch.value(), 20);
+    EXPECT_FALSE(d.tmrCueOut.isRunning());
+
+    d.playPause();
+    EXPECT_TRUE(d.tmrCueOut.isRunning());
+    d.tmrCueOut.Tick();
+    EXPECT_TRUE(d.tmrCueOut.isRunning());
+    d.playPause();
+    d.tmrCueOut.Tick();
+    EXPECT_FALSE(d.tmrCueOut.isRunning());
 }
 
 // Without a track the labels still follow the slider.
