@@ -339,6 +339,14 @@ class frmPlayer : public tk::Form {
     std::array<float, 512> specValues{};
     std::array<float, kSpecBars> specBar{}, specFall{}, specPeak{};
     std::array<std::int16_t, kSpecBars> specHold{};
+    // What the spectrum shows: a tick that would draw the same leaves the picture alone.
+    struct SpecFrame {
+        double w = -1, b = -1;
+        std::array<int, kSpecBars> top{}, peakY{}, peakY2{};
+        std::array<tk::Color, kSpecBars> peakColor{};
+        bool operator==(const SpecFrame&) const = default;
+    };
+    SpecFrame specShown;
 
     // Effects rack (frmPlayerFx.cpp).
     void connectFxEvents();

@@ -82,9 +82,10 @@ void frmPlayer::drawSpectrum() {
     // Every second bin, raised towards the high end so the treble shows as well as the bass.
     for (int k = 0; k < kSpecBars; ++k) specBar[k] = specValues[2 * k] * (1 + 2 * k / 42.0f);
 
-    const double w = picSpec.ScaleWidth();
-    const double b = picSpec.ScaleHeight();
-    picSpec.FillRect(0, 0, tk::R(w), tk::R(b), brushBlack);
+    SpecFrame f;
+    f.w = picSpec.ScaleWidth();
+    f.b = picSpec.ScaleHeight();
+    const double b = f.b;
     for (int i = 0; i < kSpecBars; ++i) {
         if (specHold[i] < kPeakHoldTicks)
             ++specHold[i];
@@ -97,15 +98,20 @@ void frmPlayer::drawSpectrum() {
         specFall[i] *= kBarFall;
         if (specBar[i] > specFall[i]) specFall[i] = specBar[i];
 
-        picSpec.FillRect(4 * i + 1, tk::R(b - specFall[i] * b), 4 * i + 4, tk::R(b), brushPosition);
-        const tk::Color peak = specPeak[i] >= 0.5f   ? kPeakRed
-                               : specPeak[i] >= 0.3f ? kPeakOrange
-                                                     : kPeakGreen;
-        const int y = tk::R(b - specPeak[i] * b);
-        const int y2 = tk::R(b - specPeak[i] * b + 1);
+        f.top[i] = tk::R(b - specFall[i] * b);
+        f.peakColor[i] = specPeak[i] >= 0.5f ? kPeakRed : specPeak[i] >= 0.3f ? kPeakOrange : kPeakGreen;
+        f.peakY[i] = tk::R(b - specPeak[i] * b);
+        f.peakY2[i] = tk::R(b - specPeak[i] * b + 1);
+    }
+    if (f == specShown) return;
+    specShown = f;
+
+    picSpec.FillRect(0, 0, tk::R(f.w), tk::R(b), brushBlack);
+    for (int i = 0; i < kSpecBars; ++i) {
+        picSpec.FillRect(4 * i + 1, f.top[i], 4 * i + 4, tk::R(b), brushPosition);
         for (int x = 4 * i + 1; x <= 4 * i + 3; ++x) {
-            picSpec.PSet(x, y, peak);
-            picSpec.PSet(x, y2, peak);
+            picSpec.PSet(x, f.peakY[i], f.peakColor[i]);
+            picSpec.PSet(x, f.peakY2[i], f.peakColor[i]);
         }
     }
     // Dark red scan lines, brighter towards the bottom, across the bars.

@@ -143,6 +143,17 @@ class frmMixer : public tk::Form {
         int peakHold = 0;    // ticks the peak has stayed
     };
     std::array<Meter, 4> meters{};  // L1, R1, L2, R2
+    // What the meters show: a tick that would draw the same leaves both pictures alone.
+    struct LevelsFrame {
+        double H = -1, W = -1, mh = -1, mw = -1;
+        std::array<int, 4> mask{}, peak{};  // -1: not drawn
+        int masterL = 0, masterR = 0;
+        tk::Color levelsBack = 0, masterBack = 0;
+        tk::Picture levels, master;
+        bool operator==(const LevelsFrame&) const = default;
+    };
+    LevelsFrame levelsShown;
+    void drawLevels(const LevelsFrame& f);
 
     // The level meters' brushes, kept for the window's life.
     tk::Color brushBlack = 0;

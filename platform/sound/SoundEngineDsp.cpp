@@ -1,4 +1,6 @@
 // Signal units, the spectrum and channel effects of SoundEngine.
+#include <algorithm>
+
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/SoundEngineImpl.h"
 
@@ -25,7 +27,11 @@ const float* SoundEngine::DSP_GetSpectrum() {
     if (!m.initialised || !m.mixer->fftUnit.active.load(std::memory_order_acquire))
         return m.silentSpectrum.data();
     m.mixer->copyFftInput(m.fftInput.data());
-    m.spectrum.compute(m.fftInput.data());
+    // Silence has an empty spectrum: an engine with nothing playing skips the transform.
+    if (std::all_of(m.fftInput.begin(), m.fftInput.end(), [](float v) { return v == 0.0f; }))
+        m.spectrum.clear();
+    else
+        m.spectrum.compute(m.fftInput.data());
     return m.spectrum.values();
 }
 

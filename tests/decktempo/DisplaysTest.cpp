@@ -95,3 +95,18 @@ TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
     for (int i = 0; i < 30; ++i) d.tmrSpec.Tick();
     EXPECT_FALSE(isPeak(d.picSpec.Point(6, peakY)));
 }
+
+// A tick that would draw the same spectrum again leaves the picture alone; a change redraws it.
+TEST_F(DisplaysTest, SpectrumDrawsOnlyWhenItChanges) {
+    frmPlayer& d = deck1();
+    d.tmrSpec.Tick();
+    d.picSpec.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
+    d.tmrSpec.Tick();
+    EXPECT_EQ(d.picSpec.Point(0, 0), tk::kWhite);
+
+    d.loadFile(writeTone("change.wav", 2, 44100, 43.06640625 * 2), true);
+    d.playPause();
+    snd::manualDevice(0).render(8820);
+    d.tmrSpec.Tick();
+    EXPECT_EQ(d.picSpec.Point(0, 0), 0);
+}

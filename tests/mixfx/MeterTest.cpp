@@ -89,6 +89,22 @@ TEST_F(MeterTest, SilenceAfterStartFallsFiveRowsATickAndTheMarkersSink) {
     EXPECT_EQ(kSegment, masterAt(5, 48));
 }
 
+// Once the meters have settled a tick draws nothing; a level that comes in draws again.
+TEST_F(MeterTest, ATickThatWouldShowTheSameDrawsNothing) {
+    ticks(200);
+    mixer->picLevels.PSet(1, 1, tk::kWhite);  // marks that only a redraw wipes
+    mixer->picMasterLevel.PSet(5, 50, tk::kWhite);
+    ticks(3);
+    EXPECT_EQ(tk::kWhite, at(1, 1));
+    EXPECT_EQ(tk::kWhite, masterAt(5, 50));
+
+    player1->playPause();
+    snd::manualDevice(0).render(4410);
+    ticks(1);
+    EXPECT_NE(tk::kWhite, at(1, 1));
+    EXPECT_NE(tk::kWhite, masterAt(5, 50));
+}
+
 TEST_F(MeterTest, ARenderedToneLightsItsDecksMetersToItsLevel) {
     ticks(200);  // the start's markers have left the meters
     player1->playPause();

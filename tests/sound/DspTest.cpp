@@ -38,7 +38,8 @@ void* muteLeft(void*, void* processed, int frames, void*) {
 
 TEST_F(ManualEngineTest, SpectrumPeakBinOfATone) {
     auto& e = makeEngine();
-    play(e, writeTone(dir.file("tone.wav"), {.seconds = 2.0, .hz = 1033.59375, .amplitude = 0.9}));
+    const int ch =
+        play(e, writeTone(dir.file("tone.wav"), {.seconds = 2.0, .hz = 1033.59375, .amplitude = 0.9}));
     render(ms(100));
     const float* off = e.DSP_GetSpectrum();
     EXPECT_EQ(*std::max_element(off, off + 512), 0.0f);  // the FFT unit starts off
@@ -51,6 +52,12 @@ TEST_F(ManualEngineTest, SpectrumPeakBinOfATone) {
     EXPECT_NEAR(sp[24], 0.9, 0.02);
     EXPECT_LT(sp[100], 0.01);
     for (int i = 0; i < 512; ++i) ASSERT_TRUE(sp[i] >= 0.0f && sp[i] <= 1.0f);
+
+    // Paused, the tone leaves nothing behind.
+    e.SetPaused(ch, true);
+    render(ms(200));
+    sp = e.DSP_GetSpectrum();
+    EXPECT_EQ(*std::max_element(sp, sp + 512), 0.0f);
 }
 
 TEST_F(ManualEngineTest, ClipAndCopyOffSilencesButUnitsLevelsAndSpectrumGoOn) {
