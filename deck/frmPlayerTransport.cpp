@@ -94,7 +94,8 @@ void frmPlayer::tmrBreak_Timer() {
     sldPitch_valueChanged();
 }
 
-// Runs whether or not the deck plays; near the start or the end the position stays.
+// Runs whether or not the deck plays; near the start or the end the position stays. With neither
+// button held a tick does nothing, so the timer rests until a press wakes it.
 void frmPlayer::tmrScan_Timer() {
     if (isRew) {
         std::int32_t t = outEngine().Stream_GetTime(nStreamA);
@@ -112,6 +113,7 @@ void frmPlayer::tmrScan_Timer() {
             seekAll(t + s);
         }
     }
+    if (!isRew && !isFF) tmrScan.setEnabled(false);
 }
 
 void frmPlayer::sldBrakeSpeed_valueChanged() {
@@ -133,6 +135,7 @@ void frmPlayer::butImgRew_MouseDown(float X, float Y) {
     showPicture(butImgRew, "\\images\\REWOn.bmp");
     isRew = true;
     nRewCount = 0;
+    if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
 void frmPlayer::butImgRew_MouseUp() {
@@ -146,6 +149,7 @@ void frmPlayer::butImgFF_MouseDown(float X, float Y) {
     showPicture(butImgFF, "\\images\\FFOn.bmp");
     isFF = true;
     nFFCount = 0;
+    if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
 void frmPlayer::butImgFF_MouseUp() {

@@ -162,6 +162,10 @@ TEST_F(TransportTest, FastForwardSpeedsUpAfterFiftySteps) {
     EXPECT_EQ(d.butImgFF.Picture(), image("FF.bmp"));
     d.tmrScan.Tick();
     EXPECT_EQ(times1()[0], 11800);
+    // With neither button held the scan timer rests until the next press.
+    EXPECT_FALSE(d.tmrScan.isRunning());
+    press(d.butImgRew);
+    EXPECT_TRUE(d.tmrScan.isRunning());
 }
 
 TEST_F(TransportTest, ScanStopsNearTheEnds) {
