@@ -6,11 +6,16 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionComboBox>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "mainwindow/WindowSetFixture.h"
+#include "mainwindow/frmSearch.h"
+#include "mainwindow/frmSettings.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/Label.h"
@@ -70,6 +75,18 @@ class CaptionFitTest : public testwin::WindowSetTest {
                 EXPECT_LE(tk::detail::captionWidth(b), vis.width())
                     << "\"" << b->text().toStdString() << "\" (" << where(w) << ")";
                 ++checked;
+            } else if (auto* p = qobject_cast<QPushButton*>(w); p && !p->text().isEmpty()) {
+                // A push button draws its caption inside its frame.
+                QStyleOptionButton opt;
+                opt.initFrom(p);
+                opt.rect = vis;
+                const QRect inside = p->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, p);
+                const QSize text = p->fontMetrics().size(Qt::TextShowMnemonic, p->text());
+                EXPECT_TRUE(text.width() <= inside.width() && text.height() <= inside.height())
+                    << "button \"" << p->text().toStdString() << "\" needs " << text.width() << "x"
+                    << text.height() << ", has " << inside.width() << "x" << inside.height() << " ("
+                    << where(w) << ")";
+                ++checked;
             } else if (auto* c = qobject_cast<QComboBox*>(w)) {
                 // The closed list shows its chosen entry; the open list every entry.
                 int widest = 0;
@@ -114,6 +131,31 @@ TEST_F(CaptionFitTest, EveryCaptionOfTheWindowsAndEveryDeckPageIsWhole) {
         tk::doEvents();
         expectCaptionsWhole();
     }
+}
+
+TEST_F(CaptionFitTest, EveryCaptionOfTheSearchAndSettingsDialogsIsWhole) {
+    startUp();
+    // A search that found files, so that the counts show what a search leaves in them.
+    const std::string tree = appDir() + "/searched";
+    for (const char* f : {"/a/one.mp3", "/b/two.ogg"}) {
+        std::filesystem::create_directories(std::filesystem::path(tree + f).parent_path());
+        std::ofstream(tree + f) << std::string(123456, 'x');
+    }
+    frmSearch& search = main->searchDialog();
+    search.Show();
+    search.lblStartdir.Caption(tree);
+    search.cmdSearch.Click();
+    ASSERT_EQ(2, search.lvGrid.ListCount());
+    main->settingsDialog().Show();
+    tk::doEvents();
+    expectCaptionsWhole();
+    // The captions of the counts end before the counts begin, each at the place its count leaves.
+    for (auto [caption, count] : {std::pair{&search.lblSearched, &search.lbldirCount},
+                                  std::pair{&search.lblfound, &search.lblfoundCount}}) {
+        EXPECT_LE(caption->Left() + caption->Width(), count->Left()) << caption->Caption();
+        EXPECT_GE(caption->Left() + caption->Width(), count->Left() - 60) << caption->Caption();
+    }
+    EXPECT_LE(search.lbldirCount.Left() + search.lbldirCount.Width(), search.lblfound.Left());
 }
 
 }  // namespace
