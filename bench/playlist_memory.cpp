@@ -13,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "bench/ProcStatus.h"
 #include "foundation/AppPath.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
@@ -20,13 +21,7 @@
 #include "platform/toolkit/AppFolder.h"
 
 namespace {
-long statusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
+using bench::statusKb;
 
 void writeRandom(const std::string& path, std::size_t bytes) {
     std::mt19937 gen(7);

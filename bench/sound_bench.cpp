@@ -145,17 +145,11 @@ void BM_MixPitch108WithRack(benchmark::State& s) {
 BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
 
-// Largest component outside the tone, relative to the tone, from a long windowed transform.
-double spurDb(const std::vector<float>& x, double toneHz) {
-    const int n = 1 << 16;
-    std::vector<std::complex<double>> a(n);
+// In place, the discrete transform of a (its size a power of two): bit-reversed order, then
+// radix-2 butterflies.
+void transform(std::vector<std::complex<double>>& a) {
+    const int n = static_cast<int>(a.size());
     const double pi = std::acos(-1.0);
-    for (int i = 0; i < n; ++i) {
-        // 4-term Blackman-Harris: side lobes below -92 dB.
-        double w = 0.35875 - 0.48829 * std::cos(2 * pi * i / n) + 0.14128 * std::cos(4 * pi * i / n) -
-                   0.01168 * std::cos(6 * pi * i / n);
-        a[i] = x[i] * w;
-    }
     for (int i = 1, j = 0; i < n; ++i) {
         int bit = n >> 1;
         for (; j & bit; bit >>= 1) j ^= bit;
@@ -173,6 +167,20 @@ double spurDb(const std::vector<float>& x, double toneHz) {
             }
         }
     }
+}
+
+// Largest component outside the tone, relative to the tone, from a long windowed transform.
+double spurDb(const std::vector<float>& x, double toneHz) {
+    const int n = 1 << 16;
+    std::vector<std::complex<double>> a(n);
+    const double pi = std::acos(-1.0);
+    for (int i = 0; i < n; ++i) {
+        // 4-term Blackman-Harris: side lobes below -92 dB.
+        double w = 0.35875 - 0.48829 * std::cos(2 * pi * i / n) + 0.14128 * std::cos(4 * pi * i / n) -
+                   0.01168 * std::cos(6 * pi * i / n);
+        a[i] = x[i] * w;
+    }
+    transform(a);
     const int toneBin = static_cast<int>(std::lround(toneHz * n / 44100.0));
     double tone = 0, spur = 0;
     for (int k = 2; k < n / 2; ++k) {
@@ -208,7 +216,6 @@ BENCHMARK(BM_ImagesOf10kHzAt108)->Iterations(1)->Unit(benchmark::kMillisecond);
 // Power spectrum of x (averaged over half-overlapping Kaiser windows, beta 16: side lobes far below
 // what is measured), as bins of 44100 / n Hz.
 std::vector<double> powerSpectrum(const std::vector<float>& x, int n) {
-    const double pi = std::acos(-1.0);
     auto i0 = [](double v) {
         double sum = 1, term = 1;
         for (int k = 1; k < 60; ++k) {
@@ -226,23 +233,7 @@ std::vector<double> powerSpectrum(const std::vector<float>& x, int n) {
     std::vector<std::complex<double>> a(n);
     for (size_t start = 0; start + n <= x.size(); start += n / 2) {
         for (int i = 0; i < n; ++i) a[i] = x[start + i] * w[i];
-        for (int i = 1, j = 0; i < n; ++i) {
-            int bit = n >> 1;
-            for (; j & bit; bit >>= 1) j ^= bit;
-            j ^= bit;
-            if (i < j) std::swap(a[i], a[j]);
-        }
-        for (int len = 2; len <= n; len <<= 1) {
-            std::complex<double> wl = std::polar(1.0, -2 * pi / len);
-            for (int i = 0; i < n; i += len) {
-                std::complex<double> t = 1;
-                for (int k = 0; k < len / 2; ++k, t *= wl) {
-                    auto u = a[i + k], v = a[i + k + len / 2] * t;
-                    a[i + k] = u + v;
-                    a[i + k + len / 2] = u - v;
-                }
-            }
-        }
+        transform(a);
         for (int k = 0; k < n / 2; ++k) power[k] += std::norm(a[k]);
     }
     return power;

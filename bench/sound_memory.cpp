@@ -8,21 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "bench/ProcStatus.h"
 #include "platform/sound/Engines.h"
 #include "sound/SoundFixtures.h"
 
 using namespace soundtest;
 using snd::EngineId;
 
-namespace {
-long statusKb(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind(key, 0) == 0) return std::stol(line.substr(line.find(':') + 1));
-    return 0;
-}
-}  // namespace
+using bench::statusKb;
 
 int main(int argc, char** argv) {
     TempDir dir;

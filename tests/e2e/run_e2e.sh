@@ -4,6 +4,7 @@
 # (slider 50 of range 8), presses play and then the main window's exit button at their places on
 # the 1024 x 768 screen, and checks the captured sound and the track data the exit wrote.
 set -euo pipefail
+. "$(dirname "$0")/e2e_lib.sh"
 program=$1
 audio=$2
 appdir=$(dirname "$program")
@@ -15,8 +16,6 @@ cleanup() { rm -rf "$work"; rm -f "$appdir"/trackdata/"$name"_wav__def__*; }
 trap cleanup EXIT
 mkdir -p "$work/capture" "$out"
 
-fail() { echo "FAIL: $*"; exit 1; }
-
 "$audio" tone "$tone" 1000 30
 cat > "$work/script" <<SCRIPT
 load 1 $tone
@@ -27,13 +26,8 @@ SCRIPT
 QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work/capture" DECKMORA_TEST_SCRIPT="$work/script" "$program" &
 pid=$!
 
-# The start-up takes four half-second splash steps; the windows are up once deck 1's is.
-for _ in $(seq 1 100); do
-  if xdotool search --name "^Player 1$" >/dev/null 2>&1; then break; fi
-  kill -0 $pid 2>/dev/null || fail "the program ended during start-up"
-  sleep 0.2
-done
-xdotool search --name "^Player 1$" >/dev/null || fail "no deck window"
+# The start-up takes four half-second splash steps.
+wait_for_windows $pid
 sleep 1.5
 
 # Deck 1 stands at the screen's top left (0, 55 twips); its play button at 240, 3600 twips,
@@ -56,18 +50,7 @@ xdotool search --name "^Search for Files$" >/dev/null || fail "SEARCH opened no 
 sleep 0.5
 import -window root "$out/e2e_search.png"
 
-# The main window's exit button: the window at (0, 6910 twips), the button at 14100, 3620 twips,
-# 825 x 305: its middle is at pixel (967, 712).
-xdotool mousemove 967 712 click 1
-for _ in $(seq 1 50); do
-  kill -0 $pid 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 $pid 2>/dev/null; then
-  kill $pid
-  fail "the exit button did not end the program"
-fi
-wait $pid || fail "the program ended with an error"
+exit_by_button $pid
 
 capture=$(ls "$work"/capture/device-*.wav 2>/dev/null | head -1)
 [ -n "$capture" ] || fail "no captured output"

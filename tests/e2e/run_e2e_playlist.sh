@@ -4,6 +4,7 @@
 # exit button, which must write playlist.dk with both paths (read back here with OpenSSL's own
 # DES-CBC, not the program's); a second run from an empty folder must list both rows again.
 set -euo pipefail
+. "$(dirname "$0")/e2e_lib.sh"
 program=$1
 audio=$2
 appdir=$(dirname "$program")
@@ -18,7 +19,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
 
 mkdir -p "$work/music" "$work/empty"
 "$audio" tone "$work/music/one.wav" 440 2
@@ -29,23 +29,9 @@ mkdir -p "$work/music" "$work/empty"
 run() {
   HOME="$1" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$2" "$program" &
   local pid=$!
-  for _ in $(seq 1 100); do
-    if xdotool search --name "^Player 1$" >/dev/null 2>&1; then break; fi
-    kill -0 $pid 2>/dev/null || fail "the program ended during start-up"
-    sleep 0.2
-  done
+  wait_for_windows $pid
   sleep 2.5
-  # The main window's exit button, its middle at pixel (967, 712) on the 1024 x 768 screen.
-  xdotool mousemove 967 712 click 1
-  for _ in $(seq 1 50); do
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.2
-  done
-  if kill -0 $pid 2>/dev/null; then
-    kill $pid
-    fail "the exit button did not end the program"
-  fi
-  wait $pid || fail "the program ended with an error"
+  exit_by_button $pid
 }
 
 # The paths stored in playlist.dk: the envelope opened by OpenSSL, its 12-byte header read here.

@@ -1,0 +1,32 @@
+# Sourced by the end-to-end scripts: how they fail, and the program's start-up and exit on the
+# 1024 x 768 X server.
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Waits until the program (process $1) shows deck 1's window, the last of its windows to come up.
+wait_for_windows() {
+  local pid=$1
+  for _ in $(seq 1 100); do
+    if xdotool search --name "^Player 1$" >/dev/null 2>&1; then return 0; fi
+    kill -0 "$pid" 2>/dev/null || fail "the program ended during start-up"
+    sleep 0.2
+  done
+  fail "no deck window"
+}
+
+# Presses the main window's exit button (the window at (0, 6910 twips), the button at 14100,
+# 3620 twips, 825 x 305: its middle is at pixel (967, 712)) and waits for the program (process
+# $1) to end without an error.
+exit_by_button() {
+  local pid=$1
+  xdotool mousemove 967 712 click 1
+  for _ in $(seq 1 50); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "the exit button did not end the program"
+  fi
+  wait "$pid" || fail "the program ended with an error"
+}
