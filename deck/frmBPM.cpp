@@ -4,8 +4,6 @@
 #include "deck/BPMMod.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
-#include "mainwindow/Windows.h"
-#include "mixer/frmMixer.h"
 #include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Font.h"
@@ -113,7 +111,7 @@ void frmBPM::clearIntervals() {
 }
 
 double frmBPM::deckPitch() const {
-    frmPlayer* deck = nPlayer == 1 ? windows().player1 : nPlayer == 2 ? windows().player2 : nullptr;
+    const frmPlayer* deck = targetDeck();
     if (deck == nullptr) return 0;
     return numberValue(deck->lblPitch.Caption()).value_or(0);
 }
@@ -210,11 +208,10 @@ void frmBPM::tmrBPMCount_Timer() {
 
 // The tempo goes to the deck locked; ticking the lock box starts the deck's lock lamp.
 void frmBPM::butImgOK_Click() {
-    frmPlayer* deck = nPlayer == 1 ? windows().player1 : nPlayer == 2 ? windows().player2 : nullptr;
+    frmPlayer* deck = targetDeck();
     if (deck != nullptr) {
         deck->nBPM = s.tappedBPM;
-        if (windows().mixer)
-            (nPlayer == 1 ? frmMixerWnd().chkLockBPM1 : frmMixerWnd().chkLockBPM2).setValue(1);
+        tickMixerLock();
         deck->lblBPM.Caption(formatBPM(s.tappedBPM));
     }
     Unload();

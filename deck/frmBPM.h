@@ -30,6 +30,8 @@ struct TapState {
     clsTimer::Source watchSource = clsTimer::Source::system();
 };
 
+class frmPlayer;
+
 // The program's one tap state.
 TapState& programTapState();
 
@@ -69,6 +71,10 @@ class frmBPM : public tk::Form {
     clsTimer& tapWatch();
     // The pitch of the deck the tempo is for, in percent.
     double deckPitch() const;
+    // What the dialog asks of the deck and the mixer (frmPlayerPeers.cpp): the deck numbered
+    // nPlayer, or nullptr; the tick in the mixer's lock box of that deck.
+    frmPlayer* targetDeck() const;
+    void tickMixerLock();
 
     TapState& s;
 };

@@ -286,7 +286,8 @@ class frmPlayer : public tk::Form {
     static void showPicture(tk::Image& button, const char* path);
     void seekAll(std::int32_t ms);
 
-    // What the deck asks of the mixer and the main window (frmPlayerPeers.cpp).
+    // What the deck asks of the other deck, the mixer and the main window (frmPlayerPeers.cpp).
+    frmPlayer* otherDeck() const;
     int deviceIndex() const;
     bool directXOK() const;
     void mixerSetVolume();
@@ -296,6 +297,12 @@ class frmPlayer : public tk::Form {
     tk::CheckBox* lockBox() const;
     void lockBoxClick();
     void mixerBeatSync();
+    void mixerCrossfade();
+    void mixerFadeOut();
+    std::int32_t mixerOverlapTime() const;
+    // The mixer's four beat lamps of this deck go dark; its beat picture shows beat nCount (1..4).
+    void mixerBeatLampsOff();
+    void mixerBeatPicture(int nCount);
     std::string nextPlaylistTrack();
     bool isPlaylistView(const tk::Control& source) const;
     std::string playlistSelectedPath();
@@ -333,8 +340,6 @@ class frmPlayer : public tk::Form {
     void picPosition_MouseMove(float X);
     void picPosition_MouseUp(float X);
     void lblBPMLabel_Click();
-    void mixerBeatLampsOff();
-    void mixerBeatPicture(int nCount);
     bool isPositionDrag = false;
     std::array<float, 512> specValues{};
     std::array<float, kSpecBars> specBar{}, specFall{}, specPeak{};
@@ -380,10 +385,6 @@ class frmPlayer : public tk::Form {
     void picWaveForm_MouseDown();
     void picWaveForm_MouseMove(float X);
     void picWaveForm_MouseUp();
-    frmPlayer* otherDeck() const;
-    void mixerCrossfade();
-    void mixerFadeOut();
-    std::int32_t mixerOverlapTime() const;
     std::int32_t nScanStream = 0;  // the waveform's stream on the scan engine
     std::int32_t nScanChannel = 0;
     double nMsPerPixel = 50;

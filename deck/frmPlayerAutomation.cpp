@@ -4,8 +4,6 @@
 // not playing and no slider release to answer, a tick has nothing to do: the timer then rests until
 // a start or a release wakes it (wakeAutomation), so a deck at rest costs no wake-ups.
 #include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
-#include "mixer/frmMixer.h"
 #include "platform/sound/SoundEngine.h"
 
 namespace {
@@ -13,30 +11,6 @@ namespace {
 constexpr std::int32_t kEffectsMarginMs = 3000;
 constexpr std::int32_t kEndMarginMs = 50;
 }  // namespace
-
-frmPlayer* frmPlayer::otherDeck() const {
-    return nPlayerNo == 1 ? windows().player2 : windows().player1;
-}
-
-void frmPlayer::mixerCrossfade() {
-    if (!windows().mixer) return;
-    if (nPlayerNo == 1)
-        frmMixerWnd().startFade1to2();
-    else
-        frmMixerWnd().startFade2to1();
-}
-
-void frmPlayer::mixerFadeOut() {
-    if (!windows().mixer) return;
-    if (nPlayerNo == 1)
-        frmMixerWnd().startFade1();
-    else
-        frmMixerWnd().startFade2();
-}
-
-std::int32_t frmPlayer::mixerOverlapTime() const {
-    return windows().mixer ? frmMixerWnd().getOverlapTime() : 0;
-}
 
 // Each step reads the position and the length afresh, and tests isPlaying anew: what an earlier
 // step did (the effects, a load) is what the later ones see.

@@ -1,13 +1,20 @@
-// Everything the deck asks of the mixer and the main window, in one place. The windows are built
-// one after the other at start-up, so a window that does not exist yet is simply not asked.
+// Everything the deck and its tap-tempo dialog ask of the other deck, the mixer and the main
+// window, in one place: no other file of the deck includes another window's header. The windows
+// are built one after the other at start-up, so a window that does not exist yet is simply not
+// asked.
+#include "deck/frmBPM.h"
 #include "deck/frmPlayer.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 
+frmPlayer* frmPlayer::otherDeck() const {
+    return windows().otherDeck(nPlayerNo);
+}
+
 int frmPlayer::deviceIndex() const {
     if (!windows().main) return 0;
-    const tk::ComboBox& list = nPlayerNo == 1 ? frmMainWnd().cboPlayer1Device : frmMainWnd().cboPlayer2Device;
+    const tk::ComboBox& list = frmMainWnd().deviceList(nPlayerNo);
     return list.ListIndex() < 0 ? 0 : list.ListIndex();
 }
 
@@ -28,29 +35,44 @@ bool frmPlayer::mixerAutoMix() const {
 }
 
 bool frmPlayer::bothLocksTicked() const {
-    return windows().mixer && frmMixerWnd().chkLockBPM1.Value() != 0 &&
-           frmMixerWnd().chkLockBPM2.Value() != 0;
+    return windows().mixer && frmMixerWnd().lockBox(1).Value() != 0 && frmMixerWnd().lockBox(2).Value() != 0;
 }
 
 tk::CheckBox* frmPlayer::lockBox() const {
-    if (!windows().mixer) return nullptr;
-    return nPlayerNo == 1 ? &frmMixerWnd().chkLockBPM1 : &frmMixerWnd().chkLockBPM2;
+    return windows().mixer ? &frmMixerWnd().lockBox(nPlayerNo) : nullptr;
 }
 
 void frmPlayer::lockBoxClick() {
-    if (!windows().mixer) return;
-    if (nPlayerNo == 1)
-        frmMixerWnd().chkLockBPM1_Click();
-    else
-        frmMixerWnd().chkLockBPM2_Click();
+    if (windows().mixer) frmMixerWnd().lockBoxClick(nPlayerNo);
 }
 
 void frmPlayer::mixerBeatSync() {
+    if (windows().mixer) frmMixerWnd().syncDeck(nPlayerNo);
+}
+
+void frmPlayer::mixerCrossfade() {
+    if (windows().mixer) frmMixerWnd().crossfadeFrom(nPlayerNo);
+}
+
+void frmPlayer::mixerFadeOut() {
+    if (windows().mixer) frmMixerWnd().fadeOutDeck(nPlayerNo);
+}
+
+std::int32_t frmPlayer::mixerOverlapTime() const {
+    return windows().mixer ? frmMixerWnd().getOverlapTime() : 0;
+}
+
+// The lamps go dark at every tick.
+void frmPlayer::mixerBeatLampsOff() {
     if (!windows().mixer) return;
-    if (nPlayerNo == 1)
-        frmMixerWnd().sync1to2();
-    else
-        frmMixerWnd().sync2to1();
+    frmMixer& m = frmMixerWnd();
+    for (tk::Image& lamp : m.beatLamps(nPlayerNo)) lamp.setPicture(m.imgBPMOff.Picture());
+}
+
+void frmPlayer::mixerBeatPicture(int nCount) {
+    if (!windows().mixer || nCount < 1 || nCount > 4) return;
+    frmMixer& m = frmMixerWnd();
+    m.beatCircle(nPlayerNo).setPicture(m.imgCirc[nCount].Picture());
 }
 
 std::string frmPlayer::nextPlaylistTrack() {
@@ -68,4 +90,12 @@ std::string frmPlayer::playlistSelectedPath() {
 
 void frmPlayer::exitProgram() {
     if (windows().main) frmMainWnd().butExit_Click();
+}
+
+frmPlayer* frmBPM::targetDeck() const {
+    return windows().deck(nPlayer);
+}
+
+void frmBPM::tickMixerLock() {
+    if (windows().mixer) frmMixerWnd().lockBox(nPlayer).setValue(1);
 }

@@ -8,8 +8,6 @@
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
-#include "mainwindow/Windows.h"
-#include "mixer/frmMixer.h"
 #include "platform/sound/SoundEngine.h"
 
 namespace {
@@ -88,18 +86,4 @@ void frmPlayer::lblBPMLabel_Click() {
     frmBPM dlg;
     dlg.nPlayer = nPlayerNo;
     dlg.Show(true);
-}
-
-// The mixer's four beat lamps of this deck go dark at every tick.
-void frmPlayer::mixerBeatLampsOff() {
-    if (!windows().mixer) return;
-    frmMixer& m = frmMixerWnd();
-    for (tk::Image& lamp : nPlayerNo == 1 ? m.imgBPM_1a : m.imgBPM_2a) lamp.setPicture(m.imgBPMOff.Picture());
-}
-
-// The mixer's beat picture of this deck shows beat nCount (1..4).
-void frmPlayer::mixerBeatPicture(int nCount) {
-    if (!windows().mixer || nCount < 1 || nCount > 4) return;
-    frmMixer& m = frmMixerWnd();
-    (nPlayerNo == 1 ? m.imgBPMCirc_1a : m.imgBPMCirc_2a).setPicture(m.imgCirc[nCount].Picture());
 }

@@ -6,7 +6,6 @@
 #include <system_error>
 
 #include "assets/Resources.h"
-#include "deck/frmPlayer.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/ID3.h"
 #include "mainwindow/Windows.h"
@@ -266,14 +265,14 @@ void frmMain::loadTrackToPlayer1() {
     tk::ListItem* row = lvFiles.SelectedItem();
     if (!row) return;
     row->setChecked(true);
-    frmPlayer1().loadFile(row->SubItems(kPath), true);
+    loadToDeck(1, row->SubItems(kPath));
 }
 
 void frmMain::loadTrackToPlayer2() {
     tk::ListItem* row = lvFiles.SelectedItem();
     if (!row) return;
     row->setChecked(true);
-    frmPlayer2().loadFile(row->SubItems(kPath), true);
+    loadToDeck(2, row->SubItems(kPath));
 }
 
 void frmMain::loadInFree() {
@@ -281,16 +280,14 @@ void frmMain::loadInFree() {
         tk::ListItem* row = lvFiles.SelectedItem();
         if (!row) return;
         const std::string path = row->SubItems(kPath);
-        frmPlayer& deck1 = frmPlayer1();
-        frmPlayer& deck2 = frmPlayer2();
-        if (!deck1.isLoaded)
-            deck1.loadFile(path, true);
-        else if (!deck2.isLoaded)
-            deck2.loadFile(path, true);
-        else if (!deck1.isPlaying)
-            deck1.loadFile(path, true);
-        else if (!deck2.isPlaying)
-            deck2.loadFile(path, true);
+        if (!deckLoaded(1))
+            loadToDeck(1, path);
+        else if (!deckLoaded(2))
+            loadToDeck(2, path);
+        else if (!deckPlaying(1))
+            loadToDeck(1, path);
+        else if (!deckPlaying(2))
+            loadToDeck(2, path);
         else
             showStatus("No free players to load track into.", 0);
     } catch (...) {

@@ -1,7 +1,8 @@
 #pragma once
-// The four windows that live for the whole program. The windows call each other's public
-// procedures and read each other's public state directly, through this set. The program's
-// start-up fills it; window tests build the same set with test engines.
+// The four windows that live for the whole program. A window reaches the others only from its
+// peers file (deck/frmPlayerPeers.cpp, mixer/frmMixerPeers.cpp, mainwindow/frmMainPeers.cpp),
+// through this set. The program's start-up fills it; window tests build the same set with test
+// engines.
 class frmMain;
 class frmMixer;
 class frmPlayer;
@@ -11,6 +12,11 @@ struct WindowSet {
     frmMixer* mixer = nullptr;
     frmPlayer* player1 = nullptr;
     frmPlayer* player2 = nullptr;
+
+    // Deck n (1 or 2), or nullptr when there is no such deck yet.
+    frmPlayer* deck(int n) const { return n == 1 ? player1 : n == 2 ? player2 : nullptr; }
+    // The deck across from deck n.
+    frmPlayer* otherDeck(int n) const { return n == 1 ? player2 : player1; }
 };
 
 WindowSet& windows();

@@ -1,7 +1,5 @@
 #include "mainwindow/frmMain.h"
 
-#include "deck/BPMMod.h"
-#include "deck/frmPlayer.h"
 #include "foundation/AppPath.h"
 #include "foundation/AtomicFile.h"
 #include "foundation/modHelpers.h"
@@ -12,7 +10,6 @@
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSettings.h"
-#include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
 #include "platform/system/Program.h"
 #include "platform/toolkit/Dialogs.h"
@@ -121,28 +118,13 @@ void frmMain::Form_Load() {
                    tk::vbExclamation | tk::vbOKOnly, "Skin Missing");
     }
 
-    frmPlayer1().Show();
-    frmPlayer2().Show();
-    frmMixerWnd().Show();
+    showDecksAndMixer();
     placeWindows();
 
     dirFiles_Change();
     splash().Hide();
     if (!bDXOK) prepareNonDXMode();
     tmrLoad.setEnabled(true);
-}
-
-void frmMain::placeWindows() {
-    const double H = tk::Screen::Height();
-    const double W = tk::Screen::Width();
-    frmPlayer& deck1 = frmPlayer1();
-    frmPlayer& deck2 = frmPlayer2();
-    frmMixer& mixer = frmMixerWnd();
-    setTop((H - (Height() + deck1.Height())) / 2 + deck1.Height() - 200);
-    setLeft((W - Width()) / 2);
-    deck1.Move(Left(), Top() - deck1.Height());
-    mixer.Move(deck1.Left() + deck1.Width(), Top() - mixer.Height());
-    deck2.Move(mixer.Left() + mixer.Width(), Top() - deck1.Height());
 }
 
 void frmMain::tmrLoad_Timer() {
@@ -154,9 +136,9 @@ void frmMain::tmrLoad_Timer() {
     std::vector<int> decks;
     std::vector<std::string> files;
     for (int deck : {1, 2}) {
-        if (fileExists(appFile(tempoLibraryFile(deck)))) continue;
+        if (fileExists(appFile(deckTempoLibraryFile(deck)))) continue;
         decks.push_back(deck);
-        files.push_back(tempoLibraryFile(deck));
+        files.push_back(deckTempoLibraryFile(deck));
     }
     if (decks.empty()) return;
     const std::string said = lblText.Caption() != before ? lblText.Caption() + " " : std::string();
@@ -168,12 +150,10 @@ void frmMain::tmrLoad_Timer() {
 }
 
 void frmMain::butExit_Click() {
-    if (frmPlayer1().isLoaded) frmPlayer1().savesettings();
-    if (frmPlayer2().isLoaded) frmPlayer2().savesettings();
+    saveDecks();
     scanEngine().Close();
     monitorEngine().Close();
-    frmPlayer1().closeFMod();
-    frmPlayer2().closeFMod();
+    closeDeckEngines();
     saveFileList();
     sys::endProgram(0);
 }
@@ -229,17 +209,15 @@ void frmMain::populateDriverLists() {
 }
 
 void frmMain::cboPlayer1Device_Click() {
-    frmPlayer& deck = frmPlayer1();
-    deck.Load();
-    deck.initSoundA();
-    deck.initSoundB();
+    reopenDeck(1);
 }
 
 void frmMain::cboPlayer2Device_Click() {
-    frmPlayer& deck = frmPlayer2();
-    deck.Load();
-    deck.initSoundA();
-    deck.initSoundB();
+    reopenDeck(2);
+}
+
+tk::ComboBox& frmMain::deviceList(int deck) {
+    return deck == 1 ? cboPlayer1Device : cboPlayer2Device;
 }
 
 void frmMain::cboMonitorDevice_Click() {
@@ -248,32 +226,15 @@ void frmMain::cboMonitorDevice_Click() {
 }
 
 void frmMain::optNoMon_Click() {
-    frmMixerWnd().Load();
-    frmMixerWnd().adjustMixMode();
+    mixerAdjustMixMode();
 }
 
 void frmMain::optMonDual_Click() {
-    frmMixerWnd().Load();
-    frmMixerWnd().adjustMixMode();
+    mixerAdjustMixMode();
 }
 
 void frmMain::optMonStereo_Click() {
-    frmMixerWnd().Load();
-    frmMixerWnd().adjustMixMode();
-}
-
-void frmMain::prepareNonDXMode() {
-    for (frmPlayer* deck : {&frmPlayer1(), &frmPlayer2()}) {
-        deck->lblReverbDisabled.setVisible(true);
-        deck->lblDelayDisabled.setVisible(true);
-        deck->lblEQDisabled.setVisible(true);
-        deck->lblFlangeDisabled.setVisible(true);
-        for (tk::CheckBox* box :
-             {&deck->chkApplyReverb, &deck->chkApplyEQ, &deck->chkApplyFlange, &deck->chkApplyDelay}) {
-            box->setValue(tk::vbUnchecked);
-            box->setEnabled(false);
-        }
-    }
+    mixerAdjustMixMode();
 }
 
 frmSearch& frmMain::searchDialog() {

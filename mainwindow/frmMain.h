@@ -58,6 +58,9 @@ class frmMain : public tk::Form {
     void loadFileList();
     void saveFileList();
 
+    // The device list of deck n (1 or 2; any other number is deck 2).
+    tk::ComboBox& deviceList(int deck);
+
     // Playlist operations (rows count from 1; the selected row is the list view's).
     bool duplicateExists(const std::string& cFilename);
     static std::string getFileExt(const std::string& strPath);
@@ -175,6 +178,19 @@ class frmMain : public tk::Form {
     void lblHelp_Click();
     void lblSettings_Click();
     void setFileHeader(bool loading);
+
+    // What the main window asks of the decks and the mixer (frmMainPeers.cpp). The skin of
+    // those windows is laid there too (skinAllWindows).
+    void showDecksAndMixer();
+    void saveDecks();
+    void closeDeckEngines();
+    // Loads the deck and sets up its engines again on its device.
+    void reopenDeck(int deck);
+    void mixerAdjustMixMode();
+    static std::string deckTempoLibraryFile(int deck);
+    bool deckLoaded(int deck) const;
+    bool deckPlaying(int deck) const;
+    void loadToDeck(int deck, const std::string& path);
 
     std::unique_ptr<frmLoading> m_splash;
 

@@ -4,10 +4,7 @@
 #include <string>
 
 #include "assets/Resources.h"
-#include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
-#include "mainwindow/Windows.h"
-#include "mainwindow/frmMain.h"
 #include "platform/toolkit/Font.h"
 #include "platform/toolkit/Picture.h"
 #include "platform/toolkit/PropertyBag.h"
@@ -214,7 +211,7 @@ void frmMixer::Form_Load() {
 
 // Closing the mixer closes the program; the exit does not come back.
 void frmMixer::Form_Unload(int& /*Cancel*/) {
-    if (windows().main) frmMainWnd().butExit_Click();
+    mainExit();
 }
 
 void frmMixer::applyMixVolumes() {
@@ -228,8 +225,8 @@ void frmMixer::applyMixVolumes() {
     const double master = knbMasterVol.value();
     const auto vol1 = static_cast<std::int16_t>(tk::R(((sldUpFaderCh1.value() / 10000.0) * master) * f1));
     const auto vol2 = static_cast<std::int16_t>(tk::R(((sldUpFaderCh2.value() / 10000.0) * master) * f2));
-    if (windows().player1) frmPlayer1().setVolume(vol1);
-    if (windows().player2) frmPlayer2().setVolume(vol2);
+    deckSetVolume(1, vol1);
+    deckSetVolume(2, vol2);
 }
 
 void frmMixer::setVolume() {
@@ -256,26 +253,26 @@ void frmMixer::knbMasterVol_valueChanged(std::int16_t /*value*/) {
 }
 
 void frmMixer::knbMonVol_valueChanged(std::int16_t value) {
-    if (!windows().main) return;
+    if (!hasMain()) return;
     std::int16_t mon1 = 0;
     std::int16_t mon2 = 0;
-    if (frmMainWnd().optNoMon.Value()) {
+    if (mainMonitorOff()) {
         // both stay 0
-    } else if (frmMainWnd().optMonDual.Value()) {
+    } else if (mainMonitorDual()) {
         mon1 = static_cast<std::int16_t>(tk::R(255 - value * 2.55));
         mon2 = static_cast<std::int16_t>(tk::R(value * 2.55));
     } else {
         return;
     }
-    if (windows().player1) frmPlayer1().setMonVolume(mon1);
-    if (windows().player2) frmPlayer2().setMonVolume(mon2);
+    deckSetMonVolume(1, mon1);
+    deckSetMonVolume(2, mon2);
 }
 
 void frmMixer::adjustMixMode() {
-    if (windows().main && frmMainWnd().optNoMon.Value()) {
+    if (mainMonitorOff()) {
         knbMonVol.setVisible(false);
-        if (windows().player1) frmPlayer1().setMonVolume(0);
-        if (windows().player2) frmPlayer2().setMonVolume(0);
+        deckSetMonVolume(1, 0);
+        deckSetMonVolume(2, 0);
         lblMon12.setVisible(false);
         lblMon.Caption("off");
         return;
@@ -291,4 +288,12 @@ std::int32_t frmMixer::getFadeTime() const {
 }
 std::int32_t frmMixer::getOverlapTime() const {
     return secondsText(txtOverlapTime.Text());
+}
+
+std::array<tk::Image, 4>& frmMixer::beatLamps(int deck) {
+    return deck == 1 ? imgBPM_1a : imgBPM_2a;
+}
+
+tk::Image& frmMixer::beatCircle(int deck) {
+    return deck == 1 ? imgBPMCirc_1a : imgBPMCirc_2a;
 }

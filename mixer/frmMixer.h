@@ -6,6 +6,7 @@
 // Everything here runs on the user-interface thread.
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "controls/KnobCtrl.h"
 #include "controls/ctrl_Panel.h"
@@ -47,6 +48,17 @@ class frmMixer : public tk::Form {
     void sync2to1();
     void chkLockBPM1_Click();
     void chkLockBPM2_Click();
+
+    // The same, by deck number (1 or 2; any other number is deck 2): deck's lock box and its
+    // click, beat sync that adjusts deck, the crossfade away from deck, deck's fade-out, and the
+    // beat lamps and beat picture of deck.
+    tk::CheckBox& lockBox(int deck);
+    void lockBoxClick(int deck);
+    void syncDeck(int deck);
+    void crossfadeFrom(int deck);
+    void fadeOutDeck(int deck);
+    std::array<tk::Image, 4>& beatLamps(int deck);
+    tk::Image& beatCircle(int deck);
 
     // Controls. Containers come before what they hold.
     ctrl_SkinableForm skinMixer{this};
@@ -112,6 +124,32 @@ class frmMixer : public tk::Form {
     void buildWindow();
     void connectEvents();
 
+    // What the mixer asks of the decks and the main window (frmMixerPeers.cpp). A window that
+    // does not exist yet is not asked: a missing deck gets nothing and reads as silent.
+    struct DeckTempo {
+        double bpm = 0;          // the deck's tempo at pitch 0; 0 = none
+        std::string pitch;       // the deck's pitch and pitch range texts, in percent
+        std::string pitchRange;
+    };
+    bool hasDeck(int deck) const;
+    void deckSetVolume(int deck, std::int16_t volume);
+    void deckSetMonVolume(int deck, std::int16_t volume);
+    const vexSlider* deckFadeSpeed(int deck) const;
+    // Automatic mixing takes the deck's own fade at its cue-out point away (on) or gives it back.
+    void deckAutoFadeCueOut(int deck, bool automix);
+    // A deck with nothing loaded takes the playlist's next track.
+    void deckLoadNextTrack(int deck);
+    void deckLevels(int deck, double& left, double& right);
+    DeckTempo deckTempo(int deck) const;
+    // Sets the deck's pitch slider and makes that value the one a release returns to.
+    void deckMatchPitch(int deck, int sliderValue);
+    void deckStartLockLamp(int deck, std::int32_t interval);
+    void deckStopLockLamp(int deck);
+    bool hasMain() const;
+    bool mainMonitorOff() const;
+    bool mainMonitorDual() const;
+    void mainExit();
+
     // The gain law: both decks' output volumes from faders, crossfader and master.
     void applyMixVolumes();
     void sldXFader_Click();
@@ -130,6 +168,8 @@ class frmMixer : public tk::Form {
     static void showPicture(tk::Image& button, const char* path);
 
     // Beat sync and lock (frmMixerSync.cpp).
+    void matchBeats(int deck, int other);
+    void applyLock(int deck, const tk::CheckBox& box);
     void butImgSync1To2_MouseDown();
     void butImgSync1To2_MouseUp();
     void butImgSync2To1_MouseDown();

@@ -6,10 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
-#include "mainwindow/Windows.h"
-#include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/Error.h"
@@ -109,13 +106,25 @@ void frmMixer::tmrFade_Timer() {
 }
 
 void frmMixer::startFade1() {
-    if (!windows().player1) return;
-    startFadeOut(sldUpFaderCh1, frmPlayer1().sldFadeSpeed, tmrFade1, butImgFade1);
+    if (const vexSlider* speed = deckFadeSpeed(1)) startFadeOut(sldUpFaderCh1, *speed, tmrFade1, butImgFade1);
 }
 
 void frmMixer::startFade2() {
-    if (!windows().player2) return;
-    startFadeOut(sldUpFaderCh2, frmPlayer2().sldFadeSpeed, tmrFade2, butImgFade2);
+    if (const vexSlider* speed = deckFadeSpeed(2)) startFadeOut(sldUpFaderCh2, *speed, tmrFade2, butImgFade2);
+}
+
+void frmMixer::crossfadeFrom(int deck) {
+    if (deck == 1)
+        startFade1to2();
+    else
+        startFade2to1();
+}
+
+void frmMixer::fadeOutDeck(int deck) {
+    if (deck == 1)
+        startFade1();
+    else
+        startFade2();
 }
 
 void frmMixer::tmrFade1_Timer() {
@@ -162,14 +171,10 @@ void frmMixer::timeBox_KeyDown(tk::TextBox& box, int& KeyCode) {
 
 void frmMixer::chkAutoMix_Click() {
     const bool on = chkAutoMix.Value() != 0;
-    for (frmPlayer* deck : {windows().player1, windows().player2}) {
-        if (!deck) continue;
-        deck->chkAutoFadeCueOut.setEnabled(!on);
-        deck->chkAutoFadeCueOut.setValue(on ? 0 : 1);
-    }
+    for (int deck : {1, 2}) deckAutoFadeCueOut(deck, on);
     lblAuto.Caption(on ? "on" : "off");
-    if (!on || !windows().main) return;
+    if (!on || !hasMain()) return;
     // Deck 1 takes the first unplayed playlist row, deck 2 the next; nothing starts playing.
-    if (windows().player1 && !frmPlayer1().isLoaded) frmPlayer1().loadFile(frmMainWnd().getNextTrack(), true);
-    if (windows().player2 && !frmPlayer2().isLoaded) frmPlayer2().loadFile(frmMainWnd().getNextTrack(), true);
+    deckLoadNextTrack(1);
+    deckLoadNextTrack(2);
 }

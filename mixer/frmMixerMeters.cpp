@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/Round.h"
 
@@ -31,19 +29,6 @@ struct Levels {
     double l1 = 0, r1 = 0, l2 = 0, r2 = 0;
 };
 
-Levels readLevels() {
-    Levels lv;
-    if (windows().player1) {
-        lv.l1 = frmPlayer1().getLeftLevel();
-        lv.r1 = frmPlayer1().getRightLevel();
-    }
-    if (windows().player2) {
-        lv.l2 = frmPlayer2().getLeftLevel();
-        lv.r2 = frmPlayer2().getRightLevel();
-    }
-    return lv;
-}
-
 // Rows far outside the picture draw nothing, whatever level came in (NaN gives row 0).
 int row(double y) {
     return tk::R(std::clamp(y, -1.0e6, 1.0e6));
@@ -52,6 +37,12 @@ int row(double y) {
 }  // namespace
 
 void frmMixer::tmrLevels_Timer() {
+    const auto readLevels = [this] {
+        Levels lv;
+        deckLevels(1, lv.l1, lv.r1);
+        deckLevels(2, lv.l2, lv.r2);
+        return lv;
+    };
     const Levels lv = readLevels();
     const double levels[4] = {lv.l1, lv.r1, lv.l2, lv.r2};
 

@@ -5,10 +5,8 @@
 #include <limits>
 #include <string>
 
-#include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
-#include "mainwindow/Windows.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/Round.h"
 
@@ -17,17 +15,21 @@ namespace {
 // A window timer's longest interval; only tempos far below any music would ask for more.
 constexpr std::int32_t kLongestLampInterval = 65535;
 
-// deck is adjusted to other; deckNo names deck in the refusal.
-void matchBeats(frmPlayer& deck, frmPlayer& other, int deckNo) {
-    if (deck.nBPM == 0 || other.nBPM == 0) {
+}  // namespace
+
+// deck is adjusted to other; deck's number names it in the refusal.
+void frmMixer::matchBeats(int deckNo, int otherNo) {
+    const DeckTempo deck = deckTempo(deckNo);
+    const DeckTempo other = deckTempo(otherNo);
+    if (deck.bpm == 0 || other.bpm == 0) {
         showStatus("Cannot match beats when BPM is 0.", 0);
         return;
     }
-    const double b = deck.nBPM;
-    const double o = other.nBPM;
+    const double b = deck.bpm;
+    const double o = other.bpm;
     // The decks keep both texts numeric; anything else is no pitch to match against.
-    const auto p = numberValue(other.lblPitch.Caption());
-    const auto rangeText = numberValue(deck.lblPitchRange.Caption());
+    const auto p = numberValue(other.pitch);
+    const auto rangeText = numberValue(deck.pitchRange);
     if (!p || !rangeText) return;
     const double range = tk::roundHalfEven(*rangeText);
     if (range < 1 || range > std::numeric_limits<std::int16_t>::max()) return;
@@ -46,42 +48,57 @@ void matchBeats(frmPlayer& deck, frmPlayer& other, int deckNo) {
         return;
     }
     showStatus("Beats matched.", 0);
-    deck.sldPitch.setValue(tk::R(s));
     // A touch of the slider later returns it to the matched pitch.
-    deck.nPitchAnchor = static_cast<std::int16_t>(deck.sldPitch.value());
+    deckMatchPitch(deckNo, tk::R(s));
 }
 
-void applyLock(frmPlayer& deck, const tk::CheckBox& box) {
-    if (deck.nBPM == 0) return;
+void frmMixer::applyLock(int deck, const tk::CheckBox& box) {
+    if (!hasDeck(deck)) return;
+    const double bpm = deckTempo(deck).bpm;
+    if (bpm == 0) return;
     if (box.Value() != 0) {
         // Half a beat: the lamp lights once per beat.
-        const double halfBeat = 60 / deck.nBPM * 500;
-        deck.tmrFlashLock.setInterval(std::clamp(tk::R(halfBeat), 1, kLongestLampInterval));
-        deck.tmrFlashLock.setEnabled(true);
+        const double halfBeat = 60 / bpm * 500;
+        deckStartLockLamp(deck, std::clamp(tk::R(halfBeat), 1, kLongestLampInterval));
     } else {
-        deck.tmrFlashLock.setEnabled(false);
-        deck.imgLockOn.setVisible(false);
+        deckStopLockLamp(deck);
     }
 }
 
-}  // namespace
-
 void frmMixer::sync1to2() {
-    if (!windows().player1 || !windows().player2) return;
-    matchBeats(frmPlayer1(), frmPlayer2(), 1);
+    if (!hasDeck(1) || !hasDeck(2)) return;
+    matchBeats(1, 2);
 }
 
 void frmMixer::sync2to1() {
-    if (!windows().player1 || !windows().player2) return;
-    matchBeats(frmPlayer2(), frmPlayer1(), 2);
+    if (!hasDeck(1) || !hasDeck(2)) return;
+    matchBeats(2, 1);
 }
 
 void frmMixer::chkLockBPM1_Click() {
-    if (windows().player1) applyLock(frmPlayer1(), chkLockBPM1);
+    applyLock(1, chkLockBPM1);
 }
 
 void frmMixer::chkLockBPM2_Click() {
-    if (windows().player2) applyLock(frmPlayer2(), chkLockBPM2);
+    applyLock(2, chkLockBPM2);
+}
+
+tk::CheckBox& frmMixer::lockBox(int deck) {
+    return deck == 1 ? chkLockBPM1 : chkLockBPM2;
+}
+
+void frmMixer::lockBoxClick(int deck) {
+    if (deck == 1)
+        chkLockBPM1_Click();
+    else
+        chkLockBPM2_Click();
+}
+
+void frmMixer::syncDeck(int deck) {
+    if (deck == 1)
+        sync1to2();
+    else
+        sync2to1();
 }
 
 void frmMixer::butImgSync1To2_MouseDown() {

@@ -1,0 +1,3 @@
+#include <queue>
+#include "deck/frmPlayer.h"
+#include "mixer/frmMixer.h"

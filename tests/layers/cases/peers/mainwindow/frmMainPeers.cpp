@@ -1,0 +1,2 @@
+#include "deck/frmPlayer.h"
+#include "mainwindow/frmMain.h"

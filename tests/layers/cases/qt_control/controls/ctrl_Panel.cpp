@@ -1,0 +1,2 @@
+#include "controls/ctrl_Panel.h"
+#include <QtGui/QImage>
