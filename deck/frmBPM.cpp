@@ -1,6 +1,7 @@
 #include "deck/frmBPM.h"
 
 #include "assets/Resources.h"
+#include "controls/PictureButton.h"
 #include "deck/BPMMod.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
@@ -19,14 +20,6 @@ using tk::place;
 constexpr tk::Color kCaption = 0xC0C000;
 constexpr tk::Color kTempo = 0x00C000;
 constexpr tk::Color kCount = 0x0000FF;
-
-// A missing picture keeps the one shown; the button still acts.
-void showPicture(tk::Image& button, const char* path) {
-    try {
-        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
-    } catch (const tk::Error&) {
-    }
-}
 
 }  // namespace
 
@@ -58,8 +51,8 @@ frmBPM::frmBPM(TapState& state) : s(state) {
     butImgReset.Move(2520, 1440, 825, 300);
     butImgOK.Move(1560, 1920, 825, 300);
     butImgCancel.Move(2520, 1920, 825, 300);
-    showPicture(butImgTap, "\\images\\Tap.bmp");
-    showPicture(butImgReset, "\\images\\Reset.bmp");
+    PictureButton(butImgTap, pictures::kTap).showNormal();
+    PictureButton(butImgReset, pictures::kReset).showNormal();
     butImgOK.setPicture(tk::LoadPicture(deckmora::resources::kTapOk));
     butImgCancel.setPicture(tk::LoadPicture(deckmora::resources::kTapCancel));
 
@@ -166,16 +159,16 @@ void frmBPM::butImgTap_MouseDown(float X, float Y) {
         watch.StartTimer();
         s.tapRunning = true;
     }
-    showPicture(butImgTap, "\\images\\TapOn.bmp");
+    PictureButton(butImgTap, pictures::kTap).showPressed();
     tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
 }
 
 void frmBPM::butImgTap_MouseUp() {
-    showPicture(butImgTap, "\\images\\Tap.bmp");
+    PictureButton(butImgTap, pictures::kTap).showNormal();
 }
 
 void frmBPM::butImgReset_MouseDown(float X, float Y) {
-    showPicture(butImgReset, "\\images\\ResetOn.bmp");
+    PictureButton(butImgReset, pictures::kReset).showPressed();
     tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
 }
 
@@ -186,7 +179,7 @@ void frmBPM::butImgReset_MouseUp() {
     clearIntervals();
     tapWatch().EndTimer();
     lblBPM.Caption("000.00");
-    showPicture(butImgReset, "\\images\\Reset.bmp");
+    PictureButton(butImgReset, pictures::kReset).showNormal();
 }
 
 // Without a tap for more than two beats the sequence ends; the caption then blinks and the count

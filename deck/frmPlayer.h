@@ -281,9 +281,8 @@ class frmPlayer : public tk::Form {
     void butImgCenterPitch_Click();
     void lblAnchorPitch_Click();
 
-    // Picture buttons: the injected press, and a picture from the application folder.
+    // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);
-    static void showPicture(tk::Image& button, const char* path);
     void seekAll(std::int32_t ms);
 
     // What the deck asks of the other deck, the mixer and the main window (frmPlayerPeers.cpp).

@@ -3,6 +3,7 @@
 // the selected slots on the waveform.
 #include <algorithm>
 
+#include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
@@ -82,23 +83,23 @@ void frmPlayer::buildCuesAndWave() {
     picWaveForm.setMousePointer(tk::vbSizeWE);
 
     butImgCue.onMouseDown = [this](int, int, float x, float y) { butImgCue_MouseDown(x, y); };
-    butImgCue.onMouseUp = [this](int, int, float, float) { showPicture(butImgCue, "\\images\\Cue.bmp"); };
+    butImgCue.onMouseUp = [this](int, int, float, float) { PictureButton(butImgCue, pictures::kCue).showNormal(); };
     butImgCueIn.onMouseDown = [this](int, int, float x, float y) { setCuePoint(false, x, y); };
     butImgCueIn.onMouseUp = [this](int, int, float, float) {
-        showPicture(butImgCueIn, "\\images\\CueIn.bmp");
+        PictureButton(butImgCueIn, pictures::kCueIn).showNormal();
     };
     butImgCueOut.onMouseDown = [this](int, int, float x, float y) { setCuePoint(true, x, y); };
     butImgCueOut.onMouseUp = [this](int, int, float, float) {
-        showPicture(butImgCueOut, "\\images\\CueOut.bmp");
+        PictureButton(butImgCueOut, pictures::kCueOut).showNormal();
     };
     butImgCueInIndexInc.onMouseDown = [this](int, int, float x, float y) { stepCueIndex(false, 1, x, y); };
     butImgCueInIndexDec.onMouseDown = [this](int, int, float x, float y) { stepCueIndex(false, -1, x, y); };
     butImgCueOutIndexInc.onMouseDown = [this](int, int, float x, float y) { stepCueIndex(true, 1, x, y); };
     butImgCueOutIndexDec.onMouseDown = [this](int, int, float x, float y) { stepCueIndex(true, -1, x, y); };
     for (tk::Image* b : {&butImgCueInIndexInc, &butImgCueOutIndexInc})
-        b->onMouseUp = [b](int, int, float, float) { showPicture(*b, "\\images\\plus.bmp"); };
+        b->onMouseUp = [b](int, int, float, float) { PictureButton(*b, pictures::kPlus).showNormal(); };
     for (tk::Image* b : {&butImgCueInIndexDec, &butImgCueOutIndexDec})
-        b->onMouseUp = [b](int, int, float, float) { showPicture(*b, "\\images\\minus.bmp"); };
+        b->onMouseUp = [b](int, int, float, float) { PictureButton(*b, pictures::kMinus).showNormal(); };
 
     picWaveForm.onMouseDown = [this](int, int, float, float) { picWaveForm_MouseDown(); };
     picWaveForm.onMouseMove = [this](int, int, float x, float) { picWaveForm_MouseMove(x); };
@@ -121,7 +122,7 @@ void frmPlayer::cueUp() {
 void frmPlayer::butImgCue_MouseDown(float X, float Y) {
     injectPress(X, Y);
     cueUp();
-    showPicture(butImgCue, "\\images\\CueOn.bmp");
+    PictureButton(butImgCue, pictures::kCue).showPressed();
 }
 
 // The marker stands where the play line (or, during a drag, the drag target) stands.
@@ -137,8 +138,7 @@ void frmPlayer::setCuePoint(bool cueOut, float X, float Y) {
     label.setVisible(true);
     placeLabel(label, lineX2(line) + 4, cueOut ? kCueOutLabelTop : kCueInLabelTop);
     label.Caption(std::string(cueOut ? "Cue Out (" : "Cue In (") + std::to_string(n) + ")");
-    showPicture(cueOut ? butImgCueOut : butImgCueIn,
-                cueOut ? "\\images\\CueOutOn.bmp" : "\\images\\CueInOn.bmp");
+    PictureButton(cueOut ? butImgCueOut : butImgCueIn, cueOut ? pictures::kCueOut : pictures::kCueIn).showPressed();
     showSelectedCueMarker(cueOut, n);
 }
 
@@ -159,7 +159,7 @@ void frmPlayer::stepCueIndex(bool cueOut, int step, float X, float Y) {
     injectPress(X, Y);
     tk::Image& button = cueOut ? (step > 0 ? butImgCueOutIndexInc : butImgCueOutIndexDec)
                                : (step > 0 ? butImgCueInIndexInc : butImgCueInIndexDec);
-    showPicture(button, step > 0 ? "\\images\\PlusOn.bmp" : "\\images\\MinusOn.bmp");
+    PictureButton(button, step > 0 ? pictures::kPlus : pictures::kMinus).showPressed();
     const int n = slotOf(index) + step;
     index.Caption(std::to_string(n));
     (cueOut ? lblCueOut : lblCueIn).Caption(cueText((cueOut ? cueOutTimes : cueInTimes)[n - 1]));

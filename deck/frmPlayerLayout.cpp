@@ -1,5 +1,6 @@
 // The deck window's layout in twips, the start values of its controls and their events.
 #include "assets/Resources.h"
+#include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
 #include "platform/toolkit/Font.h"
 #include "platform/toolkit/Picture.h"
@@ -162,22 +163,22 @@ void frmPlayer::buildWindow() {
     butImgPitchUp.setToolTipText("Increment the pitch.");
 
     // Until its first press each button shows its normal picture.
-    showPicture(butImgPlay, "\\images\\PlayPause.Bmp");
-    showPicture(butImgCue, "\\images\\Cue.bmp");
-    showPicture(butImgCueIn, "\\images\\CueIn.bmp");
-    showPicture(butImgCueOut, "\\images\\CueOut.bmp");
-    showPicture(butImgRew, "\\images\\REW.bmp");
-    showPicture(butImgFF, "\\images\\FF.bmp");
-    showPicture(butImgToStart, "\\images\\REWStart.bmp");
-    showPicture(butImageToEnd, "\\images\\FFEnd.bmp");
-    showPicture(butImgCueInIndexDec, "\\images\\minus.bmp");
-    showPicture(butImgCueInIndexInc, "\\images\\plus.bmp");
-    showPicture(butImgCueOutIndexDec, "\\images\\minus.bmp");
-    showPicture(butImgCueOutIndexInc, "\\images\\plus.bmp");
-    showPicture(butImgPitchRangeDown, "\\images\\Minus.bmp");
-    showPicture(butImgPitchRangeUp, "\\images\\Plus.bmp");
-    showPicture(butImgPitchDown, "\\images\\Minus.bmp");
-    showPicture(butImgPitchUp, "\\images\\Plus.bmp");
+    PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
+    PictureButton(butImgCue, pictures::kCue).showNormal();
+    PictureButton(butImgCueIn, pictures::kCueIn).showNormal();
+    PictureButton(butImgCueOut, pictures::kCueOut).showNormal();
+    PictureButton(butImgRew, pictures::kRewind).showNormal();
+    PictureButton(butImgFF, pictures::kFastForward).showNormal();
+    PictureButton(butImgToStart, pictures::kToStart).showNormal();
+    PictureButton(butImageToEnd, pictures::kToEnd).showNormal();
+    PictureButton(butImgCueInIndexDec, pictures::kMinus).showNormal();
+    PictureButton(butImgCueInIndexInc, pictures::kPlus).showNormal();
+    PictureButton(butImgCueOutIndexDec, pictures::kMinus).showNormal();
+    PictureButton(butImgCueOutIndexInc, pictures::kPlus).showNormal();
+    PictureButton(butImgPitchRangeDown, pictures::kMinus).showNormal();
+    PictureButton(butImgPitchRangeUp, pictures::kPlus).showNormal();
+    PictureButton(butImgPitchDown, pictures::kMinus).showNormal();
+    PictureButton(butImgPitchUp, pictures::kPlus).showNormal();
 
     picPosition.Move(240, 4680, 5015, 180);
     picPosition.setBackColor(0);
@@ -312,23 +313,23 @@ void frmPlayer::connectEvents() {
     butImageToEnd.onMouseUp = [this](int, int, float, float) { butImageToEnd_MouseUp(); };
     butImgPitchUp.onMouseDown = [this](int, int, float x, float y) { butImgPitchUp_MouseDown(x, y); };
     butImgPitchUp.onMouseUp = [this](int, int, float, float) {
-        showPicture(butImgPitchUp, "\\images\\Plus.bmp");
+        PictureButton(butImgPitchUp, pictures::kPlus).showNormal();
     };
     butImgPitchDown.onMouseDown = [this](int, int, float x, float y) { butImgPitchDown_MouseDown(x, y); };
     butImgPitchDown.onMouseUp = [this](int, int, float, float) {
-        showPicture(butImgPitchDown, "\\images\\Minus.bmp");
+        PictureButton(butImgPitchDown, pictures::kMinus).showNormal();
     };
     butImgPitchRangeUp.onMouseDown = [this](int, int, float x, float y) {
         butImgPitchRangeUp_MouseDown(x, y);
     };
     butImgPitchRangeUp.onMouseUp = [this](int, int, float, float) {
-        showPicture(butImgPitchRangeUp, "\\images\\Plus.bmp");
+        PictureButton(butImgPitchRangeUp, pictures::kPlus).showNormal();
     };
     butImgPitchRangeDown.onMouseDown = [this](int, int, float x, float y) {
         butImgPitchRangeDown_MouseDown(x, y);
     };
     butImgPitchRangeDown.onMouseUp = [this](int, int, float, float) {
-        showPicture(butImgPitchRangeDown, "\\images\\Minus.bmp");
+        PictureButton(butImgPitchRangeDown, pictures::kMinus).showNormal();
     };
     butImgCenterPitch.onClick = [this] { butImgCenterPitch_Click(); };
     picData.onDragDrop = [this](tk::Control& source, float, float) { picData_DragDrop(source); };

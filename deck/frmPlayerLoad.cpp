@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
@@ -55,7 +56,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     }
     // 2.
     isPlaying = false;
-    showPicture(butImgPlay, "\\images\\PlayPause.Bmp");
+    PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
     // 3.
     strTrackPath = cFilename;

@@ -1,5 +1,6 @@
 // Pitch: the slider within the chosen range, the step and range buttons, the centre spot and the
 // anchor that the slider returns to after a release.
+#include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "platform/sound/SoundEngine.h"
@@ -42,7 +43,7 @@ void frmPlayer::butImgPitchUp_MouseDown(float X, float Y) {
     } catch (const tk::Error&) {
         return;
     }
-    showPicture(butImgPitchUp, "\\images\\PlusOn.bmp");
+    PictureButton(butImgPitchUp, pictures::kPlus).showPressed();
 }
 
 void frmPlayer::butImgPitchDown_MouseDown(float X, float Y) {
@@ -52,7 +53,7 @@ void frmPlayer::butImgPitchDown_MouseDown(float X, float Y) {
     } catch (const tk::Error&) {
         return;
     }
-    showPicture(butImgPitchDown, "\\images\\MinusOn.bmp");
+    PictureButton(butImgPitchDown, pictures::kMinus).showPressed();
 }
 
 void frmPlayer::butImgPitchRangeUp_MouseDown(float X, float Y) {
@@ -60,7 +61,7 @@ void frmPlayer::butImgPitchRangeUp_MouseDown(float X, float Y) {
     injectPress(X, Y);
     nPitchRange += 1;
     lblPitchRange.Caption(numberText(nPitchRange));
-    showPicture(butImgPitchRangeUp, "\\images\\PlusOn.bmp");
+    PictureButton(butImgPitchRangeUp, pictures::kPlus).showPressed();
     sldPitch_valueChanged();
 }
 
@@ -69,7 +70,7 @@ void frmPlayer::butImgPitchRangeDown_MouseDown(float X, float Y) {
     injectPress(X, Y);
     nPitchRange -= 1;
     lblPitchRange.Caption(numberText(nPitchRange));
-    showPicture(butImgPitchRangeDown, "\\images\\MinusOn.bmp");
+    PictureButton(butImgPitchRangeDown, pictures::kMinus).showPressed();
     sldPitch_valueChanged();
 }
 

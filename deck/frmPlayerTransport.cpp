@@ -2,13 +2,11 @@
 // buttons that drive them.
 #include <algorithm>
 
+#include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "platform/sound/SoundEngine.h"
-#include "platform/toolkit/AppFolder.h"
-#include "platform/toolkit/Error.h"
 #include "platform/toolkit/InputInjection.h"
-#include "platform/toolkit/Picture.h"
 #include "platform/toolkit/Round.h"
 
 namespace {
@@ -25,15 +23,6 @@ constexpr int kScanFastStepMs = 400;
 // movement values, which mean nothing without a move, so it lands where the pointer is.
 void frmPlayer::injectPress(float X, float Y) {
     tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
-}
-
-// Pictures are read from the application folder at the moment they are shown; a missing picture
-// keeps the one shown, and the button still acts.
-void frmPlayer::showPicture(tk::Image& button, const char* path) {
-    try {
-        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
-    } catch (const tk::Error&) {
-    }
 }
 
 void frmPlayer::playPause() {
@@ -53,7 +42,7 @@ void frmPlayer::playPause() {
     tmrPosition.setEnabled(true);
     isPlaying = true;
     wakeAutomation();
-    showPicture(butImgPlay, "\\images\\PlayPauseOn.Bmp");
+    PictureButton(butImgPlay, pictures::kPlayPause).showPressed();
     if (chkEstimateBPM.Value() != 0) setBpmDsp();
 }
 
@@ -62,7 +51,7 @@ void frmPlayer::pauseMusic() {
     anaEngine().SetPaused(nChannelB, true);
     monEngine().SetPaused(nChannelMon, true);
     isPlaying = false;
-    showPicture(butImgPlay, "\\images\\PlayPause.Bmp");
+    PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
 }
 
@@ -132,49 +121,49 @@ void frmPlayer::butImgPlay_MouseDown(float X, float Y) {
 
 void frmPlayer::butImgRew_MouseDown(float X, float Y) {
     injectPress(X, Y);
-    showPicture(butImgRew, "\\images\\REWOn.bmp");
+    PictureButton(butImgRew, pictures::kRewind).showPressed();
     isRew = true;
     nRewCount = 0;
     if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
 void frmPlayer::butImgRew_MouseUp() {
-    showPicture(butImgRew, "\\images\\REW.bmp");
+    PictureButton(butImgRew, pictures::kRewind).showNormal();
     isRew = false;
     nRewCount = 0;
 }
 
 void frmPlayer::butImgFF_MouseDown(float X, float Y) {
     injectPress(X, Y);
-    showPicture(butImgFF, "\\images\\FFOn.bmp");
+    PictureButton(butImgFF, pictures::kFastForward).showPressed();
     isFF = true;
     nFFCount = 0;
     if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
 void frmPlayer::butImgFF_MouseUp() {
-    showPicture(butImgFF, "\\images\\FF.bmp");
+    PictureButton(butImgFF, pictures::kFastForward).showNormal();
     isFF = false;
     nFFCount = 0;
 }
 
 void frmPlayer::butImgToStart_MouseDown(float X, float Y) {
     injectPress(X, Y);
-    showPicture(butImgToStart, "\\images\\REWStartOn.bmp");
+    PictureButton(butImgToStart, pictures::kToStart).showPressed();
 }
 
 void frmPlayer::butImgToStart_MouseUp() {
-    showPicture(butImgToStart, "\\images\\REWStart.bmp");
+    PictureButton(butImgToStart, pictures::kToStart).showNormal();
     seekAll(1);
 }
 
 void frmPlayer::butImageToEnd_MouseDown(float X, float Y) {
     injectPress(X, Y);
-    showPicture(butImageToEnd, "\\images\\FFEndOn.bmp");
+    PictureButton(butImageToEnd, pictures::kToEnd).showPressed();
 }
 
 // The next unplayed playlist track; the load saves and closes the one that was open.
 void frmPlayer::butImageToEnd_MouseUp() {
-    showPicture(butImageToEnd, "\\images\\FFEnd.bmp");
+    PictureButton(butImageToEnd, pictures::kToEnd).showNormal();
     loadFile(nextPlaylistTrack(), true);
 }

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assets/Resources.h"
+#include "controls/PictureButton.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/ID3.h"
 #include "mainwindow/Windows.h"
@@ -80,32 +81,24 @@ void frmMain::connectPlaylistEvents() {
     lblHelp.onClick = [this] { lblHelp_Click(); };
     lblSettings.onClick = [this] { lblSettings_Click(); };
 
-    showPlaylistPicture(butImgShiftUp, "\\images\\shift_up.bmp");
-    showPlaylistPicture(butImgShiftDown, "\\images\\shift_down.bmp");
+    PictureButton(butImgShiftUp, pictures::kShiftUp).showNormal();
+    PictureButton(butImgShiftDown, pictures::kShiftDown).showNormal();
     butImgShiftUp.onMouseDown = [this](int, int, float X, float Y) {
-        showPlaylistPicture(butImgShiftUp, "\\images\\shift_upOn.bmp");
+        PictureButton(butImgShiftUp, pictures::kShiftUp).showPressed();
         shiftUp();
         tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
     };
     butImgShiftUp.onMouseUp = [this](int, int, float, float) {
-        showPlaylistPicture(butImgShiftUp, "\\images\\shift_up.bmp");
+        PictureButton(butImgShiftUp, pictures::kShiftUp).showNormal();
     };
     butImgShiftDown.onMouseDown = [this](int, int, float X, float Y) {
-        showPlaylistPicture(butImgShiftDown, "\\images\\shift_downOn.bmp");
+        PictureButton(butImgShiftDown, pictures::kShiftDown).showPressed();
         shiftDown();
         tk::injectLeftButtonDown(tk::R(X), tk::R(Y));
     };
     butImgShiftDown.onMouseUp = [this](int, int, float, float) {
-        showPlaylistPicture(butImgShiftDown, "\\images\\shift_down.bmp");
+        PictureButton(butImgShiftDown, pictures::kShiftDown).showNormal();
     };
-}
-
-// A missing picture keeps the one shown; the button still acts.
-void frmMain::showPlaylistPicture(tk::Image& button, const char* path) {
-    try {
-        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
-    } catch (const tk::Error&) {
-    }
 }
 
 void frmMain::setFileHeader(bool loading) {

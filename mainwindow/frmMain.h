@@ -172,7 +172,6 @@ class frmMain : public tk::Form {
     void lvFiles_ColumnClick(tk::ColumnHeader& ColumnHeader);
     void lvFiles_MouseMove(int Button);
     void lvFiles_MouseUp(int Button, float X, float Y);
-    void showPlaylistPicture(tk::Image& button, const char* path);
     // The link labels beside the playlist.
     void lblRip_Click();
     void lblHelp_Click();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "assets/Resources.h"
+#include "controls/PictureButton.h"
 #include "foundation/NumberText.h"
 #include "platform/toolkit/Font.h"
 #include "platform/toolkit/Picture.h"
@@ -148,10 +149,10 @@ void frmMixer::buildWindow() {
     butImgFade2.Move(3285, 3330, 555, 300);
     butImgSync1To2.Move(1440, 3330, 615, 300);
     butImgSync2To1.Move(2055, 3330, 615, 300);
-    showPicture(butImgFade1, "\\images\\Fade.Bmp");
-    showPicture(butImgFade2, "\\images\\Fade.Bmp");
-    showPicture(butImgSync1To2, "\\images\\SyncRight.Bmp");
-    showPicture(butImgSync2To1, "\\images\\SyncLeft.Bmp");
+    PictureButton(butImgFade1, pictures::kFade).showNormal();
+    PictureButton(butImgFade2, pictures::kFade).showNormal();
+    PictureButton(butImgSync1To2, pictures::kSyncRight).showNormal();
+    PictureButton(butImgSync2To1, pictures::kSyncLeft).showNormal();
 
     // Channel level meters: a pre-lit picture masked from the top down to each level.
     picLevels.Move(1080, 3960, 1095, 1815);

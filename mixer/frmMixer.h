@@ -165,7 +165,6 @@ class frmMixer : public tk::Form {
     void butImgFade1_MouseDown();
     void butImgFade2_MouseDown();
     static void timeBox_KeyDown(tk::TextBox& box, int& KeyCode);
-    static void showPicture(tk::Image& button, const char* path);
 
     // Beat sync and lock (frmMixerSync.cpp).
     void matchBeats(int deck, int other);

@@ -6,10 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "controls/PictureButton.h"
 #include "foundation/NumberText.h"
 #include "mixer/frmMixer.h"
-#include "platform/toolkit/AppFolder.h"
-#include "platform/toolkit/Error.h"
 #include "platform/toolkit/Round.h"
 
 namespace {
@@ -18,8 +17,6 @@ constexpr int kXFaderDeck1 = -100;
 constexpr int kXFaderDeck2 = 100;
 constexpr double kCrossfadeSteps = 200;
 
-const char* const kFadePicture = "\\images\\Fade.Bmp";
-const char* const kFadeOnPicture = "\\images\\FadeOn.Bmp";
 
 // A time box's text as a 16-bit integer (nearest, halves to even); nothing when it is no number
 // or out of range.
@@ -39,14 +36,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-// A missing or damaged picture file leaves the button's picture as it was.
-void loadButtonPicture(tk::Image& button, const char* path) {
-    try {
-        button.setPicture(tk::LoadPicture(tk::appFolder() + path));
-    } catch (const tk::Error&) {
-    }
-}
-
 // One fade-out's start: the step interval that brings the fader from where it stands to 0 in
 // about the deck's fade-speed time.
 void startFadeOut(vexSlider& fader, const vexSlider& fadeSpeed, tk::Timer& timer, tk::Image& button) {
@@ -55,7 +44,7 @@ void startFadeOut(vexSlider& fader, const vexSlider& fadeSpeed, tk::Timer& timer
         timer.setInterval(tk::R(interval));
         timer.setEnabled(true);
     } else {
-        loadButtonPicture(button, kFadePicture);
+        PictureButton(button, pictures::kFade).showNormal();
     }
 }
 
@@ -64,15 +53,11 @@ void fadeOutStep(vexSlider& fader, tk::Timer& timer, tk::Image& button) {
         fader.setValue(fader.value() - 1);
     } else {
         timer.setEnabled(false);
-        loadButtonPicture(button, kFadePicture);
+        PictureButton(button, pictures::kFade).showNormal();
     }
 }
 
 }  // namespace
-
-void frmMixer::showPicture(tk::Image& button, const char* path) {
-    loadButtonPicture(button, path);
-}
 
 void frmMixer::startFade1to2() {
     isFadingToRight = true;
@@ -138,20 +123,20 @@ void frmMixer::tmrFade2_Timer() {
 // The picture shows whether a fade-out runs: a press stops a running one where it stands.
 void frmMixer::butImgFade1_MouseDown() {
     if (tmrFade1.isRunning()) {
-        showPicture(butImgFade1, kFadePicture);
+        PictureButton(butImgFade1, pictures::kFade).showNormal();
         tmrFade1.setEnabled(false);
     } else {
-        showPicture(butImgFade1, kFadeOnPicture);
+        PictureButton(butImgFade1, pictures::kFade).showPressed();
         startFade1();
     }
 }
 
 void frmMixer::butImgFade2_MouseDown() {
     if (tmrFade2.isRunning()) {
-        showPicture(butImgFade2, kFadePicture);
+        PictureButton(butImgFade2, pictures::kFade).showNormal();
         tmrFade2.setEnabled(false);
     } else {
-        showPicture(butImgFade2, kFadeOnPicture);
+        PictureButton(butImgFade2, pictures::kFade).showPressed();
         startFade2();
     }
 }

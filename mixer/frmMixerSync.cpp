@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "controls/PictureButton.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
 #include "mixer/frmMixer.h"
@@ -102,19 +103,19 @@ void frmMixer::syncDeck(int deck) {
 }
 
 void frmMixer::butImgSync1To2_MouseDown() {
-    showPicture(butImgSync1To2, "\\images\\SyncRightOn.Bmp");
+    PictureButton(butImgSync1To2, pictures::kSyncRight).showPressed();
     sync1to2();
 }
 
 void frmMixer::butImgSync1To2_MouseUp() {
-    showPicture(butImgSync1To2, "\\images\\SyncRight.Bmp");
+    PictureButton(butImgSync1To2, pictures::kSyncRight).showNormal();
 }
 
 void frmMixer::butImgSync2To1_MouseDown() {
-    showPicture(butImgSync2To1, "\\images\\SyncLeftOn.Bmp");
+    PictureButton(butImgSync2To1, pictures::kSyncLeft).showPressed();
     sync2to1();
 }
 
 void frmMixer::butImgSync2To1_MouseUp() {
-    showPicture(butImgSync2To1, "\\images\\SyncLeft.Bmp");
+    PictureButton(butImgSync2To1, pictures::kSyncLeft).showNormal();
 }
