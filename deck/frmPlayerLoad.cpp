@@ -64,6 +64,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     imgLockOn.setVisible(false);
     // 4.-6. Paused on the output, analysis and monitor engines.
     nStreamA = outEngine().Stream_Open(strTrackPath, directXOK() ? kModeOutput : kModeOutputNoFx, -1, 0);
+    const std::string refusal = nStreamA == 0 ? outEngine().lastOpenRefusal() : "";
     nChannelA = outEngine().Stream_PlayEx(-1, nStreamA, 0, true);
     nStreamB = anaEngine().Stream_Open(strTrackPath, kModeAnalysis, -1, 0);
     nChannelB = anaEngine().Stream_PlayEx(-1, nStreamB, 0, true);
@@ -101,10 +102,12 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     updateFlanger();
     updateReverb();
     updateDelay();
-    // 20. A track that would not open is said as such; the deck still counts as loaded.
+    // 20. A track that would not open is said as such, with the engine's reason; the deck still
+    // counts as loaded.
     std::string text = nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.";
     if (nStreamA == 0 && !strTrackPath.empty())
-        text = "Player " + std::to_string(nPlayerNo) + " could not open " + getFileName(strTrackPath) + ".";
+        text = "Player " + std::to_string(nPlayerNo) + " could not open " + getFileName(strTrackPath) +
+               (refusal.empty() ? "" : " (" + refusal + ")") + ".";
     showStatus(text + loadProblems, 0);
 }
 

@@ -4,6 +4,7 @@
 #   fuzz/run.sh <seconds> [target ...]        (default: every target)
 #   FUZZ_PARALLEL=3                            targets running at once
 #   FUZZ_JOBS=4                                build jobs
+#   FUZZ_NICE=19                               niceness of each running target
 # Not part of CI. Corpora grow in fuzz/corpus/<target>/, crash inputs land in
 # fuzz/crashes/<target>/, each run's output in fuzz/logs/<target>.log; a summary is printed at the end.
 set -euo pipefail
@@ -31,7 +32,7 @@ run_one() {
     local max=4096
     case $t in stream_*) max=65536 ;; esac
     # A leak is a finding too; the stream targets render audio, so give each input time.
-    (cd "$out" && nice -n 10 "./$t" -max_total_time="$seconds" -print_final_stats=1 -max_len=$max \
+    (cd "$out" && nice -n "${FUZZ_NICE:-19}" "./$t" -max_total_time="$seconds" -print_final_stats=1 -max_len=$max \
         -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$here/crashes/$dir/" \
         "$here/corpus/$dir" >"$here/logs/$t.log" 2>&1) || true
 }

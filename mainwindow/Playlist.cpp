@@ -333,11 +333,17 @@ void frmMain::removeInvalidTracks() {
         std::vector<int> invalid;
         for (int i = 1; i <= lvFiles.ItemCount(); ++i)
             if (lvFiles.Item(i).SubItems(kTime) == "00:00.00") invalid.push_back(i);
-        for (int i : invalid) refuseFile(lvFiles.Item(i).SubItems(kPath), "cannot be opened");
+        for (int i : invalid) {
+            const std::string path = lvFiles.Item(i).SubItems(kPath);
+            auto said = std::find_if(m_probeRefusals.rbegin(), m_probeRefusals.rend(),
+                                     [&](const auto& r) { return r.first == path; });
+            refuseFile(path, said != m_probeRefusals.rend() ? said->second : "cannot be opened");
+        }
         // From the bottom up, so the numbers above stay valid.
         for (auto i = invalid.rbegin(); i != invalid.rend(); ++i) lvFiles.RemoveItem(*i);
     } catch (const tk::Error&) {
     }
+    m_probeRefusals.clear();
 }
 
 void frmMain::lvFiles_ColumnClick(tk::ColumnHeader& ColumnHeader) {

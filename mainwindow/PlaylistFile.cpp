@@ -120,6 +120,7 @@ void frmMain::readStoredPlaylist() {
 }
 
 void frmMain::loadSettingsInfo() {
+    m_probeRefusals.clear();
     try {
         for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
             tk::ListItem& row = lvFiles.Item(i);
@@ -135,6 +136,7 @@ void frmMain::loadSettingsInfo() {
 float frmMain::getTrackLength(const std::string& cFilename) {
     snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
     const int stream = scan.Stream_Open(cFilename, kModeLengthProbe, 0, 0);
+    if (stream == 0 && *scan.lastOpenRefusal()) m_probeRefusals.emplace_back(cFilename, scan.lastOpenRefusal());
     const int ms = scan.Stream_GetLengthMs(stream);
     scan.Stream_Close(stream);
     return static_cast<float>(ms) / 1000.0f;

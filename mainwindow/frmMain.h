@@ -200,6 +200,9 @@ class frmMain : public tk::Form {
     std::string takeRefusals();
     std::vector<std::pair<std::string, std::string>> m_refusals;
     int m_collectingRefusals = 0;
+    // The scan engine's reason for each file the last pass over the rows' lengths could not open,
+    // for the status line when the invalid tracks are taken out.
+    std::vector<std::pair<std::string, std::string>> m_probeRefusals;
 
     // The stored playlist file: not read yet in this run, read whole (or absent), or refused (too
     // large, damaged, unreadable), so that the next save moves it aside first.

@@ -25,8 +25,8 @@ mkdir -p "$work/music" "$work/capture"
 # Enough music for the run: tracks of 150 s, a tone over pink noise each, never silent.
 tracks=$(( seconds / 120 + 2 ))
 for ((i = 1; i <= tracks; i++)); do
-    sox -q -n -r 44100 -c 2 -b 16 "$work/music/track $i.wav" synth 150 pinknoise synth 150 sine \
-        $((200 + 70 * i)) mix vol 0.4
+    sox -q -n -r 44100 -c 2 -b 16 "$work/music/track $i.wav" synth 150 pinknoise synth 150 sine mix \
+        $((200 + 70 * i)) vol 0.4
 done
 
 cat >"$work/script" <<SCRIPT

@@ -206,7 +206,7 @@ TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
     EXPECT_TRUE(d.isLoaded);
     EXPECT_EQ(d.nStreamA, 0);
     EXPECT_EQ(Access::trackLength(d), 0);
-    EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.mp3.");
+    EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.mp3 (file not found).");
     d.playPause();
     EXPECT_TRUE(d.isPlaying);
     d.tmrScan.Tick();

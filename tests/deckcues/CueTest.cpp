@@ -55,7 +55,7 @@ TEST_F(CueTest, TrackThatFailedToOpenStillLoads) {
     d.loadFile(testAppFolder() + "/audio/missing.wav", true);
     EXPECT_TRUE(d.isLoaded);
     EXPECT_DOUBLE_EQ(px(d.lnCueIn[0]->X1()), -1);
-    EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.wav.");
+    EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.wav (file not found).");
 }
 
 TEST_F(CueTest, SetCueInAtThePlayLineAndRecallIt) {

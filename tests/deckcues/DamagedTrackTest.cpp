@@ -121,13 +121,21 @@ TEST_F(DamagedTrackTest, VeryLongTrackIsDrawnAtACoarserScale) {
 }
 
 // A file the engine refuses (an AIFF named .wav, a zero-byte MP3) loads as nothing: no length, an
-// empty picture whose build ends at once, and the next track loads as usual.
+// empty picture whose build ends at once, the status line says why, and the next track loads as
+// usual.
 TEST_F(DamagedTrackTest, RefusedFileLeavesTheDeckUsable) {
     frmPlayer& d = deck1();
     const std::string aiff = readAll(writeMono("a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1));
-    for (const std::string& path : {writeBytes("aiff.wav", aiff), writeBytes("empty.mp3", "")}) {
+    const struct {
+        std::string path, said;
+    } cases[] = {
+        {writeBytes("aiff.wav", aiff), "Player 1 could not open aiff.wav (not the format its name says)."},
+        {writeBytes("empty.mp3", ""), "Player 1 could not open empty.mp3 (empty file)."},
+    };
+    for (const auto& [path, said] : cases) {
         SCOPED_TRACE(path);
         d.loadFile(path, true);
+        EXPECT_EQ(main->lblText.Caption(), said);
         EXPECT_EQ(d.nStreamA, 0);
         EXPECT_EQ(Access::trackLength(d), 0);
         EXPECT_DOUBLE_EQ(Access::waveWidth(d), 0);

@@ -113,7 +113,7 @@ TEST_F(PlaylistNamesTest, FilesLeftOutAreNamedOnTheStatusLine) {
     // Names in the folder's order; the unreadable one is taken out after the times are known.
     const std::string said = status();
     for (const char* part : {"a|b.wav (the playlist file cannot hold \"|\")", "empty.mp3 (empty file)",
-                             "broken.ogg (cannot be opened)"})
+                             "broken.ogg (not the format its name says)"})
         EXPECT_NE(std::string::npos, said.find(part)) << said;
     EXPECT_EQ(0u, said.find("Left out of the playlist: "));
 
