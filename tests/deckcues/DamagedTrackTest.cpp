@@ -84,11 +84,18 @@ using DamagedTrackTest = CuesTest;
 TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
     frmPlayer& d = deck1();
     const std::string path = writeMp3ClaimingMillionsOfFrames("claims.mp3");
+    const double before = residentMB();
     d.loadFile(path, true);
     EXPECT_NEAR(Access::trackLength(d), 1000, 60);
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), out1().Stream_GetLengthMs(d.nStreamA) / 50.0);
     EXPECT_NEAR(main->getTrackLength(path), 1.0, 0.06);
+    // The load takes a few megabytes, not the claim's gigabytes. AddressSanitizer's shadow memory
+    // and quarantine count in the resident size, so the whole process is held to 200 MB only
+    // without it.
+    EXPECT_LT(residentMB() - before, 50);
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(residentMB(), 200);
+#endif
     // The deck plays it and its end is the audio's end.
     buildWave(d);
     EXPECT_FALSE(d.tmrWaveForm.Enabled());
