@@ -35,11 +35,16 @@ trap cleanup EXIT
 hz=$(getconf CLK_TCK)
 # utime + stime of the whole process, in clock ticks.
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
-# Context switches of every thread alive now, voluntary and not.
+# The same of the user-interface thread alone (the main thread, whose id is the process's).
+ui_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/task/$1/stat"; }
+# Context switches of every thread alive now, voluntary and not, or of the user-interface thread.
 # (A thread may end while it is read.)
 switches() {
   awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' \
     /proc/"$1"/task/*/status 2>/dev/null || true
+}
+ui_switches() {
+  awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
 }
 now() { date +%s.%N; }
 
@@ -62,15 +67,20 @@ start() {
   up=$(awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
 }
 
-# measure <label>: CPU and context switches over DURATION seconds after SETTLE seconds.
+# measure <label>: CPU and context switches over DURATION seconds after SETTLE seconds, of the
+# whole program and, on a second line, of its user-interface thread alone (the rest is the sound
+# engine's threads and the toolkit's own reader of the window system).
 measure() {
   sleep "$settle"
-  local c0 s0 t0 c1 s1 t1
-  c0=$(ticks "$pid"); s0=$(switches "$pid"); t0=$(now)
+  local c0 s0 u0 w0 t0 c1 s1 u1 w1 t1
+  c0=$(ticks "$pid"); s0=$(switches "$pid"); u0=$(ui_ticks "$pid"); w0=$(ui_switches "$pid"); t0=$(now)
   sleep "$duration"
-  c1=$(ticks "$pid"); s1=$(switches "$pid"); t1=$(now)
-  awk -v l="$1" -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v a="$t0" -v b="$t1" -v hz="$hz" \
-    'BEGIN { t = b - a; printf "%-34s %6.1f %% of one core, %7.0f context switches/s (%.0f s)\n", l, 100 * c / hz / t, s / t, t }'
+  c1=$(ticks "$pid"); s1=$(switches "$pid"); u1=$(ui_ticks "$pid"); w1=$(ui_switches "$pid"); t1=$(now)
+  awk -v l="$1" -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v u="$((u1 - u0))" -v w="$((w1 - w0))" \
+    -v a="$t0" -v b="$t1" -v hz="$hz" \
+    'BEGIN { t = b - a
+      printf "%-34s %6.1f %% of one core, %7.0f context switches/s (%.0f s)\n", l, 100 * c / hz / t, s / t, t
+      printf "%-34s %6.1f %% of one core, %7.0f context switches/s\n", "  of which the user-interface thread:", 100 * u / hz / t, w / t }'
 }
 
 stop() {

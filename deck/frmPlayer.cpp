@@ -111,9 +111,13 @@ void frmPlayer::knobPan_valueChanged(std::int16_t value) {
     monEngine().SetPan(nChannelMon, pan);
 }
 
-// Once a second the monitor and analysis copies are brought back to the audible stream's time.
+// Once a second the monitor and analysis copies are brought back to the audible stream's time. A
+// deck that does not play has nothing to bring back: the timer rests until play starts.
 void frmPlayer::tmrSyncChan_Timer() {
-    if (nStreamA == 0 || !isPlaying) return;
+    if (nStreamA == 0 || !isPlaying) {
+        tmrSyncChan.rest();
+        return;
+    }
     std::int32_t t = outEngine().Stream_GetTime(nStreamA);
     std::int32_t d = t - monEngine().Stream_GetTime(nStreamMon);
     if (d > 10 || d < -10) monEngine().Stream_SetTime(nStreamMon, t);

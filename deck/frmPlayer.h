@@ -256,8 +256,11 @@ class frmPlayer : public tk::Form {
     void tmrCueOut_Timer();
     // Starts the resting automation timer again (a start, a slider release).
     void wakeAutomation();
+    // Starts the mixer's level meters again once they rested (a start of play).
+    void mixerWakeMeters();
     void tmrBPM_Timer();
     void tmrSpec_Timer();
+    bool spectrumDark() const;
     void tmrWaveForm_Timer();
     void tmrWaveUpdate_Timer();
     void tmrPosition_Timer();

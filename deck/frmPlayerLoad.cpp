@@ -65,6 +65,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     // 4.-6. Paused on the output, analysis and monitor engines.
     nStreamA = outEngine().Stream_Open(strTrackPath, directXOK() ? kModeOutput : kModeOutputNoFx, -1, 0);
     const std::string refusal = nStreamA == 0 ? outEngine().lastOpenRefusal() : "";
+    tmrSpec.wake();
     nChannelA = outEngine().Stream_PlayEx(-1, nStreamA, 0, true);
     nStreamB = anaEngine().Stream_Open(strTrackPath, kModeAnalysis, -1, 0);
     nChannelB = anaEngine().Stream_PlayEx(-1, nStreamB, 0, true);

@@ -26,6 +26,10 @@ void frmPlayer::mixerSetVolume() {
     if (windows().mixer) frmMixerWnd().setVolume();
 }
 
+void frmPlayer::mixerWakeMeters() {
+    if (windows().mixer) frmMixerWnd().tmrLevels.wake();
+}
+
 void frmPlayer::mixerMonitorVolume() {
     if (windows().mixer) frmMixerWnd().knbMonVol_valueChanged(frmMixerWnd().knbMonVol.value());
 }

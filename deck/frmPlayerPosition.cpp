@@ -1,5 +1,7 @@
 // The position bar under the cue buttons, the elapsed and remaining time labels and the spectrum
 // analyser. All of it runs on the user-interface thread from the deck's timers and mouse events.
+// With no track open and the spectrum dark, a tick would show the same again: the timer rests
+// until a load opens a stream.
 #include <algorithm>
 
 #include "deck/frmPlayer.h"
@@ -74,6 +76,16 @@ void frmPlayer::tmrSpec_Timer() {
     lblTime.Caption(formatTime(static_cast<float>(t / 1000.0)));
     lblRemain.Caption(formatTime(static_cast<float>((len - t) / 1000.0)));
     drawSpectrum();
+    if (nStreamA == 0 && spectrumDark()) tmrSpec.rest();
+}
+
+// Every bar, falling bar and peak is less than half a pixel high: all of them draw at the bottom,
+// and without sound they only sink further.
+bool frmPlayer::spectrumDark() const {
+    const double b = picSpec.ScaleHeight();
+    for (int i = 0; i < kSpecBars; ++i)
+        if (specBar[i] * b >= 0.5 || specFall[i] * b >= 0.5 || specPeak[i] * b >= 0.5) return false;
+    return true;
 }
 
 void frmPlayer::drawSpectrum() {

@@ -1,5 +1,7 @@
 // The deck's tempo: the feed into its detector, the 20 ms tempo display, the lock lamp and the
-// "BPM" label that opens the tap-tempo dialog. nBPM always holds the tempo at pitch 0.
+// "BPM" label that opens the tap-tempo dialog. nBPM always holds the tempo at pitch 0. Without a
+// feed a tempo tick only keeps the beat lamps dark, which they already are: the timer then rests
+// until setBpmDsp starts a feed.
 #include <optional>
 #include <string>
 
@@ -29,6 +31,7 @@ void frmPlayer::connectTempoEvents() {
 void frmPlayer::setBpmDsp() {
     BPMMod& m = bpmModule(nPlayerNo);
     m.setBpmDsp(anaEngine());
+    tmrBPM.wake();
     // A copy that is there but cannot be used leaves the deck without tempo: said once. A missing
     // copy is said at start-up (frmMain).
     const BeatgaugeLoader::Status st = m.library().status();
@@ -49,10 +52,13 @@ void frmPlayer::stopBpmDsp() {
 
 void frmPlayer::tmrBPM_Timer() {
     mixerBeatLampsOff();
+    BPMMod& m = bpmModule(nPlayerNo);
+    if (m.nBPMHandle() == 0) {
+        tmrBPM.rest();
+        return;
+    }
     // Locked, or estimation switched off: the tempo keeps its value.
     if (tmrFlashLock.Enabled() || chkEstimateBPM.Value() == 0) return;
-    BPMMod& m = bpmModule(nPlayerNo);
-    if (m.nBPMHandle() == 0) return;
     const std::optional<double> p = numberValue(lblPitch.Caption());
     if (!p) return;
     const double measured = m.getParameter(kParamTempo) / (1 + *p / 100);

@@ -42,6 +42,8 @@ void frmPlayer::playPause() {
     tmrPosition.setEnabled(true);
     isPlaying = true;
     wakeAutomation();
+    tmrSyncChan.wake();
+    mixerWakeMeters();
     PictureButton(butImgPlay, pictures::kPlayPause).showPressed();
     if (chkEstimateBPM.Value() != 0) setBpmDsp();
 }

@@ -140,6 +140,7 @@ class frmMixer : public tk::Form {
     // A deck with nothing loaded takes the playlist's next track.
     void deckLoadNextTrack(int deck);
     void deckLevels(int deck, double& left, double& right);
+    bool deckPlays(int deck) const;
     DeckTempo deckTempo(int deck) const;
     // Sets the deck's pitch slider and makes that value the one a release returns to.
     void deckMatchPitch(int deck, int sliderValue);
@@ -176,6 +177,7 @@ class frmMixer : public tk::Form {
 
     // Level meters (frmMixerMeters.cpp).
     void tmrLevels_Timer();
+    bool metersDown(int rows) const;
     struct Meter {
         int maskEdge = 0;    // the black mask covers the rows above this one
         double peakPos = 0;  // top row of the peak marker

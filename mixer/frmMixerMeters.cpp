@@ -1,7 +1,8 @@
 // The level meters, redrawn on a 35 ms tick when what they show changed: four LED-style channel
 // meters (a pre-lit picture masked from the top down to the level, cut into dots by a black grid,
 // with a falling peak marker each) and the two master bars, the louder deck on each side scaled
-// by the master knob.
+// by the master knob. Once every level is 0 and the meters have fallen to the bottom, each tick
+// would draw the same again while no deck plays: the timer rests until a deck starts playing.
 #include <algorithm>
 #include <limits>
 
@@ -105,9 +106,24 @@ void frmMixer::tmrLevels_Timer() {
     f.masterL = std::clamp(row(f.mh - mL * f.mh * g), 0, masterRows);
     f.masterR = std::clamp(row(f.mh - mR * f.mh * g), 0, masterRows);
 
-    if (f == levelsShown) return;
-    levelsShown = f;
-    drawLevels(f);
+    if (f != levelsShown) {
+        levelsShown = f;
+        drawLevels(f);
+    }
+    // A deck that does not play gives level 0; one that plays can give one at any tick, even after
+    // a silence.
+    if (!deckPlays(1) && !deckPlays(2) && metersDown(rows)) tmrLevels.rest();
+}
+
+// With the levels at 0 a mask edge at the bottom or below only steps between the bottom and 5 rows
+// lower, and a peak marker there between the bottom and a row lower: drawn, all of it stays out of
+// a picture of no more rows than the bottom's.
+bool frmMixer::metersDown(int rows) const {
+    const double H = picLevels.ScaleHeight();
+    if (rows > H) return false;
+    for (const Meter& m : meters)
+        if (m.maskEdge < H || m.peakPos < H) return false;
+    return true;
 }
 
 void frmMixer::drawLevels(const LevelsFrame& f) {

@@ -42,6 +42,11 @@ void frmMixer::deckLevels(int deck, double& left, double& right) {
     right = d->getRightLevel();
 }
 
+bool frmMixer::deckPlays(int deck) const {
+    const frmPlayer* d = windows().deck(deck);
+    return d && d->isPlaying;
+}
+
 frmMixer::DeckTempo frmMixer::deckTempo(int deck) const {
     const frmPlayer* d = windows().deck(deck);
     if (!d) return {};

@@ -22,11 +22,24 @@ void Timer::setInterval(int ms) {
 
 void Timer::setEnabled(bool on) {
     enabled_ = on;
+    resting_ = false;
     apply();
 }
 
 bool Timer::isRunning() const {
-    return enabled_ && interval_ > 0;
+    return enabled_ && interval_ > 0 && !resting_;
+}
+
+void Timer::rest() {
+    if (!enabled_ || resting_) return;
+    resting_ = true;
+    timer_->stop();
+}
+
+void Timer::wake() {
+    if (!resting_) return;
+    resting_ = false;
+    apply();
 }
 
 void Timer::apply() {

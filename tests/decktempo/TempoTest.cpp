@@ -85,6 +85,23 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     EXPECT_EQ(d.nBPM, 0);
 }
 
+// Without a feed a tick has nothing to show: the timer rests until a feed starts, and ticks on
+// while one runs, playing or not.
+TEST_F(TempoTest, TheTempoTimerRestsWithoutAFeedUntilOneStarts) {
+    frmPlayer& d = deck1();
+    d.tmrBPM.Tick();
+    EXPECT_FALSE(d.tmrBPM.isRunning());
+    d.loadFile(writeTone("feed.wav", 10, 44100, 0), true);  // the load's pitch handler starts one
+    EXPECT_TRUE(d.tmrBPM.isRunning());
+    d.tmrBPM.Tick();
+    EXPECT_TRUE(d.tmrBPM.isRunning());
+    d.stopBpmDsp();
+    d.tmrBPM.Tick();
+    EXPECT_FALSE(d.tmrBPM.isRunning());
+    d.playPause();
+    EXPECT_TRUE(d.tmrBPM.isRunning());
+}
+
 TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
     frmPlayer& d = deck1();
     d.loadFile(writeTone("frozen.wav", 10, 44100, 0), true);

@@ -1,9 +1,12 @@
 // The program at rest: the whole window set up with no track loaded raises no value event and
-// paints no more than its display timers explain.
+// paints no more than its display timers explain; once the displays have settled, every timer
+// rests and nothing paints, until a load or a start gives the timers work again.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "controls/KnobCtrl.h"
 #include "controls/vexSlider.h"
@@ -76,6 +79,79 @@ TEST_F(RestTest, TwoSecondsWithNoTrackRaiseNoValueEventAndPaintOnlyAtTheDisplayT
     EXPECT_LE(paints.total(), bound);
     EXPECT_LE(paints.most().second, seconds * 1000.0 / 20 + 2);
     RecordProperty("paints", paints.total());
+}
+
+// Counts the ticks of every timer of the program while it is alive.
+class TickCounter : public QObject {
+  public:
+    TickCounter() { qApp->installEventFilter(this); }
+    ~TickCounter() override { qApp->removeEventFilter(this); }
+    int ticks = 0;
+
+  protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Timer && qobject_cast<QTimer*>(o) != nullptr) ++ticks;
+        return false;
+    }
+};
+
+TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
+    startUp();
+    struct Watched {
+        std::string name;
+        tk::Timer* timer;
+    };
+    std::vector<Watched> timers{{"mixer levels", &mixer->tmrLevels}};
+    for (frmPlayer* d : {player1.get(), player2.get()}) {
+        const std::string n = "deck " + std::to_string(d->nPlayerNo) + " ";
+        for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d->tmrBPM}, {"spectrum", &d->tmrSpec},
+                               {"sync", &d->tmrSyncChan}, {"automation", &d->tmrCueOut}, {"scan", &d->tmrScan}})
+            timers.push_back({n + name, t});
+    }
+    // Enough ticks of each for the slowest display, the meters' peak markers, to reach the bottom.
+    auto tickAll = [&] {
+        for (int i = 0; i < 200; ++i)
+            for (Watched& w : timers)
+                if (w.timer->isRunning()) w.timer->Tick();
+    };
+    auto running = [&] {
+        std::set<std::string> on;
+        for (const Watched& w : timers)
+            if (w.timer->isRunning()) on.insert(w.name);
+        return on;
+    };
+    using Names = std::set<std::string>;
+
+    runEventLoop(300);  // the windows' first paints
+    tickAll();
+    EXPECT_EQ(running(), Names{});
+    runEventLoop(100);  // what the last ticks drew
+    {
+        PaintCounter paints;
+        TickCounter ticks;
+        runEventLoop(1000);
+        EXPECT_EQ(ticks.ticks, 0);
+        EXPECT_EQ(paints.total(), 0);
+    }
+
+    // A load opens a stream for the time labels. (The tempo timer follows the tempo feed, which
+    // needs the tempo library: the tempo tests see it.)
+    std::erase_if(timers, [](const Watched& w) { return w.name.ends_with("tempo"); });
+    player1->loadFile(writeTone("rest.wav", 440, 5), false);
+    tickAll();
+    EXPECT_EQ(running(), Names{"deck 1 spectrum"});
+
+    // A start: the sync of the copies, the automation and the meters too.
+    player1->playPause();
+    const Names playing{"deck 1 spectrum", "deck 1 sync", "deck 1 automation", "mixer levels"};
+    EXPECT_EQ(running(), playing);
+    tickAll();
+    EXPECT_EQ(running(), playing);
+
+    // Paused, only the open track's time labels and spectrum are left to show.
+    player1->pauseMusic();
+    tickAll();
+    EXPECT_EQ(running(), Names{"deck 1 spectrum"});
 }
 
 }  // namespace

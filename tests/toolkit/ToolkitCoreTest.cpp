@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "platform/toolkit/AppFolder.h"
@@ -134,6 +135,48 @@ TEST(Timer, IntervalZeroOrDisabledGivesNoTicksAndFailuresEndQuietly) {
     EXPECT_EQ(ticks, 0);
     t.setInterval(0);
     EXPECT_FALSE(t.isRunning());
+}
+
+// A timer that rests sends no ticks until it is woken; waking starts no timer that is switched off,
+// and switching a timer on or off ends its rest.
+TEST(Timer, RestsUntilWokenAndWakingLeavesATimerThatIsOffAlone) {
+    int ticks = 0;
+    tk::Timer t(1);
+    t.onTimer = [&] {
+        ++ticks;
+        t.rest();
+    };
+    auto pumpUntil = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) tk::doEvents();
+    };
+    pumpUntil([&] { return ticks > 0; }, 5000);
+    EXPECT_EQ(ticks, 1);
+    pumpUntil([] { return false; }, 30);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(t.Enabled());
+    EXPECT_FALSE(t.isRunning());
+
+    t.wake();
+    EXPECT_TRUE(t.isRunning());
+    pumpUntil([&] { return ticks > 1; }, 5000);
+    EXPECT_EQ(ticks, 2);
+
+    t.setEnabled(false);
+    t.wake();
+    EXPECT_FALSE(t.isRunning());
+    tk::Timer off(1, false);
+    off.rest();
+    off.wake();
+    EXPECT_FALSE(off.isRunning());
+
+    t.rest();
+    EXPECT_FALSE(t.isResting());  // a timer that is off has nothing to rest from
+    t.setEnabled(true);
+    t.rest();
+    t.setEnabled(true);
+    EXPECT_TRUE(t.isRunning());
 }
 
 TEST(Surface, FillRectLeavesTheRightAndBottomEdges) {
