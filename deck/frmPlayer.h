@@ -343,6 +343,13 @@ class frmPlayer : public tk::Form {
     void picPosition_MouseUp(float X);
     void lblBPMLabel_Click();
     bool isPositionDrag = false;
+    // What the position bar shows from its timer: a tick that would draw the same leaves it alone.
+    struct PositionFrame {
+        double w = -1, h = -1;
+        int fill = -1;
+        bool operator==(const PositionFrame&) const = default;
+    };
+    PositionFrame positionShown;
     std::array<float, 512> specValues{};
     std::array<float, kSpecBars> specBar{}, specFall{}, specPeak{};
     std::array<std::int16_t, kSpecBars> specHold{};

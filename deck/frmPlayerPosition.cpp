@@ -39,8 +39,11 @@ void frmPlayer::tmrPosition_Timer() {
     const double ratio = static_cast<double>(anaEngine().Stream_GetTime(nStreamB)) / len;
     const double w = picPosition.ScaleWidth();
     const double h = picPosition.ScaleHeight();
+    const PositionFrame f{w, h, tk::R(w * ratio)};
+    if (f == positionShown) return;
+    positionShown = f;
     picPosition.FillRect(0, 0, tk::R(w), tk::R(h), brushBlack);
-    picPosition.FillRect(1, 1, tk::R(w * ratio), tk::R(h - 1), brushPosition);
+    picPosition.FillRect(1, 1, f.fill, tk::R(h - 1), brushPosition);
     drawPositionGrid();
 }
 
@@ -51,6 +54,7 @@ void frmPlayer::picPosition_MouseDown() {
 
 void frmPlayer::picPosition_MouseMove(float X) {
     if (isPositionDrag) {
+        positionShown = {};
         const double h = picPosition.ScaleHeight();
         picPosition.FillRect(0, 0, tk::R(picPosition.ScaleWidth()), tk::R(h), brushBlack);
         picPosition.FillRect(1, 1, tk::R(X), tk::R(h - 1), brushPosition);

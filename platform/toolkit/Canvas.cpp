@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/toolkit/Round.h"
 
@@ -34,6 +35,24 @@ void bound(int& width, int& height) {
         width = static_cast<int>(std::min<long long>(width, kMaxCanvasPixels / height));
     if (width > 0 && static_cast<long long>(width) * height > kMaxCanvasPixels)
         height = static_cast<int>(kMaxCanvasPixels / width);
+}
+
+// A whole pixel position, far enough inside the integers.
+bool whole(double v) {
+    return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9;
+}
+
+// Fills columns l..r and rows t..b, both ends included, cut to the image: what the painter does for
+// a rectangle or for a line between whole pixels along a row or a column, at a fraction of the cost
+// of setting a painter up (the meters' and bars' grids draw a hundred lines a frame).
+void fillSpan(QImage& img, long long l, long long t, long long r, long long b, QRgb px) {
+    l = std::max(l, 0LL), t = std::max(t, 0LL);
+    r = std::min<long long>(r, img.width() - 1), b = std::min<long long>(b, img.height() - 1);
+    if (l > r || t > b) return;
+    for (long long y = t; y <= b; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(y)));
+        std::fill(row + l, row + r + 1, px);
+    }
 }
 
 }  // namespace
@@ -95,6 +114,11 @@ long long Canvas::Point(int x, int y) const {
 
 void Canvas::Line(double x1, double y1, double x2, double y2, Color c) {
     if (image_->isNull()) return;
+    if ((x1 == x2 || y1 == y2) && whole(x1) && whole(y1) && whole(x2) && whole(y2)) {
+        fillSpan(*image_, static_cast<long long>(std::min(x1, x2)), static_cast<long long>(std::min(y1, y2)),
+                 static_cast<long long>(std::max(x1, x2)), static_cast<long long>(std::max(y1, y2)), rgb(c));
+        return;
+    }
     Painter p(*image_);
     p.setPen(QPen(toQColor(c), 0));
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
@@ -117,8 +141,7 @@ void Canvas::LineBox(int x1, int y1, int x2, int y2, Color c, bool filled) {
 
 void Canvas::FillRect(int left, int top, int right, int bottom, Color c) {
     if (image_->isNull() || right <= left || bottom <= top) return;
-    Painter p(*image_);
-    p.fillRect(QRect(left, top, right - left, bottom - top), toQColor(c));
+    fillSpan(*image_, left, top, static_cast<long long>(right) - 1, static_cast<long long>(bottom) - 1, rgb(c));
 }
 
 void Canvas::Circle(double x, double y, double r, Color c) {

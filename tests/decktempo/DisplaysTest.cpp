@@ -50,6 +50,21 @@ TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
     EXPECT_EQ(d.picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
 }
 
+// A tick that would fill the bar to the same pixel leaves it alone; a fill to another pixel redraws it.
+TEST_F(DisplaysTest, PositionBarDrawsOnlyWhenItsFillChanges) {
+    frmPlayer& d = deck1();
+    d.loadFile(writeTone("still.wav", 20), true);
+    d.playPause();
+    seek1(10000);
+    d.tmrPosition.Tick();
+    d.picPosition.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
+    d.tmrPosition.Tick();
+    EXPECT_EQ(d.picPosition.Point(0, 0), tk::kWhite);
+    seek1(15000);
+    d.tmrPosition.Tick();
+    EXPECT_EQ(d.picPosition.Point(0, 0), tk::RGB(40, 40, 40));
+}
+
 TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
     frmPlayer& d = deck1();
     d.loadFile(writeTone("seek.wav", 40), true);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
@@ -177,6 +178,49 @@ TEST(Timer, RestsUntilWokenAndWakingLeavesATimerThatIsOffAlone) {
     t.rest();
     t.setEnabled(true);
     EXPECT_TRUE(t.isRunning());
+}
+
+// Lines along a row or a column between whole pixels and rectangle fills are drawn without a
+// painter: pixel for pixel as the painter draws them, ends included, cut to the canvas. Other lines
+// still go through the painter.
+TEST(Canvas, RowColumnLinesAndFillsDrawAsThePainterDoes) {
+    constexpr int kW = 23, kH = 17;
+    const tk::Color ink = tk::RGB(200, 10, 10);
+    const QColor qInk(200, 10, 10);
+    struct Case {
+        bool fill;
+        double x1, y1, x2, y2;
+    };
+    const Case cases[] = {
+        {false, 0, 5, 10, 5},    {false, 10, 5, 0, 5},     {false, 3, 0, 3, 7},    {false, 3, 7, 3, 0},
+        {false, 5, 5, 5, 5},     {false, -5, 2, 40, 2},    {false, 22, -3, 22, 30}, {false, 0, 16, 23, 16},
+        {false, 30, 2, 40, 2},   {false, 4, -1e6, 4, 1e6}, {false, 0, 2.5, 9, 2.5}, {false, 1, 1, 9, 6},
+        {true, 2, 2, 5, 6},      {true, -4, -4, 3, 3},     {true, 20, 10, 40, 40},  {true, 0, 0, 23, 17},
+        {true, 5, 5, 6, 6},      {true, 30, 1, 40, 5},
+    };
+    for (const Case& c : cases) {
+        QImage want(kW, kH, QImage::Format_RGB32);
+        want.fill(Qt::white);
+        tk::Canvas got(kW, kH, tk::kWhite);
+        {
+            QPainter p(&want);
+            p.setRenderHint(QPainter::Antialiasing, false);
+            if (c.fill) {
+                const int l = static_cast<int>(c.x1), t = static_cast<int>(c.y1);
+                p.fillRect(QRect(l, t, static_cast<int>(c.x2) - l, static_cast<int>(c.y2) - t), qInk);
+                got.FillRect(l, t, static_cast<int>(c.x2), static_cast<int>(c.y2), ink);
+            } else {
+                p.setPen(QPen(qInk, 0));
+                p.drawLine(QPointF(c.x1, c.y1), QPointF(c.x2, c.y2));
+                got.Line(c.x1, c.y1, c.x2, c.y2, ink);
+            }
+        }
+        int differ = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                differ += got.Point(x, y) != (want.pixel(x, y) == qInk.rgb() ? ink : tk::kWhite);
+        EXPECT_EQ(differ, 0) << (c.fill ? "fill " : "line ") << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
 }
 
 TEST(Surface, FillRectLeavesTheRightAndBottomEdges) {
