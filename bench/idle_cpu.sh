@@ -5,6 +5,10 @@
 #
 #   bench/idle_cpu.sh [build dir]        (default: build; DURATION=60 seconds per measurement)
 #
+# The first minutes after a load also build each deck's waveform (the track played silently at 3.5
+# times its speed, sampled every millisecond): about 171 s for a 10-minute track. With BUILT=1 a
+# third figure is taken once both waveforms are built, to tell the build's cost from playing's.
+#
 # Aims: idle under 2 % of one core, two decks playing under 10 %. The machine's other load shows
 # in the figures: repeat a run before trusting a single one.
 set -euo pipefail
@@ -103,4 +107,8 @@ play 2
 SCRIPT
 start "$work/script"
 measure "two decks playing 10-minute MP3s:"
+if [ "${BUILT:-0}" = "1" ]; then
+  sleep "$((180 - 2 * settle - duration > 0 ? 180 - 2 * settle - duration : 0))"
+  measure "two decks playing, waveforms built:"
+fi
 stop
