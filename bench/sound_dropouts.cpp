@@ -41,6 +41,9 @@ std::vector<pid_t> startLoad() {
     for (long i = 0; i < cores; ++i) {
         pid_t p = fork();
         if (p == 0) {
+            // Niced, as other work on a desktop is: the machine may be shared while this runs.
+            if (nice(19) == -1) {
+            }
             volatile unsigned long x = 0;
             for (;;) x = x + 1;
         }

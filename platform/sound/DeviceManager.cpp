@@ -146,7 +146,7 @@ ManualDevice& DeviceManager::manual(int index) {
 double DeviceManager::latencyMs(int index) {
     std::lock_guard<rt::Mutex> lock(m_mutex);
     for (auto& o : m_open)
-        if (o.index == index) return o.device->latencyMs() + 1000.0 * o.device->aheadFrames() / kMixRate;
+        if (o.index == index) return o.device->latencyMs();
     return 0.0;
 }
 

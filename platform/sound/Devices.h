@@ -52,11 +52,11 @@ class ManualDevice : public OutputDevice {
 ManualDevice& manualDevice(int index);
 
 // Output latency in milliseconds of the open device `index`: from a frame mixed to the device
-// having played it (what the engines mix ahead plus the device's own latency); 0 when the device is
-// not open.
+// having played it (the engines mix when the device takes a period, so this is the device's own
+// latency); 0 when the device is not open.
 double deviceLatencyMs(int index);
 
-// Periods of the open device `index` in which an engine had too little mixed ahead (each one a
+// Periods of the open device `index` that were mixed too late to play on time (on a sound card: a
 // short silence), since the device was opened; 0 when it is not open.
 long deviceUnderruns(int index);
 

@@ -1,48 +1,39 @@
 #pragma once
-// How an engine instance feeds its device.
-// - ThreadedOutput: the instance's own mixing thread mixes ahead into a small lock-free ring that
-//   the device callback drains, so a heavy instance (the 3.5x scan) never delays another. It mixes
-//   in blocks of the device's period and keeps one period ready; with nothing to hear it stops
-//   mixing and sleeps until woken.
-// - DirectOutput: the manual backend's render call mixes the instance on its own thread.
+// How an engine instance feeds its device. Both mix on the thread that asks for sound, in blocks of
+// what it asks for, so nothing lies mixed ahead of the device and no thread is woken per period
+// besides the device's own.
+// - DeviceOutput: the device's real-time thread (PortAudio callback or clock) mixes the instance
+//   when it takes a period. With nothing to hear the instance rests: it mixes nothing, and a device
+//   whose instances all rest may stop its clock until one is woken (a play, a seek, a change).
+// - DirectOutput: the manual backend's render call mixes the instance on its own thread, after
+//   waiting for the reader.
 #include <atomic>
-#include <thread>
-#include <vector>
+#include <cstdint>
 
 #include "platform/sound/OutputDevice.h"
-#include "platform/sound/Semaphore.h"
 
 namespace snd {
 
 class MixThread;
 
-class ThreadedOutput : public DeviceClient {
+class DeviceOutput : public DeviceClient {
   public:
-    // `periodFrames`: the device period to expect until the device shows its own.
-    ThreadedOutput(MixThread& mixer, int periodFrames);
-    ~ThreadedOutput() override;  // stops the mixing thread
+    DeviceOutput(MixThread& mixer, OutputDevice& device) : m_mixer(mixer), m_device(device) {}
 
     bool pull(int16_t* out, int frames) noexcept override;
-    void wake() noexcept override { m_space.post(); }
-    int aheadFrames() const noexcept override { return m_fill.load(std::memory_order_relaxed); }
+    void wake() noexcept override;
+    bool resting() const noexcept override {
+        return m_restingAt.load(std::memory_order_seq_cst) == m_wakes.load(std::memory_order_seq_cst);
+    }
 
   private:
-    void run();
-    // Mixes blocks after `w` until `fill` frames lie ahead of the device; gives the new write index.
-    uint32_t mixAhead(uint32_t w, uint32_t fill) noexcept;
-
     MixThread& m_mixer;
-    std::atomic<int> m_period;  // frames the device takes at a time, as last seen
-    std::atomic<int> m_fill;    // frames kept mixed ahead
-    uint32_t m_capacity;        // frames, a power of two
-    std::vector<int16_t> m_ring;
-    std::vector<int16_t> m_blockBuf;
-    std::atomic<uint32_t> m_write{0}, m_read{0};
-    // Nothing to hear: the device plays what is left, then silence, and no period is an underrun.
-    std::atomic<bool> m_idle{true};
-    std::atomic<bool> m_stop{false};
-    Semaphore m_space;
-    std::thread m_thread;
+    OutputDevice& m_device;
+    bool m_running = false;  // device thread: the last period had something to hear
+    // Wakes so far; the count a pull that found nothing to hear had seen (-1: it found something).
+    // A wake after that pull began makes the two differ, so the device takes another period.
+    std::atomic<long> m_wakes{0};
+    std::atomic<long> m_restingAt{-1};
 };
 
 class DirectOutput : public DeviceClient {

@@ -1,6 +1,7 @@
 #pragma once
-// The mixing side of one engine instance: everything here runs on the instance's mixing thread
-// (with the manual backend: on the thread that renders), except the few calls marked UI.
+// The mixing side of one engine instance: everything here runs on the mixing thread (the device's
+// thread, which mixes every instance on the device; with the manual backend: the thread that
+// renders), except the few calls marked UI.
 // It never locks, allocates or waits: structural changes arrive as MixCommand nodes, settings as
 // atomics, and what it unlinks goes back to the user-interface thread to be freed.
 #include <atomic>

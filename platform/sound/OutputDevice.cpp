@@ -33,11 +33,16 @@ bool OutputDevice::hasClients() const {
     return false;
 }
 
-int OutputDevice::aheadFrames() const {
-    int most = 0;
-    for (const auto& slot : m_clients)
-        if (DeviceClient* c = slot.load(std::memory_order_seq_cst)) most = std::max(most, c->aheadFrames());
-    return most;
+bool OutputDevice::clientsResting() noexcept {
+    // Bracketed as a callback is, so detach waits for it too.
+    m_callbackSeq.fetch_add(1, std::memory_order_seq_cst);
+    bool all = true;
+    for (const auto& slot : m_clients) {
+        DeviceClient* c = slot.load(std::memory_order_seq_cst);
+        if (c && !c->resting()) all = false;
+    }
+    m_callbackSeq.fetch_add(1, std::memory_order_seq_cst);
+    return all;
 }
 
 void OutputDevice::mixClients(int16_t* out, int frames) noexcept {

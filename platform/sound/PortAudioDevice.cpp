@@ -4,14 +4,22 @@
 
 #include <algorithm>
 
+#include "platform/sound/Realtime.h"
 #include "platform/sound/SoundConfig.h"
 
 namespace snd {
 
 struct PortAudioCallback {
     static int run(const void*, void* out, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                   PaStreamCallbackFlags, void* self) {
-        static_cast<PortAudioDevice*>(self)->mixClients(static_cast<int16_t*>(out), static_cast<int>(frames));
+                   PaStreamCallbackFlags flags, void* self) {
+        auto* dev = static_cast<PortAudioDevice*>(self);
+        // The engines mix on this thread: it asks for real-time scheduling once.
+        if (!dev->m_askedRealtime) {
+            dev->m_askedRealtime = true;
+            requestRealtime(kRtDevicePriority);
+        }
+        if (flags & paOutputUnderflow) dev->countUnderrun();
+        dev->mixClients(static_cast<int16_t*>(out), static_cast<int>(frames));
         return paContinue;
     }
 };

@@ -22,6 +22,7 @@ class PortAudioDevice : public OutputDevice {
     int m_paIndex;
     double m_wantedMs;
     PaStream* m_stream = nullptr;
+    bool m_askedRealtime = false;  // callback thread only
 };
 
 }  // namespace snd

@@ -16,6 +16,8 @@ class Semaphore {
     Semaphore& operator=(const Semaphore&) = delete;
 
     void post() noexcept { sem_post(&m_sem); }
+    // Takes a post if there is one, without waiting.
+    bool tryWait() noexcept { return sem_trywait(&m_sem) == 0; }
     // Waits for a post or `ms` milliseconds, whichever comes first.
     void waitFor(int ms) noexcept {
         timespec ts{};

@@ -21,7 +21,6 @@ int nextTag() {
 // Medium-quality sinc: images and aliasing far below audibility at a fraction of the best
 // quality's cost (figures in bench/sound_bench.cpp).
 constexpr int kResampler = SRC_SINC_MEDIUM_QUALITY;
-constexpr int kClockPeriodFrames = 256;
 
 // Times are 64-bit inside; the library's interface gives them as 32-bit milliseconds.
 int toMsInt(int64_t ms) {
@@ -161,7 +160,7 @@ bool SoundEngine::Init(int, int maxChannels, unsigned) {
     if (m.device->drivesClientsDirectly())
         m.output = std::make_unique<DirectOutput>(*m.mixer);
     else
-        m.output = std::make_unique<ThreadedOutput>(*m.mixer, kClockPeriodFrames);
+        m.output = std::make_unique<DeviceOutput>(*m.mixer, *m.device);
     if (!m.device->attach(m.output.get())) {
         m.output.reset();
         DeviceManager::instance().release(m.device);

@@ -8,6 +8,9 @@ namespace {
 // Rates outside this range are not audio files this program can play.
 constexpr int kMinFileRate = 1000, kMaxFileRate = 384000;
 constexpr int kMaxFileChannels = 64;
+// The reader is woken when this many chunks (about 190 ms at the file's rate) have been played, far
+// less than the read-ahead holds.
+constexpr int kKickChunks = 8;
 }  // namespace
 
 std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsigned mode, OpenRefusal* why) {
@@ -176,7 +179,10 @@ long StreamSource::peek(const float** data) noexcept {
         ++m_rIdx;
         m_offset = 0;
         m_readIdx.store(m_rIdx, std::memory_order_release);
-        m_released = true;
+        if (++m_usedSinceKick >= kKickChunks) {
+            m_usedSinceKick = 0;
+            m_released = true;
+        }
         if (exhausted) return 0;
     }
     return 0;

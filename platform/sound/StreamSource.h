@@ -52,7 +52,8 @@ class StreamSource {
     }
     // Applies a newer seek request; true if one was applied (the caller resets its resampler).
     bool takeSeek() noexcept;
-    // True once after a chunk has been used up (the reader has room to fill).
+    // True once after a few chunks have been used up, or chunks of an older seek skipped (the reader
+    // has room to fill; it then fills them all in one wake).
     bool takeReleased() noexcept {
         const bool r = m_released;
         m_released = false;
@@ -116,6 +117,7 @@ class StreamSource {
     uint32_t m_rIdx = 0;
     int m_offset = 0;
     bool m_released = false;
+    int m_usedSinceKick = 0;
 };
 
 }  // namespace snd

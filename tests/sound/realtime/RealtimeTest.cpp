@@ -230,3 +230,34 @@ TEST(RealtimeEngine, SignalUnitsRunOnAThreadMarkedAsMixing) {
     EXPECT_EQ(gUnmarkedCalls.load(), 0);
     EXPECT_FALSE(rt::onMixingThread());
 }
+
+// With nothing to play every engine rests and so does the device's clock; a play wakes both, and
+// the capture file keeps time through the rest (its silence is written in the meantime).
+TEST(RealtimeEngine, ARestingDeviceWakesOnPlayAndItsFileKeepsTime) {
+    TempDir dir;
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    ASSERT_TRUE(e.Init(44100, 20, 10));
+    const int s = e.Stream_Open(writeTone(dir.file("tone.wav"), {.seconds = 10.0}), 0x1A0050, -1, 0);
+    const int ch = e.Stream_PlayEx(-1, s, 0, true);
+    const auto fileFrames = [] {
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
+        if (sf) sf_close(sf);
+        return static_cast<long>(info.frames);
+    };
+    std::this_thread::sleep_for(300ms);
+    const long before = fileFrames();
+    const auto restStart = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(2500ms);
+    e.SetPaused(ch, false);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;  // a bound for a hung engine only
+    while (e.Stream_GetTime(s) < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    EXPECT_GE(e.Stream_GetTime(s), 300);
+    e.Close();
+    const double rested = std::chrono::duration<double>(std::chrono::steady_clock::now() - restStart).count();
+    std::this_thread::sleep_for(100ms);
+    // At most the last second of silence and what the writer has not reached yet may be missing.
+    EXPECT_GT(fileFrames() - before, static_cast<long>((rested - 1.5) * 44100));
+}
