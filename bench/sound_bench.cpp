@@ -6,8 +6,10 @@
 // - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
-//   pitch slider or the beat sync does; the energy above 4 kHz in dB below the whole ("above4k_db").
+//   pitch slider or the beat sync does; the energy above 4 kHz in dB below the whole ("above4k_db"),
+//   with the floor that 16-bit rounding alone leaves under it and the same from a float file.
 #include <benchmark/benchmark.h>
+#include <sndfile.h>
 // The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
 // thread and is measured by the decode figures.
 
@@ -239,39 +241,73 @@ std::vector<double> powerSpectrum(const std::vector<float>& x, int n) {
     return power;
 }
 
-void BM_PitchJumpsEnergyAbove4k(benchmark::State& state) {
+// Energy above 4 kHz of the 1 kHz tone, in dB below the whole: its speed jumping every 5 ms when
+// `jumps`, else held at +3 %. The tone is written at the amplitude given, as 16-bit or as float.
+double energyAbove4k(bool jumps, double amplitude, bool floatFile) {
     snd::useManualBackend(1);
-    std::string path = writeTone(dir().file("1k.wav"), {.seconds = 12.0, .hz = 1000, .amplitude = 0.5});
-    double db = 0;
-    for (auto _ : state) {
-        snd::SoundEngine e;
-        e.SetBufferSize(1);
-        e.Init(44100, 20, 10);
-        int s = e.Stream_Open(path, 0x1A0050, -1, 0);
-        int ch = e.Stream_PlayEx(-1, s, 0, true);
-        e.SetPaused(ch, false);
-        snd::ManualDevice& dev = snd::manualDevice(0);
-        dev.render(4410);
-        dev.clearCaptured();
-        uint32_t x = 2024;
-        for (int block = 0; block < 1600; ++block) {  // 8 s in 5 ms steps
-            x = x * 1664525u + 1013904223u;
-            const double jump = (static_cast<double>(x >> 8) / 8388608.0 - 1.0) * 0.08;
-            e.SetFrequency(ch, static_cast<int>(std::lround(44100 * (1 + jump))));
-            dev.render(ms5);
-        }
-        const int n = 1 << 14;
-        auto power = powerSpectrum(side(dev.captured(), 0), n);
-        double all = 0, high = 0;
-        for (int k = 1; k < n / 2; ++k) {
-            all += power[k];
-            if (k * 44100.0 / n > 4000) high += power[k];
-        }
-        db = 10 * std::log10(high / all);
-        dev.clearCaptured();
-        e.Close();
+    const std::string name = std::string("1k-") + std::to_string(amplitude) + (floatFile ? "-f.wav" : ".wav");
+    std::string path = dir().file(name);
+    if (floatFile) {
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+        std::vector<float> pcm(44100 * 12 * 2);
+        for (size_t i = 0; i < pcm.size() / 2; ++i)
+            pcm[2 * i] = pcm[2 * i + 1] =
+                static_cast<float>(amplitude * std::sin(2 * std::acos(-1.0) * 1000.0 * static_cast<double>(i) / 44100));
+        sf_writef_float(sf, pcm.data(), static_cast<sf_count_t>(pcm.size() / 2));
+        sf_close(sf);
+    } else {
+        path = writeTone(path, {.seconds = 12.0, .hz = 1000, .amplitude = amplitude});
     }
-    state.counters["above4k_db"] = db;
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    e.Init(44100, 20, 10);
+    int s = e.Stream_Open(path, 0x1A0050, -1, 0);
+    int ch = e.Stream_PlayEx(-1, s, 0, true);
+    e.SetPaused(ch, false);
+    if (!jumps) e.SetFrequency(ch, 45423);
+    snd::ManualDevice& dev = snd::manualDevice(0);
+    dev.render(4410);
+    dev.clearCaptured();
+    uint32_t x = 2024;
+    for (int block = 0; block < 1600; ++block) {  // 8 s in 5 ms steps
+        x = x * 1664525u + 1013904223u;
+        const double jump = (static_cast<double>(x >> 8) / 8388608.0 - 1.0) * 0.08;
+        if (jumps) e.SetFrequency(ch, static_cast<int>(std::lround(44100 * (1 + jump))));
+        dev.render(ms5);
+    }
+    const int n = 1 << 14;
+    auto power = powerSpectrum(side(dev.captured(), 0), n);
+    double all = 0, high = 0;
+    for (int k = 1; k < n / 2; ++k) {
+        all += power[k];
+        if (k * 44100.0 / n > 4000) high += power[k];
+    }
+    dev.clearCaptured();
+    e.Close();
+    return 10 * std::log10(high / all);
+}
+
+// above4k_db: the tone at half of full scale from a 16-bit file, as the issue measured it.
+// steady_db: the same tone held at +3 %, which has no steps at all: what is left there is the
+// rounding to 16 bits of the file and of the output, the floor under the first figure.
+// full_float_db: the speed jumping, on a tone at 0.9 of full scale from a float file, so the
+// rounding lies lower and what the jumps themselves leave shows.
+void BM_PitchJumpsEnergyAbove4k(benchmark::State& state) {
+    double jumps = 0, steady = 0, full = 0, fullSteady = 0;
+    for (auto _ : state) {
+        jumps = energyAbove4k(true, 0.5, false);
+        steady = energyAbove4k(false, 0.5, false);
+        full = energyAbove4k(true, 0.9, true);
+        fullSteady = energyAbove4k(false, 0.9, true);
+    }
+    state.counters["above4k_db"] = jumps;
+    state.counters["steady_db"] = steady;
+    state.counters["full_float_db"] = full;
+    state.counters["full_float_steady_db"] = fullSteady;
 }
 BENCHMARK(BM_PitchJumpsEnergyAbove4k)->Iterations(1)->Unit(benchmark::kMillisecond);
 

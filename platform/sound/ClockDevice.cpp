@@ -59,8 +59,8 @@ void ClockDevice::stop() {
 }
 
 double ClockDevice::latencyMs() const {
-    // A period is mixed when the one before it starts to play.
-    return 1000.0 * m_period / kMixRate;
+    // A period is mixed when the one before it starts to play, and plays to its end a period later.
+    return 2000.0 * m_period / kMixRate;
 }
 
 void ClockDevice::emit(const int16_t* pcm, long frames) noexcept {
