@@ -8,6 +8,22 @@
 
 namespace snd {
 
+namespace {
+// One block of an instance's sound. Nothing to hear: nothing mixed, silence given, and the spectrum
+// falls silent once. Returns whether there was something to hear.
+bool mixBlock(MixThread& mixer, bool& running, int16_t* out, int n) noexcept {
+    const bool run = mixer.active() || mixer.idleWork();
+    if (run) {
+        mixer.process(out, n);
+    } else {
+        if (running) mixer.enterIdle();
+        std::fill_n(out, 2 * n, int16_t{0});
+    }
+    running = run;
+    return run;
+}
+}  // namespace
+
 bool DeviceOutput::pull(int16_t* out, int frames) noexcept {
     const rt::MixingScope mixing;  // the device's thread mixes this instance
     // Seen before the mixer looks for work: a wake after this comes with work it may not have seen.
@@ -15,16 +31,7 @@ bool DeviceOutput::pull(int16_t* out, int frames) noexcept {
     bool heard = false;
     while (frames > 0) {
         const int n = std::min(frames, kMaxBlock);
-        // Nothing to hear: nothing mixed, the spectrum falls silent once.
-        const bool run = m_mixer.active() || m_mixer.idleWork();
-        if (run) {
-            m_mixer.process(out, n);
-        } else {
-            if (m_running) m_mixer.enterIdle();
-            std::fill_n(out, 2 * n, int16_t{0});
-        }
-        m_running = run;
-        heard = heard || run;
+        heard = mixBlock(m_mixer, m_running, out, n) || heard;
         out += 2 * n;
         frames -= n;
     }
@@ -41,15 +48,7 @@ bool DirectOutput::pull(int16_t* out, int frames) noexcept {
     while (frames > 0) {
         int n = std::min(frames, kMaxBlock);
         m_mixer.prepareManual(n);
-        // As on a real device: nothing to hear, nothing mixed.
-        const bool run = m_mixer.active() || m_mixer.idleWork();
-        if (run) {
-            m_mixer.process(out, n);
-        } else {
-            if (m_running) m_mixer.enterIdle();
-            std::fill_n(out, 2 * n, int16_t{0});
-        }
-        m_running = run;
+        mixBlock(m_mixer, m_running, out, n);
         out += 2 * n;
         frames -= n;
     }
