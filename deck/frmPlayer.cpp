@@ -4,11 +4,10 @@
 #include <cstdlib>
 
 #include "deck/BPMMod.h"
-#include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Round.h"
 
-frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)) {
+frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)), trackStreams(deckNo) {
     buildWindow();
     buildOptionPages();
     connectEvents();
@@ -23,15 +22,15 @@ frmPlayer::~frmPlayer() {
 }
 
 snd::SoundEngine& frmPlayer::outEngine() const {
-    return snd::engine(nPlayerNo == 1 ? snd::EngineId::Deck1Out : snd::EngineId::Deck2Out);
+    return trackStreams.outEngine();
 }
 
 snd::SoundEngine& frmPlayer::anaEngine() const {
-    return snd::engine(nPlayerNo == 1 ? snd::EngineId::Deck1Analysis : snd::EngineId::Deck2Analysis);
+    return trackStreams.anaEngine();
 }
 
 snd::SoundEngine& frmPlayer::monEngine() const {
-    return snd::engine(snd::EngineId::Monitor);
+    return trackStreams.monEngine();
 }
 
 void frmPlayer::Form_Load() {
@@ -78,51 +77,47 @@ void frmPlayer::closeFMod() {
 }
 
 void frmPlayer::setVolume(std::int16_t nVol) {
-    outEngine().SetVolume(nChannelA, nVol);
+    outEngine().SetVolume(trackStreams.outChannel(), nVol);
 }
 
 void frmPlayer::setMonVolume(std::int16_t nVol) {
-    monEngine().SetVolume(nChannelMon, nVol);
+    monEngine().SetVolume(trackStreams.monChannel(), nVol);
 }
 
 // Each side is read on its own: a reading gives the peak since that side was last read.
 float frmPlayer::getLeftLevel() {
     if (!isPlaying) return 0;
     float l = 0;
-    anaEngine().GetCurrentLevels(nChannelB, &l, nullptr);
+    anaEngine().GetCurrentLevels(trackStreams.anaChannel(), &l, nullptr);
     return l;
 }
 
 float frmPlayer::getRightLevel() {
     if (!isPlaying) return 0;
     float r = 0;
-    anaEngine().GetCurrentLevels(nChannelB, nullptr, &r);
+    anaEngine().GetCurrentLevels(trackStreams.anaChannel(), nullptr, &r);
     return r;
 }
 
 int frmPlayer::getFrequncy() {
-    return outEngine().GetFrequency(nChannelA);
+    return outEngine().GetFrequency(trackStreams.outChannel());
 }
 
 // The analysis channel keeps its own pan: levels and tempo read both sides as they are.
 void frmPlayer::knobPan_valueChanged(std::int16_t value) {
     int pan = tk::R(value / 100.0 * 255.0);
-    outEngine().SetPan(nChannelA, pan);
-    monEngine().SetPan(nChannelMon, pan);
+    outEngine().SetPan(trackStreams.outChannel(), pan);
+    monEngine().SetPan(trackStreams.monChannel(), pan);
 }
 
 // Once a second the monitor and analysis copies are brought back to the audible stream's time. A
 // deck that does not play has nothing to bring back: the timer rests until play starts.
 void frmPlayer::tmrSyncChan_Timer() {
-    if (nStreamA == 0 || !isPlaying) {
+    if (trackStreams.outStream() == 0 || !isPlaying) {
         tmrSyncChan.rest();
         return;
     }
-    std::int32_t t = outEngine().Stream_GetTime(nStreamA);
-    std::int32_t d = t - monEngine().Stream_GetTime(nStreamMon);
-    if (d > 10 || d < -10) monEngine().Stream_SetTime(nStreamMon, t);
-    d = t - anaEngine().Stream_GetTime(nStreamB);
-    if (d > 10 || d < -10) anaEngine().Stream_SetTime(nStreamB, t);
+    trackStreams.syncCopies();
 }
 
 void frmPlayer::picData_DragDrop(tk::Control& Source) {
@@ -131,10 +126,4 @@ void frmPlayer::picData_DragDrop(tk::Control& Source) {
     // A drag with no selected row gives nothing to load.
     if (path.empty()) return;
     loadFile(path, true);
-}
-
-void frmPlayer::seekAll(std::int32_t ms) {
-    outEngine().Stream_SetTime(nStreamA, ms);
-    anaEngine().Stream_SetTime(nStreamB, ms);
-    monEngine().Stream_SetTime(nStreamMon, ms);
 }

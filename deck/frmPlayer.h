@@ -1,8 +1,8 @@
 #pragma once
 // One playback deck: the window class frmPlayer, built twice (frmPlayer1 is deck 1, frmPlayer2 is
 // deck 2). It owns the deck's output and analysis engines and, per loaded track, one stream on each
-// of them and one on the shared monitor engine; seeks, pauses and rate changes go to the three
-// streams together. Everything here runs on the user-interface thread.
+// of them and one on the shared monitor engine (DeckStreams: seeks, pauses and rate changes go to
+// the three streams together). Everything here runs on the user-interface thread.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -14,6 +14,7 @@
 #include "controls/ctrl_SkinableButton.h"
 #include "controls/ctrl_SkinableForm.h"
 #include "controls/vexSlider.h"
+#include "deck/DeckStreams.h"
 #include "foundation/clsTimer.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/Form.h"
@@ -37,8 +38,6 @@ class frmPlayer : public tk::Form {
     // Public variables, read and written by the mixer, the main window and the other deck.
     std::int32_t nDefFileFreq = 44100;  // mixing rate of the output and analysis engines
     std::int32_t nBuffer = 1;           // engine buffer length in ms
-    std::int32_t nStreamA = 0;          // the open track on the output engine
-    std::int32_t nStreamB = 0;          // the open track on the analysis engine
     bool fxOn = false;
     std::int32_t nFreq = 0;  // the open track's own rate (pitch 0)
     bool resetPitch = false;
@@ -52,6 +51,9 @@ class frmPlayer : public tk::Form {
     double nBPM = 0;  // the open track's tempo at pitch 0; 0 = none
     double nPitchRange = 8;
     bool isLoaded = false;
+
+    // The open track's three streams (ids 0 while none is open).
+    const DeckStreams& streams() const { return trackStreams; }
 
     // Track loading and data (the previous track's data is saved first; nothing starts playing).
     void loadFile(const std::string& cFilename, bool bLoadWaveForm);
@@ -286,7 +288,6 @@ class frmPlayer : public tk::Form {
 
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);
-    void seekAll(std::int32_t ms);
 
     // What the deck asks of the other deck, the mixer and the main window (frmPlayerPeers.cpp).
     frmPlayer* otherDeck() const;
@@ -323,10 +324,7 @@ class frmPlayer : public tk::Form {
 
     std::string strTrackPath;
     std::int32_t nTrackLength = 0;
-    std::int32_t nChannelA = 0;
-    std::int32_t nChannelB = 0;
-    std::int32_t nStreamMon = 0;
-    std::int32_t nChannelMon = 0;
+    DeckStreams trackStreams;
     tk::Color brushBlack = 0;
     tk::Color brushPosition = 0;
     std::array<std::int32_t, 10> cueInTimes{};

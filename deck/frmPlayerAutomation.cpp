@@ -16,8 +16,9 @@ constexpr std::int32_t kEndMarginMs = 50;
 // step did (the effects, a load) is what the later ones see.
 void frmPlayer::tmrCueOut_Timer() {
     snd::SoundEngine& out = outEngine();
-    auto position = [&] { return out.Stream_GetTime(nStreamA); };
-    auto remaining = [&] { return out.Stream_GetLengthMs(nStreamA) - out.Stream_GetTime(nStreamA); };
+    const DeckStreams& s = trackStreams;
+    auto position = [&] { return s.time(); };
+    auto remaining = [&] { return s.length() - s.time(); };
     frmPlayer* other = otherDeck();
     auto otherIdle = [&] { return other == nullptr || !other->isPlaying; };
 
@@ -36,23 +37,21 @@ void frmPlayer::tmrCueOut_Timer() {
     // 2. Effects off near the end, back on once the position moves away from it. initFX yields to
     // the event loop; a deck paused meanwhile keeps its output channel paused.
     if (isPlaying && fxOn && remaining() < kEffectsMarginMs) {
-        out.SetPaused(nChannelA, true);
+        out.SetPaused(s.outChannel(), true);
         disposeFX();
-        out.SetPaused(nChannelA, false);
+        out.SetPaused(s.outChannel(), false);
     }
     if (isPlaying && !fxOn && remaining() > kEffectsMarginMs) {
-        out.SetPaused(nChannelA, true);
+        out.SetPaused(s.outChannel(), true);
         initFX();
-        if (isPlaying) out.SetPaused(nChannelA, false);
+        if (isPlaying) out.SetPaused(s.outChannel(), false);
     }
 
     // 3.-4. One test of isPlaying for both: the hand-over also looks at a track the end of track has
     // just loaded.
     if (isPlaying) {
         if (remaining() < kEndMarginMs) {
-            out.Stream_Stop(nStreamA);
-            anaEngine().Stream_Stop(nStreamB);
-            monEngine().Stream_Stop(nStreamMon);
+            trackStreams.stop();
             disposeFX();
             if (!mixerAutoMix())
                 loadFile(strTrackPath, false);

@@ -116,7 +116,7 @@ int frmPlayer::cueOutSlot() const {
 
 // Works whether the deck plays or not; an unset slot (0) is the start of the track.
 void frmPlayer::cueUp() {
-    seekAll(cueInTimes[cueInSlot() - 1]);
+    trackStreams.seek(cueInTimes[cueInSlot() - 1]);
 }
 
 void frmPlayer::butImgCue_MouseDown(float X, float Y) {
@@ -129,8 +129,8 @@ void frmPlayer::butImgCue_MouseDown(float X, float Y) {
 void frmPlayer::setCuePoint(bool cueOut, float X, float Y) {
     injectPress(X, Y);
     const int n = cueOut ? cueOutSlot() : cueInSlot();
-    (cueOut ? cueOutTimes : cueInTimes)[n - 1] = outEngine().Stream_GetTime(nStreamA);
-    (cueOut ? lblCueOut : lblCueIn).Caption(cueText(outEngine().Stream_GetTime(nStreamA)));
+    (cueOut ? cueOutTimes : cueInTimes)[n - 1] = trackStreams.time();
+    (cueOut ? lblCueOut : lblCueIn).Caption(cueText(trackStreams.time()));
     tk::Line& line = *(cueOut ? lnCueOut : lnCueIn)[n - 1];
     line.setVisible(true);
     line.setPoints(lnMarker.X1(), lnMarker.Y1(), lnMarker.X2(), lnMarker.Y2());
@@ -170,7 +170,7 @@ void frmPlayer::stepCueIndex(bool cueOut, int step, float X, float Y) {
 // (nothing opened) a marker stands where an unset one does, just left of the picture.
 double frmPlayer::cueMarkerX(std::int32_t ms) {
     const double w = waveWidth();
-    const double len = outEngine().Stream_GetLengthMs(nStreamA);
+    const double len = trackStreams.length();
     if (len <= 0) return -1;
     return w * (ms / len) - 1;
 }

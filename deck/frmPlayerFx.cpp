@@ -70,16 +70,16 @@ void frmPlayer::initFX() {
     };
 
     snd::SoundEngine& e = outEngine();
-    for (std::int32_t& h : nEQHandles) h = e.FX_Enable(nChannelA, kFxParamEq);
+    for (std::int32_t& h : nEQHandles) h = e.FX_Enable(trackStreams.outChannel(), kFxParamEq);
     setEQGains(false);
     if (!yieldStillOurs()) return;
-    nFlangerHandle = e.FX_Enable(nChannelA, kFxFlanger);
+    nFlangerHandle = e.FX_Enable(trackStreams.outChannel(), kFxFlanger);
     e.FX_SetFlanger(nFlangerHandle, 0, 0, 0, 0, 0, 0, 2);
     if (!yieldStillOurs()) return;
-    nEchoHandle = e.FX_Enable(nChannelA, kFxEcho);
+    nEchoHandle = e.FX_Enable(trackStreams.outChannel(), kFxEcho);
     e.FX_SetEcho(nEchoHandle, 0, 0, 0, 0, 0);
     if (!yieldStillOurs()) return;
-    nReverbHandle = e.FX_Enable(nChannelA, kFxReverb);
+    nReverbHandle = e.FX_Enable(trackStreams.outChannel(), kFxReverb);
     e.FX_SetWavesReverb(nReverbHandle, 0, -96, 0.001f, 0.001f);
     if (!yieldStillOurs()) return;
     setEQ();
@@ -95,7 +95,7 @@ void frmPlayer::initFX() {
 void frmPlayer::disposeFX() {
     fxOn = false;
     ++fxBuild;
-    if (directXOK()) outEngine().FX_Disable(nChannelA);
+    if (directXOK()) outEngine().FX_Disable(trackStreams.outChannel());
 }
 
 // With "Apply EQ" unticked the bands stay as they are (flat, see chkApplyEQ_Click).

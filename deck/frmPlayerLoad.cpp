@@ -17,13 +17,6 @@
 
 namespace {
 
-// Stream modes: 16-bit stereo, signed, accurate MPEG seeking; the audible copies add 2-D
-// hardware and effects, the analysis copy is opened for levels only.
-constexpr unsigned kModeOutput = 0x1A0050;
-constexpr unsigned kModeOutputNoFx = 0xA0050;
-constexpr unsigned kModeMonitor = 0x1A0050;
-constexpr unsigned kModeAnalysis = 0x20130;
-
 // A number of the record as a 32-bit integer (nearest, halves to even, limited to the range).
 std::int32_t fieldInt(const std::string& text, NumberFormat format = NumberFormat::stored()) {
     return tk::R(numberValue(text, format).value_or(0));
@@ -50,9 +43,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     // 1. The previous track's data is written before its streams go.
     if (!strTrackPath.empty()) {
         savesettings();
-        outEngine().Stream_Close(nStreamA);
-        anaEngine().Stream_Close(nStreamB);
-        monEngine().Stream_Close(nStreamMon);
+        trackStreams.close();
     }
     // 2.
     isPlaying = false;
@@ -63,19 +54,13 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     lblTrackName.Caption(tk::properCase(getFileName(strTrackPath)));
     imgLockOn.setVisible(false);
     // 4.-6. Paused on the output, analysis and monitor engines.
-    nStreamA = outEngine().Stream_Open(strTrackPath, directXOK() ? kModeOutput : kModeOutputNoFx, -1, 0);
-    const std::string refusal = nStreamA == 0 ? outEngine().lastOpenRefusal() : "";
+    const std::string refusal = trackStreams.open(strTrackPath, directXOK());
     tmrSpec.wake();
-    nChannelA = outEngine().Stream_PlayEx(-1, nStreamA, 0, true);
-    nStreamB = anaEngine().Stream_Open(strTrackPath, kModeAnalysis, -1, 0);
-    nChannelB = anaEngine().Stream_PlayEx(-1, nStreamB, 0, true);
-    nStreamMon = monEngine().Stream_Open(strTrackPath, kModeMonitor, -1, 0);
-    nChannelMon = monEngine().Stream_PlayEx(-1, nStreamMon, 0, true);
     // 7. The analysis engine stays silent.
     anaEngine().DSP_SetActive(anaEngine().DSP_GetClipAndCopyUnit(), false);
     // 8.
-    nFreq = anaEngine().GetFrequency(nChannelB);
-    nTrackLength = outEngine().Stream_GetLengthMs(nStreamA);
+    nFreq = anaEngine().GetFrequency(trackStreams.anaChannel());
+    nTrackLength = trackStreams.length();
     // 9. The new channels also take the pan the knob shows, rather than the centre.
     mixerSetVolume();
     mixerMonitorVolume();
@@ -106,7 +91,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     // 20. A track that would not open is said as such, with the engine's reason; the deck still
     // counts as loaded.
     std::string text = nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.";
-    if (nStreamA == 0 && !strTrackPath.empty())
+    if (trackStreams.outStream() == 0 && !strTrackPath.empty())
         text = "Player " + std::to_string(nPlayerNo) + " could not open " + getFileName(strTrackPath) +
                (refusal.empty() ? "" : " (" + refusal + ")") + ".";
     showStatus(text + loadProblems, 0);

@@ -21,9 +21,7 @@ void frmPlayer::sldPitch_valueChanged() {
     lblPitch.Caption(numberText(p));
     double q = numberValue(lblPitch.Caption()).value_or(0);
     int rate = tk::R(nFreq * (1 + q / 100));
-    outEngine().SetFrequency(nChannelA, rate);
-    monEngine().SetFrequency(nChannelMon, rate);
-    anaEngine().SetFrequency(nChannelB, rate);
+    trackStreams.setRate(rate);
     lnCentreMark.setBorderColor(q == 0 ? kCentreLit : kCentreDark);
     // A new pitch is a new tempo: the detector starts again.
     stopBpmDsp();

@@ -33,10 +33,10 @@ void frmPlayer::drawPositionGrid() {
 void frmPlayer::tmrPosition_Timer() {
     if (isPositionDrag) return;
     // At the very end the bar keeps what it showed last.
-    if (outEngine().Stream_GetTime(nStreamA) >= outEngine().Stream_GetLengthMs(nStreamA)) return;
-    const int len = anaEngine().Stream_GetLengthMs(nStreamB);
+    if (trackStreams.time() >= trackStreams.length()) return;
+    const int len = anaEngine().Stream_GetLengthMs(trackStreams.anaStream());
     if (len == 0) return;
-    const double ratio = static_cast<double>(anaEngine().Stream_GetTime(nStreamB)) / len;
+    const double ratio = static_cast<double>(anaEngine().Stream_GetTime(trackStreams.anaStream())) / len;
     const double w = picPosition.ScaleWidth();
     const double h = picPosition.ScaleHeight();
     const PositionFrame f{w, h, tk::R(w * ratio)};
@@ -69,18 +69,16 @@ void frmPlayer::picPosition_MouseUp(float X) {
     const double w = picPosition.ScaleWidth();
     if (w <= 0) return;
     const double c = std::clamp(X / w, 0.0, 1.0);
-    outEngine().Stream_SetTime(nStreamA, tk::R(outEngine().Stream_GetLengthMs(nStreamA) * c));
-    anaEngine().Stream_SetTime(nStreamB, tk::R(anaEngine().Stream_GetLengthMs(nStreamB) * c));
-    monEngine().Stream_SetTime(nStreamMon, tk::R(monEngine().Stream_GetLengthMs(nStreamMon) * c));
+    trackStreams.seekFraction(c);
 }
 
 void frmPlayer::tmrSpec_Timer() {
-    const int t = outEngine().Stream_GetTime(nStreamA);
-    const int len = outEngine().Stream_GetLengthMs(nStreamA);
+    const int t = trackStreams.time();
+    const int len = trackStreams.length();
     lblTime.Caption(formatTime(static_cast<float>(t / 1000.0)));
     lblRemain.Caption(formatTime(static_cast<float>((len - t) / 1000.0)));
     drawSpectrum();
-    if (nStreamA == 0 && spectrumDark()) tmrSpec.rest();
+    if (trackStreams.outStream() == 0 && spectrumDark()) tmrSpec.rest();
 }
 
 // Every bar, falling bar and peak is less than half a pixel high: all of them draw at the bottom,

@@ -35,9 +35,7 @@ void frmPlayer::playPause() {
             pauseMusic();
         return;
     }
-    outEngine().SetPaused(nChannelA, false);
-    monEngine().SetPaused(nChannelMon, false);
-    anaEngine().SetPaused(nChannelB, false);
+    trackStreams.setPaused(false);
     tmrWaveUpdate.setEnabled(true);
     tmrPosition.setEnabled(true);
     isPlaying = true;
@@ -49,9 +47,7 @@ void frmPlayer::playPause() {
 }
 
 void frmPlayer::pauseMusic() {
-    outEngine().SetPaused(nChannelA, true);
-    anaEngine().SetPaused(nChannelB, true);
-    monEngine().SetPaused(nChannelMon, true);
+    trackStreams.setPaused(true);
     isPlaying = false;
     PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
@@ -64,7 +60,7 @@ void frmPlayer::processBreak() {
 // Each tick lowers the rate by the same step, nFreq x interval x 20 / (1000 x brake speed), so
 // the brake takes as long from any pitch. The deck counts as playing until it has stopped.
 void frmPlayer::tmrBreak_Timer() {
-    int f = outEngine().GetFrequency(nChannelA);
+    int f = outEngine().GetFrequency(trackStreams.outChannel());
     double b = sldBrakeSpeed.value();
     if (f > kBrakeEndHz && b != 0) {
         sldBrakeSpeed.setEnabled(false);
@@ -72,10 +68,7 @@ void frmPlayer::tmrBreak_Timer() {
         int rate = tk::R(f - nFreq / (1000.0 / interval) / (b / 20.0));
         // A short brake can step from just above the end rate to 0 or below, which no channel
         // takes; the lowest rate it does take ends the brake at the next tick instead of never.
-        outEngine().SetFrequency(nChannelA, std::max(rate, kLowestRateHz));
-        int now = outEngine().GetFrequency(nChannelA);
-        anaEngine().SetFrequency(nChannelB, now);
-        monEngine().SetFrequency(nChannelMon, now);
+        trackStreams.setRateFollowingOutput(std::max(rate, kLowestRateHz));
         return;
     }
     sldBrakeSpeed.setEnabled(true);
@@ -89,19 +82,19 @@ void frmPlayer::tmrBreak_Timer() {
 // button held a tick does nothing, so the timer rests until a press wakes it.
 void frmPlayer::tmrScan_Timer() {
     if (isRew) {
-        std::int32_t t = outEngine().Stream_GetTime(nStreamA);
+        std::int32_t t = trackStreams.time();
         int s = nRewCount >= kScanSlowSteps ? kScanFastStepMs : kScanStepMs;
         if (t > s) {
             ++nRewCount;
-            seekAll(t - s);
+            trackStreams.seek(t - s);
         }
     }
     if (isFF) {
-        std::int32_t t = outEngine().Stream_GetTime(nStreamA);
+        std::int32_t t = trackStreams.time();
         int s = nFFCount < kScanSlowSteps ? kScanStepMs : kScanFastStepMs;
-        if (t < outEngine().Stream_GetLengthMs(nStreamA) - s) {
+        if (t < trackStreams.length() - s) {
             ++nFFCount;
-            seekAll(t + s);
+            trackStreams.seek(t + s);
         }
     }
     if (!isRew && !isFF) tmrScan.setEnabled(false);
@@ -156,7 +149,7 @@ void frmPlayer::butImgToStart_MouseDown(float X, float Y) {
 
 void frmPlayer::butImgToStart_MouseUp() {
     PictureButton(butImgToStart, pictures::kToStart).showNormal();
-    seekAll(1);
+    trackStreams.seek(1);
 }
 
 void frmPlayer::butImageToEnd_MouseDown(float X, float Y) {

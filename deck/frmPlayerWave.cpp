@@ -130,8 +130,8 @@ void frmPlayer::tmrWaveForm_Timer() {
 }
 
 void frmPlayer::tmrWaveUpdate_Timer() {
-    const double t = outEngine().Stream_GetTime(nStreamA);
-    const double L = outEngine().Stream_GetLengthMs(nStreamA);
+    const double t = trackStreams.time();
+    const double L = trackStreams.length();
     // Nothing open: no position to show.
     if (L <= 0) return;
     const double p = waveWidth() / 100 * (t / L * 100);
@@ -164,8 +164,8 @@ void frmPlayer::picWaveForm_MouseMove(float X) {
 void frmPlayer::picWaveForm_MouseUp() {
     const double a = tk::R(waveLeft() - kPlayX);
     const double W = waveWidth();
-    const std::int32_t L = outEngine().Stream_GetLengthMs(nStreamA);
-    if (W > 0 && L > 0) seekAll(std::clamp(tk::R(-a / W * L), 0, L));
+    const std::int32_t L = trackStreams.length();
+    if (W > 0 && L > 0) trackStreams.seek(std::clamp(tk::R(-a / W * L), 0, L));
     mixerSetVolume();
     isDragging = false;
     nLastCursorX = 0;

@@ -21,12 +21,13 @@ std::array<int, 3> DeckTest::rates1() {
 }
 
 std::array<int, 3> DeckTest::times1() {
-    return {out1().Stream_GetTime(deck1().nStreamA), mon().Stream_GetTime(Access::streamMon(deck1())),
-            ana1().Stream_GetTime(deck1().nStreamB)};
+    return {out1().Stream_GetTime(deck1().streams().outStream()),
+            mon().Stream_GetTime(Access::streamMon(deck1())),
+            ana1().Stream_GetTime(deck1().streams().anaStream())};
 }
 
 void DeckTest::seek1(int ms) {
-    out1().Stream_SetTime(deck1().nStreamA, ms);
+    out1().Stream_SetTime(deck1().streams().outStream(), ms);
     mon().Stream_SetTime(Access::streamMon(deck1()), ms);
-    ana1().Stream_SetTime(deck1().nStreamB, ms);
+    ana1().Stream_SetTime(deck1().streams().anaStream(), ms);
 }

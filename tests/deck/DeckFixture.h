@@ -15,10 +15,10 @@
 // The deck's private state and handlers, for the tests.
 struct frmPlayerTestAccess {
     static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
-    static int channelA(const frmPlayer& p) { return p.nChannelA; }
-    static int channelB(const frmPlayer& p) { return p.nChannelB; }
-    static int channelMon(const frmPlayer& p) { return p.nChannelMon; }
-    static int streamMon(const frmPlayer& p) { return p.nStreamMon; }
+    static int channelA(const frmPlayer& p) { return p.streams().outChannel(); }
+    static int channelB(const frmPlayer& p) { return p.streams().anaChannel(); }
+    static int channelMon(const frmPlayer& p) { return p.streams().monChannel(); }
+    static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
     static int trackLength(const frmPlayer& p) { return p.nTrackLength; }
     static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cueInTimes; }
     static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cueOutTimes; }

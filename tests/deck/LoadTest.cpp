@@ -48,8 +48,8 @@ TEST_F(LoadTest, OpensTheTrackPausedOnThreeEngines) {
     d.loadFile(first, true);
     EXPECT_TRUE(d.isLoaded);
     EXPECT_FALSE(d.isPlaying);
-    EXPECT_NE(d.nStreamA, 0);
-    EXPECT_NE(d.nStreamB, 0);
+    EXPECT_NE(d.streams().outStream(), 0);
+    EXPECT_NE(d.streams().anaStream(), 0);
     EXPECT_NE(Access::streamMon(d), 0);
     EXPECT_EQ(Access::trackLength(d), 3000);
     EXPECT_EQ(d.nFreq, 44100);
@@ -204,7 +204,7 @@ TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
     std::string missing = testAppFolder() + "/audio/missing.mp3";
     d.loadFile(missing, true);
     EXPECT_TRUE(d.isLoaded);
-    EXPECT_EQ(d.nStreamA, 0);
+    EXPECT_EQ(d.streams().outStream(), 0);
     EXPECT_EQ(Access::trackLength(d), 0);
     EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.mp3 (file not found).");
     d.playPause();
@@ -232,12 +232,12 @@ TEST_F(LoadTest, EnginesSetUpAgainDropTheStreams) {
     d.initSoundA();
     d.initSoundB();
     EXPECT_TRUE(d.isLoaded);
-    EXPECT_EQ(out1().Stream_GetLengthMs(d.nStreamA), 0);
-    EXPECT_EQ(ana1().Stream_GetLengthMs(d.nStreamB), 0);
+    EXPECT_EQ(out1().Stream_GetLengthMs(d.streams().outStream()), 0);
+    EXPECT_EQ(ana1().Stream_GetLengthMs(d.streams().anaStream()), 0);
     EXPECT_EQ(d.nPitchRange, 8);
     EXPECT_EQ(d.lblPitchRange.Caption(), "8");
     d.loadFile(second, true);
-    EXPECT_EQ(out1().Stream_GetLengthMs(d.nStreamA), 2000);
+    EXPECT_EQ(out1().Stream_GetLengthMs(d.streams().outStream()), 2000);
 }
 
 // Only the playlist's rows load when dropped; anything else dragged onto the waveform is ignored.

@@ -212,7 +212,7 @@ TEST_F(TransportTest, ToEndLoadsTheNextTrack) {
     EXPECT_EQ(d.butImageToEnd.Picture(), image("FFEnd.bmp"));
     EXPECT_EQ(Access::trackPath(d), "");
     EXPECT_TRUE(d.isLoaded);
-    EXPECT_EQ(d.nStreamA, 0);
+    EXPECT_EQ(d.streams().outStream(), 0);
     EXPECT_EQ(loadTrackData(track).size(), TrackData::kFieldCount);
 }
 
@@ -243,9 +243,9 @@ TEST_F(TransportTest, ReAlignmentRepairsDriftAboveTenMilliseconds) {
         {9989, 10011, 10000, 10000},
     };
     for (const Case& c : cases) {
-        out1().Stream_SetTime(d.nStreamA, 10000);
+        out1().Stream_SetTime(d.streams().outStream(), 10000);
         mon().Stream_SetTime(Access::streamMon(d), c.monitor);
-        ana1().Stream_SetTime(d.nStreamB, c.analysis);
+        ana1().Stream_SetTime(d.streams().anaStream(), c.analysis);
         d.tmrSyncChan.Tick();
         EXPECT_EQ(times1(), (std::array<int, 3>{10000, c.monitorAfter, c.analysisAfter})) << c.monitor;
     }

@@ -157,7 +157,7 @@ TEST_F(AutomationTest, OutputPlaysOnAroundTheEffectsNearTheEnd) {
         Access::cueOutTick(d);
         EXPECT_TRUE(d.isPlaying);
         snd::manualDevice(0).render(4410);
-        EXPECT_GT(out.Stream_GetTime(d.nStreamA), at) << at;
+        EXPECT_GT(out.Stream_GetTime(d.streams().outStream()), at) << at;
     }
 }
 

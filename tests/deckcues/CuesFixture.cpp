@@ -42,7 +42,7 @@ std::array<int, 3> CuesTest::times(frmPlayer& d) {
     snd::SoundEngine& out = d.nPlayerNo == 1 ? out1() : out2();
     snd::SoundEngine& ana =
         snd::engine(d.nPlayerNo == 1 ? snd::EngineId::Deck1Analysis : snd::EngineId::Deck2Analysis);
-    return {out.Stream_GetTime(d.nStreamA), ana.Stream_GetTime(d.nStreamB),
+    return {out.Stream_GetTime(d.streams().outStream()), ana.Stream_GetTime(d.streams().anaStream()),
             snd::engine(snd::EngineId::Monitor).Stream_GetTime(Access::streamMon(d))};
 }
 
@@ -50,8 +50,8 @@ void CuesTest::seek(frmPlayer& d, int ms) {
     snd::SoundEngine& out = d.nPlayerNo == 1 ? out1() : out2();
     snd::SoundEngine& ana =
         snd::engine(d.nPlayerNo == 1 ? snd::EngineId::Deck1Analysis : snd::EngineId::Deck2Analysis);
-    out.Stream_SetTime(d.nStreamA, ms);
-    ana.Stream_SetTime(d.nStreamB, ms);
+    out.Stream_SetTime(d.streams().outStream(), ms);
+    ana.Stream_SetTime(d.streams().anaStream(), ms);
     snd::engine(snd::EngineId::Monitor).Stream_SetTime(Access::streamMon(d), ms);
 }
 

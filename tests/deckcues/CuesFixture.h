@@ -17,7 +17,7 @@
 // The deck's private state and handlers, for the tests.
 struct frmPlayerTestAccess {
     static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
-    static int streamMon(const frmPlayer& p) { return p.nStreamMon; }
+    static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
     static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cueInTimes; }
     static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cueOutTimes; }
     static void cueOutTick(frmPlayer& p) { p.tmrCueOut_Timer(); }
@@ -26,7 +26,7 @@ struct frmPlayerTestAccess {
     static double waveLeft(const frmPlayer& p) { return p.waveLeft(); }
     static double waveWidth(const frmPlayer& p) { return p.waveWidth(); }
     static std::int32_t trackLength(const frmPlayer& p) { return p.nTrackLength; }
-    static std::int32_t channelA(const frmPlayer& p) { return p.nChannelA; }
+    static std::int32_t channelA(const frmPlayer& p) { return p.streams().outChannel(); }
     static double msPerPixel(const frmPlayer& p) { return p.nMsPerPixel; }
 };
 using Access = frmPlayerTestAccess;

@@ -87,7 +87,7 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
     const double before = residentMB();
     d.loadFile(path, true);
     EXPECT_NEAR(Access::trackLength(d), 1000, 60);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), out1().Stream_GetLengthMs(d.nStreamA) / 50.0);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), out1().Stream_GetLengthMs(d.streams().outStream()) / 50.0);
     EXPECT_NEAR(main->getTrackLength(path), 1.0, 0.06);
     // The load takes a few megabytes, not the claim's gigabytes. AddressSanitizer's shadow memory
     // and quarantine count in the resident size, so the whole process is held to 200 MB only
@@ -143,7 +143,7 @@ TEST_F(DamagedTrackTest, RefusedFileLeavesTheDeckUsable) {
         SCOPED_TRACE(path);
         d.loadFile(path, true);
         EXPECT_EQ(main->lblText.Caption(), said);
-        EXPECT_EQ(d.nStreamA, 0);
+        EXPECT_EQ(d.streams().outStream(), 0);
         EXPECT_EQ(Access::trackLength(d), 0);
         EXPECT_DOUBLE_EQ(Access::waveWidth(d), 0);
         buildWave(d, 3);

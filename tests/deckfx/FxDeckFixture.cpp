@@ -66,7 +66,7 @@ std::vector<double> FxDeckTest::hear(int frames, int ms) {
     dev.render(4410);
     // A seek fades the old place out under the new one: arrive 10 ms early and let that pass.
     const int lead = std::min(ms, 10);
-    out().Stream_SetTime(deck().nStreamA, ms - lead);
+    out().Stream_SetTime(deck().streams().outStream(), ms - lead);
     dev.render(lead * 441 / 10);
     return leftSide(dev.render(frames));
 }

@@ -21,8 +21,8 @@ struct frmPlayerTestAccess {
     static std::int32_t delayTime(const frmPlayer& p) { return p.nDelayTime; }
     static bool isTapping(const frmPlayer& p) { return p.isTapping; }
     static std::optional<clsTimer>& tapWatch(frmPlayer& p) { return p.tapWatch; }
-    static int channelA(const frmPlayer& p) { return p.nChannelA; }
-    static int streamMon(const frmPlayer& p) { return p.nStreamMon; }
+    static int channelA(const frmPlayer& p) { return p.streams().outChannel(); }
+    static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
 };
 using Access = frmPlayerTestAccess;
 

@@ -74,7 +74,7 @@ TEST_F(PlaylistNamesTest, ANameThatIsNotUtf8IsListedLoadedAndSaved) {
     main->loadTrackToPlayer1();
     EXPECT_EQ(path, frmPlayerTestAccess::trackPath(*player1));
     EXPECT_EQ("Caf\xC3\xA9.wav", player1->lblTrackName.Caption());
-    EXPECT_EQ(1000, snd::engine(snd::EngineId::Deck1Out).Stream_GetLengthMs(player1->nStreamA));
+    EXPECT_EQ(1000, snd::engine(snd::EngineId::Deck1Out).Stream_GetLengthMs(player1->streams().outStream()));
 
     main->saveFileList();
     EXPECT_EQ(path + "|", plainText());
