@@ -15,6 +15,7 @@
 #include "controls/ctrl_SkinableForm.h"
 #include "controls/vexSlider.h"
 #include "deck/DeckStreams.h"
+#include "deck/FxRack.h"
 #include "foundation/clsTimer.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/Form.h"
@@ -360,22 +361,17 @@ class frmPlayer : public tk::Form {
     };
     SpecFrame specShown;
 
-    // Effects rack (frmPlayerFx.cpp).
+    // Effects rack and its option pages (frmPlayerFx.cpp).
     void connectFxEvents();
     void hideOptionPages();
     void showOptionPage(tk::PictureBox& page);
-    void setEQGains(bool fromSliders);
     void chkApplyEQ_Click();
     void butTap_Click();
     void lblSyncBPM_Click();
-    std::array<std::int32_t, 10> nEQHandles{};  // band order, 80 Hz first
-    std::int32_t nFlangerHandle = 0;
-    std::int32_t nEchoHandle = 0;
-    std::int32_t nReverbHandle = 0;
+    FxRack fxRack{trackStreams};
     std::int32_t nDelayTime = 150;  // ms, both sides of the echo
     bool isTapping = false;
     std::optional<clsTimer> tapWatch;  // times the two TAP clicks; made at the first tap
-    std::uint32_t fxBuild = 0;         // bumped by every initFX and disposeFX
     // Cue points, waveform and automation (frmPlayerCues.cpp, frmPlayerWave.cpp,
     // frmPlayerAutomation.cpp).
     void buildCuesAndWave();

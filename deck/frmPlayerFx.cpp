@@ -1,23 +1,12 @@
-// The deck's effects rack on the audible output channel: ten EQ bands, flanger, echo and reverb,
-// in that order on the channel, and the five option pages that hold their controls.
+// The deck's effects rack (FxRack: ten EQ bands, flanger, echo and reverb on the audible output
+// channel) as the five option pages set it, and the pages themselves.
 #include <algorithm>
 
 #include "deck/frmPlayer.h"
-#include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/Round.h"
 
 namespace {
-
-// Effect types as the sound library numbers them.
-constexpr int kFxEcho = 3;
-constexpr int kFxFlanger = 4;
-constexpr int kFxParamEq = 7;
-constexpr int kFxReverb = 8;
-
-// The tenth band sits on 16 kHz although its label reads "15".
-constexpr float kBandCentreHz[10] = {80, 120, 300, 500, 700, 1500, 3000, 5000, 9000, 16000};
-constexpr float kBandwidthSemitones = 18;
 
 constexpr std::int32_t kMaxTapMs = 2000;
 constexpr tk::Color kTapIdle = tk::RGB(150, 150, 150);
@@ -63,24 +52,19 @@ void frmPlayer::initFX() {
     // The yields let timers and input run, and with them another load or removal of the effects.
     // Then this build stops: the later call owns the channel's chain, and going on would add a
     // second, unreachable set of effects to it.
-    const std::uint32_t build = ++fxBuild;
+    const std::uint32_t build = fxRack.startBuild();
     auto yieldStillOurs = [this, build] {
         tk::doEvents();
-        return fxBuild == build;
+        return fxRack.isCurrent(build);
     };
 
-    snd::SoundEngine& e = outEngine();
-    for (std::int32_t& h : nEQHandles) h = e.FX_Enable(trackStreams.outChannel(), kFxParamEq);
-    setEQGains(false);
+    fxRack.addEq();
     if (!yieldStillOurs()) return;
-    nFlangerHandle = e.FX_Enable(trackStreams.outChannel(), kFxFlanger);
-    e.FX_SetFlanger(nFlangerHandle, 0, 0, 0, 0, 0, 0, 2);
+    fxRack.addFlanger();
     if (!yieldStillOurs()) return;
-    nEchoHandle = e.FX_Enable(trackStreams.outChannel(), kFxEcho);
-    e.FX_SetEcho(nEchoHandle, 0, 0, 0, 0, 0);
+    fxRack.addEcho();
     if (!yieldStillOurs()) return;
-    nReverbHandle = e.FX_Enable(trackStreams.outChannel(), kFxReverb);
-    e.FX_SetWavesReverb(nReverbHandle, 0, -96, 0.001f, 0.001f);
+    fxRack.addReverb();
     if (!yieldStillOurs()) return;
     setEQ();
     if (!yieldStillOurs()) return;
@@ -91,26 +75,19 @@ void frmPlayer::initFX() {
     updateReverb();
 }
 
-// The handles keep their values; settings sent to them later go nowhere.
+// The ids keep their values; settings sent to them later go nowhere.
 void frmPlayer::disposeFX() {
     fxOn = false;
-    ++fxBuild;
-    if (directXOK()) outEngine().FX_Disable(trackStreams.outChannel());
+    fxRack.cancelBuild();
+    if (directXOK()) fxRack.removeAll();
 }
 
 // With "Apply EQ" unticked the bands stay as they are (flat, see chkApplyEQ_Click).
 void frmPlayer::setEQ() {
     if (!directXOK() || !ticked(chkApplyEQ)) return;
-    setEQGains(true);
-}
-
-// Every band on its centre and bandwidth, at its slider's gain or at 0 dB.
-void frmPlayer::setEQGains(bool fromSliders) {
-    snd::SoundEngine& e = outEngine();
-    for (int i = 0; i < 10; ++i) {
-        float gain = fromSliders ? static_cast<float>(sldEQ[i]->value()) : 0.0f;
-        e.FX_SetParamEQ(nEQHandles[i], kBandCentreHz[i], kBandwidthSemitones, gain);
-    }
+    std::array<float, 10> gains{};
+    for (int i = 0; i < 10; ++i) gains[i] = static_cast<float>(sldEQ[i]->value());
+    fxRack.setEqGains(gains);
 }
 
 void frmPlayer::chkApplyEQ_Click() {
@@ -118,42 +95,34 @@ void frmPlayer::chkApplyEQ_Click() {
     if (ticked(chkApplyEQ))
         setEQ();
     else
-        setEQGains(false);
+        fxRack.setEqFlat();
 }
 
-// Wet/dry %, depth %, feedback %, rate 0..10 Hz, sine, delay 0..4 ms, phase -180 degrees; the
-// neutral setting is all zero with a triangle at 0 degrees.
+// Wet/dry %, depth %, feedback %, rate 0..10 Hz, delay 0..4 ms.
 void frmPlayer::updateFlanger() {
-    snd::SoundEngine& e = outEngine();
     if (ticked(chkApplyFlange))
-        e.FX_SetFlanger(nFlangerHandle, knbFlangeDryWet.value(), knbFlangeDepth.value(),
-                        knbFlangeFeedback.value(), knbFlangeFreq.value() / 10.0f, 1,
-                        knbFlangeDelay.value() / 25.0f, 0);
+        fxRack.setFlanger(knbFlangeDryWet.value(), knbFlangeDepth.value(), knbFlangeFeedback.value(),
+                          knbFlangeFreq.value() / 10.0f, knbFlangeDelay.value() / 25.0f);
     else
-        e.FX_SetFlanger(nFlangerHandle, 0, 0, 0, 0, 0, 0, 2);
+        fxRack.setFlangerNeutral();
 }
 
 // The "Feedbk" knob of the Delay page sets the echo's feedback; both sides repeat after nDelayTime.
 void frmPlayer::updateDelay() {
-    snd::SoundEngine& e = outEngine();
-    if (ticked(chkApplyDelay)) {
-        float ms = static_cast<float>(nDelayTime);
-        e.FX_SetEcho(nEchoHandle, knbDelayDryWet.value(), knbDelayLength.value(), ms, ms,
-                     ticked(chkPanDelay) ? 1 : 0);
-    } else {
-        e.FX_SetEcho(nEchoHandle, 0, 0, 0, 0, 0);
-    }
+    if (ticked(chkApplyDelay))
+        fxRack.setEcho(knbDelayDryWet.value(), knbDelayLength.value(), static_cast<float>(nDelayTime),
+                       ticked(chkPanDelay));
+    else
+        fxRack.setEchoNeutral();
 }
 
 // "Gain dB" and "Mix dB" read as attenuations; "Time" gives 1..3001 ms, "Ratio" 0..1.
 void frmPlayer::updateReverb() {
-    snd::SoundEngine& e = outEngine();
     if (ticked(chkApplyReverb))
-        e.FX_SetWavesReverb(nReverbHandle, -static_cast<float>(knbReverbGain.value()),
-                            -static_cast<float>(knbReverbMix.value()), knbReverbTime.value() * 30.0f + 1.0f,
-                            knbReverbRatio.value() / 100.0f);
+        fxRack.setReverb(-static_cast<float>(knbReverbGain.value()), -static_cast<float>(knbReverbMix.value()),
+                         knbReverbTime.value() * 30.0f + 1.0f, knbReverbRatio.value() / 100.0f);
     else
-        e.FX_SetWavesReverb(nReverbHandle, 0, -96, 0.001f, 0.001f);
+        fxRack.setReverbNeutral();
 }
 
 // The first click starts timing (the echo runs at 0 ms meanwhile), the second sets the delay.

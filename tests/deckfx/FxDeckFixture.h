@@ -14,10 +14,10 @@
 #include "support/DeckWindowSet.h"
 
 struct frmPlayerTestAccess {
-    static std::array<std::int32_t, 10>& eqHandles(frmPlayer& p) { return p.nEQHandles; }
-    static std::int32_t flanger(const frmPlayer& p) { return p.nFlangerHandle; }
-    static std::int32_t echo(const frmPlayer& p) { return p.nEchoHandle; }
-    static std::int32_t reverb(const frmPlayer& p) { return p.nReverbHandle; }
+    static const std::array<std::int32_t, 10>& eqHandles(const frmPlayer& p) { return p.fxRack.eqIds(); }
+    static std::int32_t flanger(const frmPlayer& p) { return p.fxRack.flangerId(); }
+    static std::int32_t echo(const frmPlayer& p) { return p.fxRack.echoId(); }
+    static std::int32_t reverb(const frmPlayer& p) { return p.fxRack.reverbId(); }
     static std::int32_t delayTime(const frmPlayer& p) { return p.nDelayTime; }
     static bool isTapping(const frmPlayer& p) { return p.isTapping; }
     static std::optional<clsTimer>& tapWatch(frmPlayer& p) { return p.tapWatch; }
