@@ -51,6 +51,16 @@ ui_switches() {
   awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
 }
 now() { date +%s.%N; }
+# One line per thread alive now: id, name, CPU ticks, context switches. (A thread may end while it
+# is read.)
+threads() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    { awk -v id="${t##*/}" '{ n = $0; sub(/^[^(]*\(/, "", n); sub(/\) .*$/, "", n); gsub(/ /, "_", n)
+                              sub(/^.*\) /, ""); printf "%s %s %d ", id, n, $12 + $13 }' "$t/stat"
+      awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "$t/status"; } 2>/dev/null || true
+  done
+}
 
 # start <script or empty>: starts the program and waits for deck 1's window; sets `up` to the
 # seconds from exec to that window.
@@ -76,15 +86,27 @@ start() {
 # engine's threads and the toolkit's own reader of the window system).
 measure() {
   sleep "$settle"
-  local c0 s0 u0 w0 t0 c1 s1 u1 w1 t1
+  local c0 s0 u0 w0 t0 c1 s1 u1 w1 t1 ta tb
   c0=$(ticks "$pid"); s0=$(switches "$pid"); u0=$(ui_ticks "$pid"); w0=$(ui_switches "$pid"); t0=$(now)
+  threads "$pid" >"$work/threads0"; ta=$(now)
   sleep "$duration"
+  tb=$(now); threads "$pid" >"$work/threads1"
   c1=$(ticks "$pid"); s1=$(switches "$pid"); u1=$(ui_ticks "$pid"); w1=$(ui_switches "$pid"); t1=$(now)
   awk -v l="$1" -v c="$((c1 - c0))" -v s="$((s1 - s0))" -v u="$((u1 - u0))" -v w="$((w1 - w0))" \
     -v a="$t0" -v b="$t1" -v hz="$hz" \
     'BEGIN { t = b - a
       printf "%-34s %6.1f %% of one core, %7.0f context switches/s (%.0f s)\n", l, 100 * c / hz / t, s / t, t
       printf "%-34s %6.1f %% of one core, %7.0f context switches/s\n", "  of which the user-interface thread:", 100 * u / hz / t, w / t }'
+  # The other threads, by kind: the toolkit's reader of the window system (Qt names it after its
+  # class), and the rest, which are the sound engine's (mixing, reading, device clock) and the
+  # toolkit's small helpers. A thread started during the measurement counts from 0.
+  awk -v pid="$pid" -v a="$ta" -v b="$tb" -v hz="$hz" '
+    NR == FNR { c[$1] = $3; s[$1] = $4; next }
+    $1 != pid { k = ($2 ~ /^QXcb/) ? "x" : "e"; n[k]++; dc[k] += $3 - c[$1]; ds[k] += $4 - s[$1] }
+    END { t = b - a
+      printf "%-34s %6.1f %% of one core, %7.0f context switches/s\n", "  the window-system reader thread:", 100 * dc["x"] / hz / t, ds["x"] / t
+      printf "%-34s %6.1f %% of one core, %7.0f context switches/s (%d threads)\n", "  the other threads (engine):", 100 * dc["e"] / hz / t, ds["e"] / t, n["e"] }' \
+    "$work/threads0" "$work/threads1"
 }
 
 stop() {

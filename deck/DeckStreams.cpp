@@ -56,12 +56,14 @@ void DeckStreams::seek(std::int32_t ms) {
     outEngine().Stream_SetTime(nOut, ms);
     anaEngine().Stream_SetTime(nAna, ms);
     monEngine().Stream_SetTime(nMon, ms);
+    if (onMoved) onMoved();
 }
 
 void DeckStreams::seekFraction(double c) {
     outEngine().Stream_SetTime(nOut, tk::R(outEngine().Stream_GetLengthMs(nOut) * c));
     anaEngine().Stream_SetTime(nAna, tk::R(anaEngine().Stream_GetLengthMs(nAna) * c));
     monEngine().Stream_SetTime(nMon, tk::R(monEngine().Stream_GetLengthMs(nMon) * c));
+    if (onMoved) onMoved();
 }
 
 void DeckStreams::setPaused(bool paused) {
@@ -91,10 +93,18 @@ int DeckStreams::setRateFollowingOutput(int hz) {
 
 void DeckStreams::syncCopies() {
     const std::int32_t t = outEngine().Stream_GetTime(nOut);
+    bool moved = false;
     std::int32_t d = t - monEngine().Stream_GetTime(nMon);
-    if (d > kDriftMs || d < -kDriftMs) monEngine().Stream_SetTime(nMon, t);
+    if (d > kDriftMs || d < -kDriftMs) {
+        monEngine().Stream_SetTime(nMon, t);
+        moved = true;
+    }
     d = t - anaEngine().Stream_GetTime(nAna);
-    if (d > kDriftMs || d < -kDriftMs) anaEngine().Stream_SetTime(nAna, t);
+    if (d > kDriftMs || d < -kDriftMs) {
+        anaEngine().Stream_SetTime(nAna, t);
+        moved = true;
+    }
+    if (moved && onMoved) onMoved();
 }
 
 std::int32_t DeckStreams::time() const {

@@ -7,6 +7,7 @@
 // by operation and is kept as it was).
 // User-interface thread only, like the engines' own calls.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace snd {
@@ -52,6 +53,10 @@ class DeckStreams {
     // The output stream's time and length in ms.
     std::int32_t time() const;
     std::int32_t length() const;
+
+    // Runs after every seek, and after a re-alignment that moved a copy: the deck's position
+    // displays follow.
+    std::function<void()> onMoved;
 
   private:
     int nDeck;

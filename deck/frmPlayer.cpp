@@ -111,7 +111,8 @@ void frmPlayer::knobPan_valueChanged(std::int16_t value) {
 }
 
 // Once a second the monitor and analysis copies are brought back to the audible stream's time. A
-// deck that does not play has nothing to bring back: the timer rests until play starts.
+// deck that does not play has nothing to bring back: the timer rests until play starts. The
+// position bar shows the analysis copy's time.
 void frmPlayer::tmrSyncChan_Timer() {
     if (trackStreams.outStream() == 0 || !isPlaying) {
         tmrSyncChan.rest();
@@ -126,4 +127,10 @@ void frmPlayer::picData_DragDrop(tk::Control& Source) {
     // A drag with no selected row gives nothing to load.
     if (path.empty()) return;
     loadFile(path, true);
+}
+
+void frmPlayer::wakePositionDisplays() {
+    tmrWaveUpdate.wake();
+    tmrPosition.wake();
+    tmrSpec.wake();
 }

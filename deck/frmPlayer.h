@@ -259,6 +259,10 @@ class frmPlayer : public tk::Form {
     void tmrCueOut_Timer();
     // Starts the resting automation timer again (a start, a slider release).
     void wakeAutomation();
+    // Starts the waveform's scroll, the position bar and the time labels with the spectrum again
+    // once they rested on a deck that does not play (every path that moves the position, the
+    // picture or the track: seeks, drags, a load, a start, a pitch, a re-alignment).
+    void wakePositionDisplays();
     // Starts the mixer's level meters again once they rested (a start of play).
     void mixerWakeMeters();
     void tmrBPM_Timer();
@@ -267,6 +271,8 @@ class frmPlayer : public tk::Form {
     void tmrWaveForm_Timer();
     void tmrWaveUpdate_Timer();
     void tmrPosition_Timer();
+    bool drawPosition();
+    void updateWavePosition();
     void tmrFlashLock_Timer();
     void sldBrakeSpeed_valueChanged();
     void sldFadeSpeed_valueChanged();

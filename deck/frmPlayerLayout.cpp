@@ -294,6 +294,7 @@ void frmPlayer::buildOptionPages() {
 }
 
 void frmPlayer::connectEvents() {
+    trackStreams.onMoved = [this] { wakePositionDisplays(); };
     knobPan.onValueChanged = [this](std::int16_t v) { knobPan_valueChanged(v); };
     sldPitch.onValueChanged = [this] { sldPitch_valueChanged(); };
     sldPitch.onMouseUp = [this](std::int16_t) { sldPitch_MouseUp(); };

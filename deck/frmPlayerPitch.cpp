@@ -23,6 +23,7 @@ void frmPlayer::sldPitch_valueChanged() {
     int rate = tk::R(nFreq * (1 + q / 100));
     trackStreams.setRate(rate);
     lnCentreMark.setBorderColor(q == 0 ? kCentreLit : kCentreDark);
+    wakePositionDisplays();
     // A new pitch is a new tempo: the detector starts again.
     stopBpmDsp();
     setBpmDsp();

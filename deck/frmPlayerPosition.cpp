@@ -1,7 +1,8 @@
 // The position bar under the cue buttons, the elapsed and remaining time labels and the spectrum
 // analyser. All of it runs on the user-interface thread from the deck's timers and mouse events.
-// With no track open and the spectrum dark, a tick would show the same again: the timer rests
-// until a load opens a stream.
+// On a deck that does not play the position stands still: once a tick finds nothing new to show
+// (and the spectrum is dark), the timer rests until something moves the position or starts the
+// deck (wakePositionDisplays, a load).
 #include <algorithm>
 
 #include "deck/frmPlayer.h"
@@ -31,25 +32,32 @@ void frmPlayer::drawPositionGrid() {
 }
 
 void frmPlayer::tmrPosition_Timer() {
-    if (isPositionDrag) return;
+    if (!drawPosition() && !isPlaying) tmrPosition.rest();
+}
+
+// Whether the bar was drawn anew.
+bool frmPlayer::drawPosition() {
+    if (isPositionDrag) return false;
     // At the very end the bar keeps what it showed last.
-    if (trackStreams.time() >= trackStreams.length()) return;
+    if (trackStreams.time() >= trackStreams.length()) return false;
     const int len = anaEngine().Stream_GetLengthMs(trackStreams.anaStream());
-    if (len == 0) return;
+    if (len == 0) return false;
     const double ratio = static_cast<double>(anaEngine().Stream_GetTime(trackStreams.anaStream())) / len;
     const double w = picPosition.ScaleWidth();
     const double h = picPosition.ScaleHeight();
     const PositionFrame f{w, h, tk::R(w * ratio)};
-    if (f == positionShown) return;
+    if (f == positionShown) return false;
     positionShown = f;
     picPosition.FillRect(0, 0, tk::R(w), tk::R(h), brushBlack);
     picPosition.FillRect(1, 1, f.fill, tk::R(h - 1), brushPosition);
     drawPositionGrid();
+    return true;
 }
 
 // While the button is held the timer leaves the bar to the pointer.
 void frmPlayer::picPosition_MouseDown() {
     isPositionDrag = true;
+    wakePositionDisplays();
 }
 
 void frmPlayer::picPosition_MouseMove(float X) {
@@ -66,6 +74,7 @@ void frmPlayer::picPosition_MouseMove(float X) {
 // its nearer end, so the target always lies within the track.
 void frmPlayer::picPosition_MouseUp(float X) {
     isPositionDrag = false;
+    wakePositionDisplays();
     const double w = picPosition.ScaleWidth();
     if (w <= 0) return;
     const double c = std::clamp(X / w, 0.0, 1.0);
@@ -78,7 +87,7 @@ void frmPlayer::tmrSpec_Timer() {
     lblTime.Caption(formatTime(static_cast<float>(t / 1000.0)));
     lblRemain.Caption(formatTime(static_cast<float>((len - t) / 1000.0)));
     drawSpectrum();
-    if (trackStreams.outStream() == 0 && spectrumDark()) tmrSpec.rest();
+    if ((trackStreams.outStream() == 0 || !isPlaying) && spectrumDark()) tmrSpec.rest();
 }
 
 // Every bar, falling bar and peak is less than half a pixel high: all of them draw at the bottom,

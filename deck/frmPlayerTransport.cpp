@@ -39,6 +39,7 @@ void frmPlayer::playPause() {
     tmrWaveUpdate.setEnabled(true);
     tmrPosition.setEnabled(true);
     isPlaying = true;
+    wakePositionDisplays();
     wakeAutomation();
     tmrSyncChan.wake();
     mixerWakeMeters();

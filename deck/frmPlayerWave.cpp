@@ -98,6 +98,7 @@ void frmPlayer::loadWaveForm() {
         picWaveForm.TextOut(W * s / seconds, H / 2 - 3.5, formatTime(static_cast<float>(s)));
     // 11.
     tmrWaveForm.setEnabled(true);
+    wakePositionDisplays();
     scan.SetPaused(nScanChannel, false);
 }
 
@@ -129,7 +130,16 @@ void frmPlayer::tmrWaveForm_Timer() {
     nLastScanTime = t;
 }
 
+// On a deck that does not play, a tick that moved nothing is followed by ticks that move nothing:
+// the timer rests until the position, the picture or the drag changes (wakePositionDisplays).
 void frmPlayer::tmrWaveUpdate_Timer() {
+    const double left = picWaveForm.Left(), marker = lnMarker.X1(), play = lnPlayMarker.X1();
+    updateWavePosition();
+    if (!isPlaying && picWaveForm.Left() == left && lnMarker.X1() == marker && lnPlayMarker.X1() == play)
+        tmrWaveUpdate.rest();
+}
+
+void frmPlayer::updateWavePosition() {
     const double t = trackStreams.time();
     const double L = trackStreams.length();
     // Nothing open: no position to show.
@@ -147,6 +157,7 @@ void frmPlayer::tmrWaveUpdate_Timer() {
 
 void frmPlayer::picWaveForm_MouseDown() {
     isDragging = true;
+    wakePositionDisplays();
     if (chkMuteDrag.Value() != 0) setVolume(0);
 }
 
@@ -169,4 +180,5 @@ void frmPlayer::picWaveForm_MouseUp() {
     mixerSetVolume();
     isDragging = false;
     nLastCursorX = 0;
+    wakePositionDisplays();
 }

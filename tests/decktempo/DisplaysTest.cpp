@@ -1,6 +1,10 @@
 // The time labels, the position bar and the spectrum of a deck.
+#include <functional>
+#include <vector>
+
 #include "TempoFixture.h"
 #include "platform/sound/Devices.h"
+#include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Simulate.h"
 
 namespace {
@@ -124,4 +128,96 @@ TEST_F(DisplaysTest, SpectrumDrawsOnlyWhenItChanges) {
     snd::manualDevice(0).render(8820);
     d.tmrSpec.Tick();
     EXPECT_EQ(d.picSpec.Point(0, 0), 0);
+}
+
+// On a loaded deck that does not play, the waveform's scroll, the position bar and the time labels
+// with the spectrum rest once a tick finds nothing new to show; every path that moves the
+// position, the picture or the track, or starts the deck, wakes all three, and the ticks that
+// follow show the change.
+TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
+    frmPlayer& d = deck1();
+    const std::string track = writeTone("rest.wav", 30);
+    const std::string other = writeTone("rest2.wav", 12);
+    std::array<tk::Timer*, 3> displays{&d.tmrWaveUpdate, &d.tmrPosition, &d.tmrSpec};
+    auto tickUntilRest = [&] {
+        for (int i = 0; i < 100; ++i)
+            for (tk::Timer* t : displays)
+                if (t->isRunning()) t->Tick();
+    };
+    auto resting = [&] {
+        std::string r;
+        for (tk::Timer* t : displays) r += t->isRunning() ? '-' : 'r';
+        return r;
+    };
+    // The pointer 40 screen pixels to the right moves the picture 10 pixels. (This deck has no
+    // picture to seek in: the release only ends the drag, and the scroll puts the picture back.)
+    double playX = 0;  // the picture's place with the play line at the track's start
+    auto dragPicture = [&] {
+        auto moveTo = [&](int screenX) {
+            tk::sim::mouseMove(d.picWaveForm, tk::vbLeftButton, screenX - d.picWaveForm.screenLeftPixels(), 5);
+        };
+        const int start = d.picWaveForm.screenLeftPixels() + 150;
+        tk::sim::mouseDown(d.picWaveForm, tk::vbLeftButton, 150, 5);
+        moveTo(start);
+        moveTo(start + 40);
+        d.tmrWaveUpdate.Tick();  // held: the picture stays under the pointer
+        ASSERT_EQ(d.picWaveForm.Left(), playX + 10 * tk::Screen::TwipsPerPixelX());
+        tk::sim::mouseUp(d.picWaveForm, tk::vbLeftButton, 50, 5);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* timeShown;  // the elapsed time once the ticks have run, or "" for no check
+    };
+    const std::vector<Case> cases{
+        {"to start", [&] { tk::sim::mouseUp(d.butImgToStart, tk::vbLeftButton, 2, 2); }, "00:00.00"},
+        {"cue recall", [&] {
+             Access::cueIn(d)[0] = 4000;
+             d.cueUp();
+         }, "00:04.00"},
+        {"fast forward", [&] {
+             tk::sim::mouseDown(d.butImgFF, tk::vbLeftButton, 2, 2);
+             d.tmrScan.Tick();
+             tk::sim::mouseUp(d.butImgFF, tk::vbLeftButton, 2, 2);
+         }, "00:20.20"},
+        {"position bar click", [&] {
+             tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 0, 5);
+             tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, d.picPosition.ScaleWidth() / 2, 5);
+         }, "00:15.00"},
+        {"waveform drag", dragPicture, "00:20.00"},
+        {"load", [&] { d.loadFile(other, true); }, "00:00.00"},
+        {"play", [&] { d.playPause(); }, ""},
+        {"pitch", [&] { d.sldPitch.setValue(30); }, ""},
+        {"re-alignment", [&] {
+             d.playPause();
+             for (tk::Timer* t : displays) t->rest();
+             ana1().Stream_SetTime(d.streams().anaStream(), 1000);
+             d.tmrSyncChan.Tick();
+         }, ""},
+    };
+    d.Show();  // the drag's pointer is placed on the screen
+    // The position bar's timer starts with the first play.
+    d.loadFile(track, true);
+    d.playPause();
+    d.pauseMusic();
+    d.tmrWaveUpdate.Tick();
+    playX = d.picWaveForm.Left();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.loadFile(track, true);
+        seek1(20000);
+        tickUntilRest();
+        ASSERT_EQ(resting(), "rrr");
+        ASSERT_EQ(d.lblTime.Caption(), "00:20.00");
+        c.act();
+        EXPECT_EQ(resting(), "---");
+        if (*c.timeShown) {
+            tickUntilRest();
+            EXPECT_EQ(resting(), "rrr");
+            EXPECT_EQ(d.lblTime.Caption(), c.timeShown);
+            EXPECT_EQ(d.picWaveForm.Left(), playX);
+        }
+        if (d.isPlaying) d.pauseMusic();
+        d.sldPitch.setValue(0);
+    }
 }

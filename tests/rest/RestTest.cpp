@@ -105,7 +105,8 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
     for (frmPlayer* d : {player1.get(), player2.get()}) {
         const std::string n = "deck " + std::to_string(d->nPlayerNo) + " ";
         for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d->tmrBPM}, {"spectrum", &d->tmrSpec},
-                               {"sync", &d->tmrSyncChan}, {"automation", &d->tmrCueOut}, {"scan", &d->tmrScan}})
+                               {"sync", &d->tmrSyncChan}, {"automation", &d->tmrCueOut}, {"scan", &d->tmrScan},
+                               {"waveform", &d->tmrWaveUpdate}, {"position", &d->tmrPosition}})
             timers.push_back({n + name, t});
     }
     // Enough ticks of each for the slowest display, the meters' peak markers, to reach the bottom.
@@ -122,36 +123,42 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
     };
     using Names = std::set<std::string>;
 
-    runEventLoop(300);  // the windows' first paints
-    tickAll();
-    EXPECT_EQ(running(), Names{});
-    runEventLoop(100);  // what the last ticks drew
-    {
+    auto nothingTicksOrPaints = [&] {
+        runEventLoop(100);  // what the last ticks drew
         PaintCounter paints;
         TickCounter ticks;
         runEventLoop(1000);
         EXPECT_EQ(ticks.ticks, 0);
         EXPECT_EQ(paints.total(), 0);
-    }
+    };
 
-    // A load opens a stream for the time labels. (The tempo timer follows the tempo feed, which
+    runEventLoop(300);  // the windows' first paints
+    tickAll();
+    EXPECT_EQ(running(), Names{});
+    nothingTicksOrPaints();
+
+    // A load wakes the time labels and the waveform's scroll; once they show the track, a deck
+    // that does not play has nothing more to show. (The tempo timer follows the tempo feed, which
     // needs the tempo library: the tempo tests see it.)
     std::erase_if(timers, [](const Watched& w) { return w.name.ends_with("tempo"); });
     player1->loadFile(writeTone("rest.wav", 440, 5), false);
+    EXPECT_EQ(running(), (Names{"deck 1 spectrum", "deck 1 waveform"}));
     tickAll();
-    EXPECT_EQ(running(), Names{"deck 1 spectrum"});
+    EXPECT_EQ(running(), Names{});
 
-    // A start: the sync of the copies, the automation and the meters too.
+    // A start: the position bar, the sync of the copies, the automation and the meters too.
     player1->playPause();
-    const Names playing{"deck 1 spectrum", "deck 1 sync", "deck 1 automation", "mixer levels"};
+    const Names playing{"deck 1 spectrum", "deck 1 waveform", "deck 1 position", "deck 1 sync",
+                        "deck 1 automation", "mixer levels"};
     EXPECT_EQ(running(), playing);
     tickAll();
     EXPECT_EQ(running(), playing);
 
-    // Paused, only the open track's time labels and spectrum are left to show.
+    // A paused deck with its track loaded rests like one without.
     player1->pauseMusic();
     tickAll();
-    EXPECT_EQ(running(), Names{"deck 1 spectrum"});
+    EXPECT_EQ(running(), Names{});
+    nothingTicksOrPaints();
 }
 
 }  // namespace
