@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <chrono>
 
 #include "platform/sound/MixOutput.h"
 #include "platform/sound/SoundEngineImpl.h"
@@ -68,8 +70,31 @@ void SoundEngine::Impl::removeChannel(MixChannel* ch) {
     post(node);
 }
 
+// A close while something sounds (the exit, a deck moved to another device) would stop the device
+// mid-wave. Every sounding channel is paused first, which fades it out, and the close waits until
+// the mixing has gone quiet and the device has played the fade (bounded, should the device stall).
+// The manual backend mixes only when its caller renders, so there the close does not wait.
+void SoundEngine::Impl::fadeOutBeforeClose() {
+    if (device->drivesClientsDirectly()) return;
+    bool sounding = false;
+    channels.forEach([&](MixChannel* ch) {
+        if (ch->uiPaused) return;
+        ch->uiPaused = true;
+        ch->paused.store(true, std::memory_order_release);
+        sounding = true;
+    });
+    if (!sounding) return;
+    output->wake();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (!output->resting() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const double latency = std::clamp(device->latencyMs(), 0.0, 100.0);
+    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(latency * 1000.0)));
+}
+
 void SoundEngine::Impl::shutdown() {
     if (!initialised) return;
+    fadeOutBeforeClose();
     initialised = false;
     // Stop the mixing first: after detach no device callback and no render uses this instance.
     device->detach(output.get());

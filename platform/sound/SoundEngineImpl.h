@@ -55,6 +55,7 @@ struct SoundEngine::Impl {
     }
     // Takes a live channel (and its effects) off the tables and sends it to be unlinked.
     void removeChannel(MixChannel* ch);
+    void fadeOutBeforeClose();
     void shutdown();
 };
 

@@ -93,6 +93,36 @@ TEST(RealtimeEngine, CaptureWritesTheDeviceOutputInRealTime) {
     EXPECT_GE(good, 12);
 }
 
+// Leaving the program or moving a deck to another device closes engines that may be playing: the
+// device's last sound is a fade, not a cut mid-wave.
+TEST(RealtimeEngine, ACloseWhilePlayingFadesOutFirst) {
+    TempDir dir;
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    ASSERT_TRUE(e.Init(44100, 20, 10));
+    const int s = e.Stream_Open(writeTone(dir.file("tone.wav"), {.seconds = 5.0}), 0x1A0050, -1, 0);
+    e.SetPaused(e.Stream_PlayEx(-1, s, 0, true), false);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;  // a bound for a hung engine only
+    while (e.Stream_GetTime(s) < 300 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    e.Close();
+
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
+    ASSERT_NE(sf, nullptr);
+    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * 2);
+    sf_readf_short(sf, pcm.data(), info.frames);
+    sf_close(sf);
+    pcm.insert(pcm.end(), {0, 0});  // the device falls silent after its last frame
+    const std::vector<float> left = side(pcm, 0);
+    const long first = firstAbove(left, 0.3);
+    ASSERT_GE(first, 0);
+    ASSERT_GT(static_cast<long>(left.size()), first + 4410);
+    const std::vector<int16_t> steadyPart(pcm.begin() + 2 * (first + 441), pcm.begin() + 2 * (first + 4410));
+    const std::vector<int16_t> endPart(pcm.end() - 2 * 4410, pcm.end());
+    EXPECT_LE(largestStep(endPart, 0), 1.3 * largestStep(steadyPart, 0));
+}
+
 TEST(RealtimeEngine, UiThreadWorksStreamsWhileTheMixRuns) {
     TempDir dir;
     std::string wav = writeTone(dir.file("a.wav"), {.seconds = 30.0, .hz = 330});
