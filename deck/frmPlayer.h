@@ -14,6 +14,7 @@
 #include "controls/ctrl_SkinableButton.h"
 #include "controls/ctrl_SkinableForm.h"
 #include "controls/vexSlider.h"
+#include "deck/CueSet.h"
 #include "deck/DeckStreams.h"
 #include "deck/FxRack.h"
 #include "foundation/clsTimer.h"
@@ -334,8 +335,6 @@ class frmPlayer : public tk::Form {
     DeckStreams trackStreams;
     tk::Color brushBlack = 0;
     tk::Color brushPosition = 0;
-    std::array<std::int32_t, 10> cueInTimes{};
-    std::array<std::int32_t, 10> cueOutTimes{};
 
     // Position bar, time labels, spectrum, tempo display and the tap dialog's opening
     // (frmPlayerPosition.cpp, frmPlayerTempo.cpp).
@@ -386,7 +385,8 @@ class frmPlayer : public tk::Form {
     double cueMarkerX(std::int32_t ms);
     void setCuePoint(bool cueOut, float X, float Y);
     void stepCueIndex(bool cueOut, int step, float X, float Y);
-    void showSelectedCueMarker(bool cueOut, int slot);
+    CueSet cues{{lnCueIn, lblCueInPoint, lblCueInIndex, lblCueIn},
+                {lnCueOut, lblCueOutPoint, lblCueOutIndex, lblCueOut}};
     void butImgCue_MouseDown(float X, float Y);
     double waveWidth() const;
     double waveLeft() const;

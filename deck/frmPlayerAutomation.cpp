@@ -24,7 +24,7 @@ void frmPlayer::tmrCueOut_Timer() {
 
     // 1. The cue-out trigger: a one-shot, armed until the other deck can take over.
     if (chkEnableCueOut.Value() != 0 && isPlaying) {
-        const std::int32_t c = cueOutTimes[cueOutSlot() - 1];
+        const std::int32_t c = cues.selected(true);
         if (c > 0 && c < position() && otherIdle()) {
             if (other) other->playPause();
             const bool autoMix = mixerAutoMix();
@@ -58,7 +58,7 @@ void frmPlayer::tmrCueOut_Timer() {
             else
                 loadFile(nextPlaylistTrack(), true);
         }
-        if (mixerAutoMix() && remaining() < mixerOverlapTime() && cueOutTimes[cueOutSlot() - 1] == 0 &&
+        if (mixerAutoMix() && remaining() < mixerOverlapTime() && cues.selected(true) == 0 &&
             otherIdle()) {
             if (other) other->playPause();
             mixerCrossfade();

@@ -110,15 +110,15 @@ void frmPlayer::applyTrackData() {
     if (f.size() < TrackData::kFieldCount) {
         // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
         nCarriedBPM = nBPM;
-        cueInTimes.fill(0);
-        cueOutTimes.fill(0);
+        cues.times(false).fill(0);
+        cues.times(true).fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
         placeCueMarkers();
         return;
     }
     for (int i = 0; i < 10; ++i) {
-        cueInTimes[i] = fieldInt(f[TrackData::cueInMs + i]);
-        cueOutTimes[i] = fieldInt(f[TrackData::cueOutMs + i]);
+        cues.times(false)[i] = fieldInt(f[TrackData::cueInMs + i]);
+        cues.times(true)[i] = fieldInt(f[TrackData::cueOutMs + i]);
     }
     nBPM = twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0));
     nCarriedBPM = 0;
@@ -134,7 +134,7 @@ void frmPlayer::applyTrackData() {
     lockBoxClick();
     placeCueMarkers();
     int slot = std::clamp(fieldInt(lblCueOutIndex.Caption(), NumberFormat::current()), 1, 10);
-    chkEnableCueOut.setValue(cueOutTimes[slot - 1] > 0 ? 1 : 0);
+    chkEnableCueOut.setValue(cues.times(true)[slot - 1] > 0 ? 1 : 0);
 }
 
 void frmPlayer::savesettings() {
@@ -142,8 +142,8 @@ void frmPlayer::savesettings() {
     if (strTrackPath.empty()) return;
     TrackData rec;
     for (int i = 0; i < 10; ++i) {
-        rec.fields[TrackData::cueInMs + i] = std::to_string(cueInTimes[i]);
-        rec.fields[TrackData::cueOutMs + i] = std::to_string(cueOutTimes[i]);
+        rec.fields[TrackData::cueInMs + i] = std::to_string(cues.times(false)[i]);
+        rec.fields[TrackData::cueOutMs + i] = std::to_string(cues.times(true)[i]);
         rec.fields[TrackData::eqGain + i] = std::to_string(sldEQ[i]->value());
     }
     // Always with ".", whatever the locale: read back with either mark, so no record is lost.

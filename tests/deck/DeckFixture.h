@@ -20,8 +20,8 @@ struct frmPlayerTestAccess {
     static int channelMon(const frmPlayer& p) { return p.streams().monChannel(); }
     static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
     static int trackLength(const frmPlayer& p) { return p.nTrackLength; }
-    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cueInTimes; }
-    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cueOutTimes; }
+    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cues.times(false); }
+    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cues.times(true); }
     static void knobPan(frmPlayer& p, std::int16_t v) { p.knobPan_valueChanged(v); }
 };
 using Access = frmPlayerTestAccess;

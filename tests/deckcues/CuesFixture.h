@@ -18,8 +18,8 @@
 struct frmPlayerTestAccess {
     static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
     static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
-    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cueInTimes; }
-    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cueOutTimes; }
+    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cues.times(false); }
+    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cues.times(true); }
     static void cueOutTick(frmPlayer& p) { p.tmrCueOut_Timer(); }
     static void waveTick(frmPlayer& p) { p.tmrWaveForm_Timer(); }
     static void waveUpdateTick(frmPlayer& p) { p.tmrWaveUpdate_Timer(); }
