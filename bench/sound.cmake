@@ -1,16 +1,16 @@
 # Sound engine: decoding speed per format, mixing cost of a pitched channel, resampler images; and
 # a program that measures the peak memory of the six engines with 10-minute MP3 tracks.
-add_executable(sound_bench ${CMAKE_CURRENT_LIST_DIR}/sound_bench.cpp ${CMAKE_SOURCE_DIR}/tests/sound/SoundFixtures.cpp)
+add_executable(sound_bench ${CMAKE_CURRENT_LIST_DIR}/sound_bench.cpp)
 target_include_directories(sound_bench PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(sound_bench PRIVATE platform_sound PkgConfig::SNDFILE benchmark::benchmark benchmark::benchmark_main)
+target_link_libraries(sound_bench PRIVATE platform_sound deckmora_test_audio benchmark::benchmark benchmark::benchmark_main)
 
-add_executable(sound_memory ${CMAKE_CURRENT_LIST_DIR}/sound_memory.cpp ${CMAKE_SOURCE_DIR}/tests/sound/SoundFixtures.cpp)
+add_executable(sound_memory ${CMAKE_CURRENT_LIST_DIR}/sound_memory.cpp)
 target_include_directories(sound_memory PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(sound_memory PRIVATE platform_sound PkgConfig::SNDFILE)
+target_link_libraries(sound_memory PRIVATE platform_sound deckmora_test_audio)
 
 # Real-time figures through the silent and capture devices (run by hand, they take minutes).
 foreach(prog sound_cpu sound_dropouts)
-  add_executable(${prog} ${CMAKE_CURRENT_LIST_DIR}/${prog}.cpp ${CMAKE_SOURCE_DIR}/tests/sound/SoundFixtures.cpp)
+  add_executable(${prog} ${CMAKE_CURRENT_LIST_DIR}/${prog}.cpp)
   target_include_directories(${prog} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${prog} PRIVATE platform_sound PkgConfig::SNDFILE)
+  target_link_libraries(${prog} PRIVATE platform_sound deckmora_test_audio)
 endforeach()

@@ -1,5 +1,5 @@
 # deckmora_test(<name> SOURCES ... [LIBS ...] [QT] [REALTIME] [TIMEOUT s])
-#   QT:       the test program gets a QApplication (tests/support/qt_test_main.cpp)
+#   QT:       the test program gets a QApplication (tests/support/qt_test_main.cpp, compiled once)
 #   REALTIME: also built and run by the ThreadSanitizer pass (label "realtime")
 # Every test program gets the allocation probe (tests/support/AllocationProbe.h): an allocation,
 # a free or an rt::Mutex lock while a thread mixes ends it with a message.
@@ -9,8 +9,7 @@ function(deckmora_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE deckmora_test_probe)
   if(T_QT)
-    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
-    target_link_libraries(${name} PRIVATE ${T_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
+    target_link_libraries(${name} PRIVATE deckmora_test_qtmain ${T_LIBS} Qt6::Widgets GTest::gtest GTest::gmock)
   else()
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   endif()

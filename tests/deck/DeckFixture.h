@@ -10,20 +10,9 @@
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
+#include "support/DeckAccess.h"
 #include "support/DeckWindowSet.h"
 
-// The deck's private state and handlers, for the tests.
-struct frmPlayerTestAccess {
-    static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
-    static int channelA(const frmPlayer& p) { return p.streams().outChannel(); }
-    static int channelB(const frmPlayer& p) { return p.streams().anaChannel(); }
-    static int channelMon(const frmPlayer& p) { return p.streams().monChannel(); }
-    static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
-    static int trackLength(const frmPlayer& p) { return p.nTrackLength; }
-    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cues.times(false); }
-    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cues.times(true); }
-    static void knobPan(frmPlayer& p, std::int16_t v) { p.knobPan_valueChanged(v); }
-};
 using Access = frmPlayerTestAccess;
 
 // A 16-bit WAV tone of `seconds` at `rate` Hz (stereo, `hz` sine, or silence with hz 0).

@@ -12,23 +12,9 @@
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
+#include "support/DeckAccess.h"
 #include "support/DeckWindowSet.h"
 
-// The deck's private state and handlers, for the tests.
-struct frmPlayerTestAccess {
-    static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
-    static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
-    static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cues.times(false); }
-    static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cues.times(true); }
-    static void cueOutTick(frmPlayer& p) { p.tmrCueOut_Timer(); }
-    static void waveTick(frmPlayer& p) { p.tmrWaveForm_Timer(); }
-    static void waveUpdateTick(frmPlayer& p) { p.tmrWaveUpdate_Timer(); }
-    static double waveLeft(const frmPlayer& p) { return p.waveLeft(); }
-    static double waveWidth(const frmPlayer& p) { return p.waveWidth(); }
-    static std::int32_t trackLength(const frmPlayer& p) { return p.nTrackLength; }
-    static std::int32_t channelA(const frmPlayer& p) { return p.streams().outChannel(); }
-    static double msPerPixel(const frmPlayer& p) { return p.nMsPerPixel; }
-};
 using Access = frmPlayerTestAccess;
 
 // A 16-bit stereo WAV at `rate` Hz: one (seconds, amplitude 0..1) section after the other, each a

@@ -11,19 +11,9 @@
 #include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
+#include "support/DeckAccess.h"
 #include "support/DeckWindowSet.h"
 
-struct frmPlayerTestAccess {
-    static const std::array<std::int32_t, 10>& eqHandles(const frmPlayer& p) { return p.fxRack.eqIds(); }
-    static std::int32_t flanger(const frmPlayer& p) { return p.fxRack.flangerId(); }
-    static std::int32_t echo(const frmPlayer& p) { return p.fxRack.echoId(); }
-    static std::int32_t reverb(const frmPlayer& p) { return p.fxRack.reverbId(); }
-    static std::int32_t delayTime(const frmPlayer& p) { return p.nDelayTime; }
-    static bool isTapping(const frmPlayer& p) { return p.isTapping; }
-    static std::optional<clsTimer>& tapWatch(frmPlayer& p) { return p.tapWatch; }
-    static int channelA(const frmPlayer& p) { return p.streams().outChannel(); }
-    static int streamMon(const frmPlayer& p) { return p.streams().monStream(); }
-};
 using Access = frmPlayerTestAccess;
 
 // A 16-bit stereo WAV at 44100 Hz of `seconds`; both sides take signal(t) for t in seconds.

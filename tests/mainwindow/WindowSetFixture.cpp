@@ -1,7 +1,5 @@
 #include "mainwindow/WindowSetFixture.h"
 
-#include <sndfile.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,6 +16,7 @@
 #include "platform/system/Registry.h"
 #include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/Screen.h"
+#include "sound/SoundFixtures.h"
 
 namespace testwin {
 
@@ -130,26 +129,10 @@ void WindowSetTest::startUp() {
 
 std::string WindowSetTest::writeTone(const std::string& name, double freq, double seconds, double amp) {
     const std::string path = appDir() + "/music/" + name;
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(nullptr, f) << path;
-    if (!f) return path;
-    const auto frames = static_cast<sf_count_t>(seconds * 44100);
-    std::vector<short> block(2 * 4410);
-    for (sf_count_t done = 0; done < frames;) {
-        const sf_count_t n = std::min<sf_count_t>(4410, frames - done);
-        for (sf_count_t i = 0; i < n; ++i) {
-            const double v =
-                amp * std::sin(2 * std::numbers::pi * freq * static_cast<double>(done + i) / 44100.0);
-            block[2 * i] = block[2 * i + 1] = static_cast<short>(std::lround(v * 32767));
-        }
-        sf_writef_short(f, block.data(), n);
-        done += n;
-    }
-    sf_close(f);
+    const auto frames = static_cast<long>(seconds * 44100);
+    EXPECT_TRUE(soundtest::writeStereoWav16(path, frames, 44100, [&](long i) {
+        return amp * std::sin(2 * std::numbers::pi * freq * static_cast<double>(i) / 44100.0);
+    })) << path;
     return path;
 }
 

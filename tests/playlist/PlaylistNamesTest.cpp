@@ -14,10 +14,7 @@
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Simulate.h"
-
-struct frmPlayerTestAccess {
-    static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
-};
+#include "support/DeckAccess.h"
 
 namespace {
 

@@ -10,11 +10,9 @@
 #include "mainwindow/WindowSetFixture.h"
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Simulate.h"
+#include "support/DeckAccess.h"
 
 // The deck's loaded path, for the tests.
-struct frmPlayerTestAccess {
-    static const std::string& trackPath(const frmPlayer& p) { return p.strTrackPath; }
-};
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -58,6 +59,27 @@ std::string writeTone(const std::string& path, const ToneSpec& spec, Format form
     }
     sf_close(sf);
     return path;
+}
+
+bool writeStereoWav16(const std::string& path, long frames, int rate, const std::function<double(long)>& sample) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    std::vector<short> buf(2 * 4096);
+    for (long done = 0; done < frames;) {
+        const long n = std::min<long>(4096, frames - done);
+        for (long i = 0; i < n; ++i) {
+            const double v = std::clamp(sample(done + i), -1.0, 1.0);
+            buf[2 * i] = buf[2 * i + 1] = static_cast<short>(std::lround(v * 32767));
+        }
+        sf_writef_short(f, buf.data(), n);
+        done += n;
+    }
+    sf_close(f);
+    return true;
 }
 
 std::string writeSilentMp2(const std::string& path, int mpegFrames) {

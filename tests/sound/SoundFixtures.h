@@ -3,6 +3,7 @@
 // measurements of rendered 16-bit stereo.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ class TempDir {
   private:
     std::filesystem::path m_path;
 };
+
+// The 16-bit PCM WAV writer of the window tests: `frames` stereo frames at `rate` Hz, both sides
+// sample(frame) limited to -1..1 and rounded to the nearest step. False when the file could not
+// be made.
+bool writeStereoWav16(const std::string& path, long frames, int rate, const std::function<double(long)>& sample);
 
 // Writes a tone (or silence with hz 0) and returns the path.
 std::string writeTone(const std::string& path, const ToneSpec& spec, Format format = Format::Wav);

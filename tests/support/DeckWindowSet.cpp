@@ -1,7 +1,6 @@
 #include "support/DeckWindowSet.h"
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/toolkit/InputInjection.h"
+#include "sound/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -52,23 +52,7 @@ const std::string& testAppFolder() {
 std::string writeStereoWav(const std::string& name, long frames, int rate,
                            const std::function<double(long)>& sample) {
     std::string path = (env->folder / "audio" / name).string();
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return path;
-    std::vector<short> buf(2 * 4096);
-    for (long done = 0; done < frames;) {
-        long n = std::min<long>(4096, frames - done);
-        for (long i = 0; i < n; ++i) {
-            double v = std::clamp(sample(done + i), -1.0, 1.0);
-            buf[2 * i] = buf[2 * i + 1] = static_cast<short>(std::lround(v * 32767));
-        }
-        sf_writef_short(f, buf.data(), n);
-        done += n;
-    }
-    sf_close(f);
+    soundtest::writeStereoWav16(path, frames, rate, sample);
     return path;
 }
 
