@@ -6,6 +6,7 @@
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
+#include "sound/SoundFixtures.h"
 
 std::string writeTrack(const std::string& name, double seconds, const std::function<double(double)>& signal) {
     const int rate = 44100;
@@ -34,16 +35,7 @@ double rmsDiff(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 double toneLevel(const std::vector<double>& v, double hz) {
-    double re = 0, im = 0, wsum = 0;
-    const size_t n = v.size();
-    for (size_t i = 0; i < n; ++i) {
-        double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1));
-        double ph = 2 * M_PI * hz * double(i) / 44100.0;
-        re += w * v[i] * std::cos(ph);
-        im += w * v[i] * std::sin(ph);
-        wsum += w;
-    }
-    return 2 * std::hypot(re, im) / wsum;
+    return soundtest::toneLevel(v, hz, soundtest::Window::Hann);
 }
 
 void FxDeckTest::SetUp() { open(); }

@@ -137,16 +137,10 @@ std::string WindowSetTest::writeTone(const std::string& name, double freq, doubl
 }
 
 double toneAmplitude(const std::vector<int16_t>& stereo, int channel, double freq, double rate) {
-    const std::size_t frames = stereo.size() / 2;
-    if (frames == 0) return 0;
-    double re = 0, im = 0;
-    const double w = 2 * std::numbers::pi * freq / rate;
-    for (std::size_t n = 0; n < frames; ++n) {
-        const double x = stereo[2 * n + static_cast<std::size_t>(channel)] / 32768.0;
-        re += x * std::cos(w * static_cast<double>(n));
-        im -= x * std::sin(w * static_cast<double>(n));
-    }
-    return 2 * std::hypot(re, im) / static_cast<double>(frames);
+    std::vector<double> x(stereo.size() / 2);
+    for (std::size_t n = 0; n < x.size(); ++n)
+        x[n] = stereo[2 * n + static_cast<std::size_t>(channel)] / 32768.0;
+    return soundtest::toneLevel(x, freq, soundtest::Window::None, rate);
 }
 
 }  // namespace testwin

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <numbers>
 #include <random>
 #include <stdexcept>
 
@@ -61,7 +62,8 @@ std::string writeTone(const std::string& path, const ToneSpec& spec, Format form
     return path;
 }
 
-bool writeStereoWav16(const std::string& path, long frames, int rate, const std::function<double(long)>& sample) {
+bool writeStereoWav16(const std::string& path, long frames, int rate,
+                      const std::function<double(long)>& sample) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = 2;
@@ -96,6 +98,29 @@ std::string writeSilentMp2(const std::string& path, int mpegFrames) {
 std::string writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
+}
+
+double toneLevel(const std::vector<double>& x, double hz, Window window, double rate) {
+    const std::size_t n = x.size();
+    double re = 0, im = 0;
+    if (window == Window::None) {
+        if (n == 0) return 0;
+        const double w = 2 * std::numbers::pi * hz / rate;
+        for (std::size_t i = 0; i < n; ++i) {
+            re += x[i] * std::cos(w * static_cast<double>(i));
+            im -= x[i] * std::sin(w * static_cast<double>(i));
+        }
+        return 2 * std::hypot(re, im) / static_cast<double>(n);
+    }
+    double wsum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1));
+        const double ph = 2 * M_PI * hz * double(i) / rate;
+        re += w * x[i] * std::cos(ph);
+        im += w * x[i] * std::sin(ph);
+        wsum += w;
+    }
+    return 2 * std::hypot(re, im) / wsum;
 }
 
 int largestStep(const std::vector<int16_t>& stereo, int which) {

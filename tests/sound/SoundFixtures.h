@@ -36,13 +36,20 @@ class TempDir {
 // The 16-bit PCM WAV writer of the window tests: `frames` stereo frames at `rate` Hz, both sides
 // sample(frame) limited to -1..1 and rounded to the nearest step. False when the file could not
 // be made.
-bool writeStereoWav16(const std::string& path, long frames, int rate, const std::function<double(long)>& sample);
+bool writeStereoWav16(const std::string& path, long frames, int rate,
+                      const std::function<double(long)>& sample);
 
 // Writes a tone (or silence with hz 0) and returns the path.
 std::string writeTone(const std::string& path, const ToneSpec& spec, Format format = Format::Wav);
 // An MPEG-1 Layer II file of `frames` silent MPEG frames (1152 samples each, 44.1 kHz stereo).
 std::string writeSilentMp2(const std::string& path, int mpegFrames);
 std::string writeBytes(const std::string& path, const std::string& bytes);
+
+// The tone-level helper: the amplitude (0..1 of full scale) of the `hz` component of `x`, sampled
+// at `rate`. Without a window for a steady tone over the whole stretch; with a Hann window for a
+// stretch that starts or ends mid-tone.
+enum class Window { None, Hann };
+double toneLevel(const std::vector<double>& x, double hz, Window window = Window::None, double rate = 44100);
 
 // Measurements on interleaved stereo; `side` 0 left, 1 right.
 // The largest difference between neighbouring samples of one side, in 16-bit steps.
