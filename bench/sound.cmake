@@ -14,3 +14,7 @@ foreach(prog sound_cpu sound_dropouts)
   target_include_directories(${prog} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${prog} PRIVATE platform_sound deckmora_test_audio)
 endforeach()
+
+# A bare real-time thread's wake-up lateness, to run beside sound_dropouts under the same load.
+add_executable(rt_probe ${CMAKE_CURRENT_LIST_DIR}/rt_probe.cpp)
+target_link_libraries(rt_probe PRIVATE Threads::Threads)

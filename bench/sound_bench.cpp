@@ -8,6 +8,13 @@
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
 //   pitch slider or the beat sync does; the energy above 4 kHz in dB below the whole ("above4k_db"),
 //   with the floor that 16-bit rounding alone leaves under it and the same from a float file.
+// - Meters/<material>/<pitch>: the level readings of an analysis engine (the fastest converter)
+//   against those of an engine with the medium one, read every 35 ms as the deck's meters do, over
+//   hi-hats, white noise and a steady 50 Hz tone at 0.8: the largest difference of one reading in
+//   dB ("max_db"), the mean difference ("mean_db", negative: the fast converter reads lower) and
+//   the lowest and highest reading of the fast one ("low", "high"); and for each converter the
+//   largest difference of a reading from the file's own peak over the same stretch
+//   ("medium_file_db", "fast_file_db") and the mean of it ("medium_file_mean_db", ...).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 // The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
@@ -17,6 +24,7 @@
 #include <complex>
 #include <vector>
 
+#include "beatgauge/DrumLoop.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/MixThread.h"
 #include "platform/sound/SoundEngine.h"
@@ -310,5 +318,154 @@ void BM_PitchJumpsEnergyAbove4k(benchmark::State& state) {
     state.counters["full_float_steady_db"] = fullSteady;
 }
 BENCHMARK(BM_PitchJumpsEnergyAbove4k)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 10 s of 16-bit stereo material for the meters: 0 hi-hats (a burst of noise above 6 kHz, flat up
+// to the top of the band, decaying in 40 ms, every eighth note at 120 beats a minute), 1 white
+// noise at 0.3 rms, 2 a steady 50 Hz tone at 0.8, 3 music: drums over a bass line at 125 beats a
+// minute.
+const std::string& meterMaterial(int kind) {
+    static std::string paths[4];
+    std::string& p = paths[kind];
+    if (!p.empty()) return p;
+    p = dir().file("meters" + std::to_string(kind) + ".wav");
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* sf = sf_open(p.c_str(), SFM_WRITE, &info);
+    const int frames = 44100 * 10;
+    std::vector<float> pcm(static_cast<size_t>(frames) * 2);
+    const std::vector<float> music = kind == 3 ? drumloop::makeMusic(125, 10.0) : std::vector<float>();
+    uint32_t x = 7;
+    auto noise = [&x] {  // uniform in -1..1
+        x = x * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<double>(x >> 8) / 8388608.0 - 1.0);
+    };
+    // A second-order high pass at 6 kHz (Butterworth): the noise above it is flat up to the top.
+    struct HighPass {
+        double b0, b1, b2, a1, a2, x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        HighPass() {
+            const double w = 2 * std::acos(-1.0) * 6000.0 / 44100.0, q = std::sqrt(0.5);
+            const double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
+            b0 = (1 + c) / 2 / a0;
+            b1 = -(1 + c) / a0;
+            b2 = b0;
+            a1 = -2 * c / a0;
+            a2 = (1 - alpha) / a0;
+        }
+        float run(float x) {
+            const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return static_cast<float>(y);
+        }
+    } hpL, hpR;
+    for (int i = 0; i < frames; ++i) {
+        float l = 0, r = 0;
+        if (kind == 0) {
+            const double t = static_cast<double>(i % 5512) / 44100.0;  // an eighth note at 120
+            const float env = static_cast<float>(0.9 * std::exp(-t / 0.04));
+            l = env * hpL.run(noise());
+            r = env * hpR.run(noise());
+        } else if (kind == 1) {
+            l = 0.52f * noise();
+            r = 0.52f * noise();
+        } else if (kind == 2) {
+            l = r = static_cast<float>(0.8 * std::sin(2 * std::acos(-1.0) * 50.0 * i / 44100.0));
+        } else {
+            l = r = music[static_cast<size_t>(i)] / 32768.0f;
+        }
+        pcm[2 * static_cast<size_t>(i)] = l;
+        pcm[2 * static_cast<size_t>(i) + 1] = r;
+    }
+    sf_writef_float(sf, pcm.data(), frames);
+    sf_close(sf);
+    return p;
+}
+
+// The mono mix-down of the material, as the analysis stream reads it.
+std::vector<float> materialMono(int kind) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(meterMaterial(kind).c_str(), SFM_READ, &info);
+    std::vector<float> st(static_cast<size_t>(info.frames) * 2), mono(static_cast<size_t>(info.frames));
+    sf_readf_float(sf, st.data(), info.frames);
+    sf_close(sf);
+    for (size_t i = 0; i < mono.size(); ++i) mono[i] = (st[2 * i] + st[2 * i + 1]) / 2;
+    return mono;
+}
+
+void BM_Meters(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    const int hz = static_cast<int>(state.range(1));
+    double maxDb = 0, sumDb = 0, low = 1, high = 0, fileDb[2] = {0, 0}, fileSum[2] = {0, 0};
+    int fileReads = 0;
+    int reads = 0;
+    const std::vector<float> mono = materialMono(kind);
+    for (auto _ : state) {
+        snd::useManualBackend(2);
+        snd::SoundEngine medium, fast;
+        fast.useLightResampler(true);
+        int ch[2] = {0, 0};
+        snd::SoundEngine* engines[2] = {&medium, &fast};
+        for (int k = 0; k < 2; ++k) {
+            snd::SoundEngine& e = *engines[k];
+            e.SetBufferSize(1);
+            e.SetDriver(k);
+            e.Init(44100, 20, 10);
+            ch[k] = e.Stream_PlayEx(-1, e.Stream_Open(meterMaterial(kind), 0x20130, -1, 0), 0, true);
+            e.SetFrequency(ch[k], hz);
+            e.SetPaused(ch[k], false);
+        }
+        const int step = 35 * 441 / 10;
+        float level[2][2];
+        for (int read = 0; read < 250; ++read) {  // 8.75 s of the material at most
+            for (int k = 0; k < 2; ++k) {
+                snd::manualDevice(k).render(step);
+                engines[k]->GetCurrentLevels(ch[k], &level[k][0], &level[k][1]);
+            }
+            if (read < 4) continue;  // past the converters' start
+            // The file's own peak over what this reading covers.
+            const double speed = hz / 44100.0;
+            const size_t from = static_cast<size_t>(read * step * speed);
+            const size_t to = std::min(mono.size(), static_cast<size_t>((read + 1) * step * speed));
+            float filePeak = 0;
+            for (size_t i = from; i < to; ++i) filePeak = std::max(filePeak, std::fabs(mono[i]));
+            for (int k = 0; k < 2 && filePeak > 0.01f; ++k) {
+                const double db = 20.0 * std::log10(static_cast<double>(level[k][0]) / filePeak);
+                fileDb[k] = std::max(fileDb[k], std::fabs(db));
+                fileSum[k] += db;
+            }
+            fileReads += filePeak > 0.01f;
+            for (int side = 0; side < 2; ++side) {
+                if (level[0][side] < 0.01f) continue;
+                const double db = 20 * std::log10(level[1][side] / level[0][side]);
+                maxDb = std::max(maxDb, std::fabs(db));
+                sumDb += db;
+                ++reads;
+                low = std::min(low, static_cast<double>(level[1][side]));
+                high = std::max(high, static_cast<double>(level[1][side]));
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
+            engines[k]->Close();
+            snd::manualDevice(k).clearCaptured();
+        }
+    }
+    state.counters["max_db"] = maxDb;
+    state.counters["mean_db"] = reads ? sumDb / reads : 0.0;
+    state.counters["low"] = low;
+    state.counters["high"] = high;
+    state.counters["medium_file_db"] = fileDb[0];
+    state.counters["fast_file_db"] = fileDb[1];
+    state.counters["medium_file_mean_db"] = fileReads ? fileSum[0] / fileReads : 0.0;
+    state.counters["fast_file_mean_db"] = fileReads ? fileSum[1] / fileReads : 0.0;
+}
+BENCHMARK(BM_Meters)
+    ->ArgNames({"material", "hz"})
+    ->ArgsProduct({{0, 1, 2, 3}, {44100, 45423}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

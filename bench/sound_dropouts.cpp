@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcStatus.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/Realtime.h"
@@ -57,6 +58,11 @@ std::vector<pid_t> startLoad() {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 600.0;
     const bool load = argc > 2 && std::atoi(argv[2]) != 0;
+    // The load is started first, while this process is small and has one thread: forked later, its
+    // processes would share the engines' memory copy-on-write, and the device's thread would take a
+    // page fault at each first write to a page of its buffers.
+    std::vector<pid_t> busy;
+    if (load) busy = startLoad();
     TempDir dir;
     setenv("DECKMORA_AUDIO_CAPTURE", dir.file("").c_str(), 1);
     const double trackSeconds = seconds * 1.03 + 30.0;
@@ -91,14 +97,15 @@ int main(int argc, char** argv) {
         mon.SetVolume(chMon, 0);  // the monitor shares the one device here: keep it out of the file
         channels.emplace_back(&mon, chMon);
     }
-    std::vector<pid_t> busy;
-    if (load) busy = startLoad();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     for (auto& [e, ch] : channels) {
         e->SetFrequency(ch, 45423);
         e->SetPaused(ch, false);
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto faults0 = bench::threadFaults();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds - 0.5));
+    const auto faults1 = bench::threadFaults();
     for (auto& [e, ch] : channels) e->SetPaused(ch, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const long underruns = snd::deviceUnderruns(0);
@@ -146,5 +153,12 @@ int main(int argc, char** argv) {
         "%ld silent gaps, %.1f ms silent in all, longest %.1f ms; reported latency %.1f ms\n",
         (last - first) / 44100.0, load ? " with every core busy" : "", rt.granted, rt.asked, underruns, gaps,
         silent / 44.1, longest / 44.1, latency);
+    std::printf("page faults while playing (after the first 0.5 s), by thread:");
+    for (const auto& [name, f] : faults1) {
+        const auto before = faults0.find(name);
+        const bench::Faults f0 = before == faults0.end() ? bench::Faults{} : before->second;
+        std::printf(" %s %lu minor %lu major;", name.c_str(), f.minor - f0.minor, f.major - f0.major);
+    }
+    std::printf("\n");
     return sink == 12345.0f ? 1 : 0;
 }

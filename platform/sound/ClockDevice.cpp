@@ -1,5 +1,6 @@
 #include "platform/sound/ClockDevice.h"
 
+#include <pthread.h>
 #include <sndfile.h>
 
 #include <algorithm>
@@ -88,6 +89,7 @@ void ClockDevice::drainToFile() {
 }
 
 void ClockDevice::writeFile() {
+    pthread_setname_np(pthread_self(), "snd-capture");
     while (!m_writerStop.load(std::memory_order_relaxed)) {
         std::this_thread::sleep_for(kWriterInterval);
         drainToFile();
@@ -121,6 +123,7 @@ ClockDevice::Clock::time_point ClockDevice::rest(Clock::time_point next) {
 
 void ClockDevice::run() {
     // This thread stands in for a sound card's clock.
+    pthread_setname_np(pthread_self(), "snd-clock");
     requestRealtime(kRtDevicePriority);
     const auto period = std::chrono::nanoseconds(static_cast<long long>(1e9 * m_period / kMixRate));
     auto next = Clock::now();

@@ -21,8 +21,10 @@ int nextTag() {
 }
 
 // Medium-quality sinc: images and aliasing far below audibility at a fraction of the best
-// quality's cost (figures in bench/sound_bench.cpp).
+// quality's cost (figures in bench/sound_bench.cpp). An instance that is only measured takes the
+// fastest sinc (its pass band is narrower; bench/sound_bench.cpp compares the level readings).
 constexpr int kResampler = SRC_SINC_MEDIUM_QUALITY;
+constexpr int kLightResampler = SRC_SINC_FASTEST;
 
 // Times are 64-bit inside; the library's interface gives them as 32-bit milliseconds.
 int toMsInt(int64_t ms) {
@@ -232,7 +234,7 @@ int SoundEngine::Stream_PlayEx(int, int stream, int, bool paused) {
     }
     if (m.liveChannels >= m.maxChannels) return 0;
     int err = 0;
-    SRC_STATE* src = src_new(kResampler, rec->source->channels(), &err);
+    SRC_STATE* src = src_new(m.lightResampler ? kLightResampler : kResampler, rec->source->channels(), &err);
     if (!src) return 0;
     auto* ch = new MixChannel;
     ch->src = src;
@@ -312,6 +314,10 @@ int SoundEngine::Stream_GetLengthMs(int stream) {
 
 const char* SoundEngine::lastOpenRefusal() const {
     return refusalText(d->lastRefusal);
+}
+
+void SoundEngine::useLightResampler(bool light) {
+    d->lightResampler = light;
 }
 
 // ---------------------------------------------------------------- channels

@@ -96,6 +96,10 @@ class SoundEngine {
     // user ("damaged file", "not the format its name says", ...); empty after a successful open or
     // one refused only because the instance is not initialised.
     const char* lastOpenRefusal() const;
+    // Not of the library: pitched channels of this instance started from now on convert their rate
+    // with the fastest sinc instead of the medium one, for an instance whose sound is only measured
+    // (levels, tempo) and never heard. Kept through Close and Init.
+    void useLightResampler(bool light);
 
     struct Impl;
 

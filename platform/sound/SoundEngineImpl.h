@@ -28,6 +28,7 @@ struct SoundEngine::Impl {
     int maxChannels = 0;
     int liveChannels = 0;
     OpenRefusal lastRefusal = OpenRefusal::None;
+    bool lightResampler = false;
 
     HandleTable<StreamRec> streams{HandleKind::Stream};
     HandleTable<MixChannel> channels{HandleKind::Channel};

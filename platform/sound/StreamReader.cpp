@@ -1,5 +1,7 @@
 #include "platform/sound/StreamReader.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "platform/sound/StreamSource.h"
@@ -32,6 +34,7 @@ void StreamReader::remove(StreamSource* s) {
 }
 
 void StreamReader::run() {
+    pthread_setname_np(pthread_self(), "snd-reader");
     std::unique_lock<rt::Mutex> lock(m_mutex);
     while (!m_stop) {
         bool worked = false;

@@ -109,26 +109,37 @@ TEST_F(ManualEngineTest, FirstSoundAfterASeekComesWithinTenMilliseconds) {
     }
 }
 
+// As a deck's output reads, and as its meters read the analysis engine (fast converter, mono
+// mix-down), at pitch 0 and at +3 %.
 TEST_F(ManualEngineTest, LevelsHoldThePeakSinceTheLastReading) {
-    auto& e = makeEngine();
-    int ch = play(e, writeTone(dir.file("bass.wav"), {.seconds = 3.0, .hz = 50, .amplitude = 0.8}));
-    render(ms(100));
-    float l = 0, r = 0;
-    e.GetCurrentLevels(ch, &l, &r);
-    // The meters read every 35 ms while the device takes its periods of a few milliseconds.
-    for (int read = 0; read < 20; ++read) {
-        SCOPED_TRACE(read);
-        for (int done = 0; done < ms(35); done += 128) render(std::min(128, ms(35) - done));
-        EXPECT_TRUE(e.GetCurrentLevels(ch, &l, nullptr));
-        EXPECT_TRUE(e.GetCurrentLevels(ch, nullptr, &r));  // each side holds its own peak
-        EXPECT_GE(l, 0.78f);
-        EXPECT_LE(l, 0.82f);
-        EXPECT_GE(r, 0.78f);
-        EXPECT_LE(r, 0.82f);
+    const std::string bass = writeTone(dir.file("bass.wav"), {.seconds = 3.0, .hz = 50, .amplitude = 0.8});
+    for (const bool analysis : {false, true}) {
+        for (const int hz : {44100, 45423}) {
+            SCOPED_TRACE(testing::Message() << (analysis ? "analysis " : "output ") << hz);
+            auto& e = makeEngine();
+            e.useLightResampler(analysis);
+            int ch = play(e, bass, nullptr, false, analysis ? kAnalysisMode : kOutputMode);
+            e.SetFrequency(ch, hz);
+            render(ms(100));
+            float l = 0, r = 0;
+            e.GetCurrentLevels(ch, &l, &r);
+            // The meters read every 35 ms while the device takes its periods of a few milliseconds.
+            for (int read = 0; read < 20; ++read) {
+                SCOPED_TRACE(read);
+                for (int done = 0; done < ms(35); done += 128) render(std::min(128, ms(35) - done));
+                EXPECT_TRUE(e.GetCurrentLevels(ch, &l, nullptr));
+                EXPECT_TRUE(e.GetCurrentLevels(ch, nullptr, &r));  // each side holds its own peak
+                EXPECT_GE(l, 0.78f);
+                EXPECT_LE(l, 0.82f);
+                EXPECT_GE(r, 0.78f);
+                EXPECT_LE(r, 0.82f);
+            }
+            // A reading with nothing mixed since the last gives the last one again.
+            e.GetCurrentLevels(ch, &l, &r);
+            EXPECT_NEAR(l, 0.8, 0.02);
+            e.Close();
+        }
     }
-    // A reading with nothing mixed since the last gives the last one again.
-    e.GetCurrentLevels(ch, &l, &r);
-    EXPECT_NEAR(l, 0.8, 0.02);
 }
 
 TEST_F(ManualEngineTest, LevelsFollowWhatTheChannelPlayed) {
