@@ -2,7 +2,7 @@
 //   bench_tracks <first.mp3> <second.mp3>
 #include <cstdio>
 
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

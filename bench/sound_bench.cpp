@@ -30,7 +30,7 @@
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 using namespace soundtest;
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/sound/Engines.h"
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 using namespace soundtest;
 using snd::EngineId;

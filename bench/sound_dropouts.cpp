@@ -21,7 +21,7 @@
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/Realtime.h"
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 using namespace soundtest;
 using snd::EngineId;

@@ -10,7 +10,7 @@
 
 #include "bench/ProcStatus.h"
 #include "platform/sound/Engines.h"
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 using namespace soundtest;
 using snd::EngineId;

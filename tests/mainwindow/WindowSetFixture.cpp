@@ -16,7 +16,7 @@
 #include "platform/system/Registry.h"
 #include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/Screen.h"
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 namespace testwin {
 

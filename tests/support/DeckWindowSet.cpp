@@ -14,7 +14,7 @@
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/toolkit/InputInjection.h"
-#include "sound/SoundFixtures.h"
+#include "platform/sound/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,185 @@
+// Beat sync and the tempo lock switches.
+#include <gtest/gtest.h>
+
+#include "mixer/fx/MixFxFixture.h"
+
+namespace mixfx {
+namespace {
+
+class SyncTest : public MixFxTest {
+  protected:
+    // A deck's pitch range, as its range buttons leave it.
+    static void setRange(frmPlayer& d, int range) {
+        d.nPitchRange = range;
+        d.lblPitchRange.Caption(std::to_string(range));
+        d.sldPitch_valueChanged();
+    }
+};
+
+TEST_F(SyncTest, PitchIsSetSoTheTemposMatch) {
+    struct Row {
+        double self, other;
+        int otherSlider;  // the other deck's pitch slider (range 8: pitch = slider x 0.08 %)
+        int range;
+        int slider;
+    } rows[] = {
+        {120, 125, 0, 8, 50},                           // 124.8 BPM: the first-order percentage
+        {120, 126, 0, 8, 60},                           // 125.76 BPM
+        {125, 120, 0, 8, -52},  {120, 125, 25, 8, 74},  // the other deck plays at +2.0 %
+        {120, 126, 0, 16, 30},  {128, 128, 0, 8, 0},
+        {92, 100, 0, 8, 100},  // exactly the end of the range is accepted
+        {108, 100, 0, 8, -100},
+    };
+    for (const Row& r : rows) {
+        const std::string row = std::to_string(r.self) + " to " + std::to_string(r.other);
+        player1->sldPitch.setValue(17);
+        setRange(*player1, r.range);
+        player1->nPitchAnchor = -1;
+        player2->sldPitch.setValue(r.otherSlider);
+        player1->nBPM = r.self;
+        player2->nBPM = r.other;
+        main->lblText.Caption("");
+        mixer->sync1to2();
+        EXPECT_EQ("Beats matched.", status()) << row;
+        EXPECT_EQ(r.slider, player1->sldPitch.value()) << row;
+        EXPECT_EQ(r.slider, player1->nPitchAnchor) << row;
+        EXPECT_EQ(r.otherSlider, player2->sldPitch.value()) << row;
+    }
+    // The matched pitch reaches the deck's rate: 120 BPM at +4.8 % plays as 125.76.
+    player1->nBPM = 120;
+    player2->nBPM = 126;
+    player2->sldPitch.setValue(0);
+    setRange(*player1, 8);
+    mixer->sync1to2();
+    EXPECT_EQ("4.8", player1->lblPitch.Caption());
+    EXPECT_EQ(46217, player1->getFrequncy());
+}
+
+TEST_F(SyncTest, DeckTwoMatchesDeckOne) {
+    player2->nBPM = 120;
+    player1->nBPM = 125;
+    player1->sldPitch.setValue(25);
+    mixer->sync2to1();
+    EXPECT_EQ("Beats matched.", status());
+    EXPECT_EQ(74, player2->sldPitch.value());
+    EXPECT_EQ(74, player2->nPitchAnchor);
+    EXPECT_EQ(25, player1->sldPitch.value());
+}
+
+TEST_F(SyncTest, RefusalsLeaveThePitchAlone) {
+    struct Row {
+        double bpm1, bpm2;
+        bool oneToTwo;
+        const char* message;
+    } rows[] = {
+        {0, 120, true, "Cannot match beats when BPM is 0."},
+        {0, 120, false, "Cannot match beats when BPM is 0."},
+        {120, 0, true, "Cannot match beats when BPM is 0."},
+        {120, 0, false, "Cannot match beats when BPM is 0."},
+        {0, 0, true, "Cannot match beats when BPM is 0."},
+        // The percentage comes from |s|: slowing down too far asks for a positive number too.
+        {100, 120, true, "Cannot match beats: Increase pitch range on Player 1 to 18%."},
+        {140, 120, true, "Cannot match beats: Increase pitch range on Player 1 to 18%."},
+        // Deck 1 plays at -0.56 %.
+        {120, 100, false, "Cannot match beats: Increase pitch range on Player 2 to 17%."},
+        {93, 100, false, "Cannot match beats: Increase pitch range on Player 2 to 9%."},
+    };
+    for (const Row& r : rows) {
+        player1->sldPitch.setValue(-7);
+        player2->sldPitch.setValue(0);
+        player1->nPitchAnchor = 3;
+        player2->nPitchAnchor = -1;
+        player1->nBPM = r.bpm1;
+        player2->nBPM = r.bpm2;
+        if (r.oneToTwo)
+            mixer->sync1to2();
+        else
+            mixer->sync2to1();
+        EXPECT_EQ(r.message, status()) << r.bpm1 << " " << r.bpm2;
+        EXPECT_EQ(-7, player1->sldPitch.value());
+        EXPECT_EQ(0, player2->sldPitch.value());
+        EXPECT_EQ(3, player1->nPitchAnchor);
+        EXPECT_EQ(-1, player2->nPitchAnchor);
+    }
+}
+
+TEST_F(SyncTest, SyncButtonsSwapPicturesAndMatch) {
+    player1->nBPM = 120;
+    player2->nBPM = 125;
+    press(mixer->butImgSync1To2, tk::vbRightButton);
+    EXPECT_TRUE(shows(mixer->butImgSync1To2, "SyncRightOn.Bmp"));
+    EXPECT_EQ(50, player1->sldPitch.value());
+    release(mixer->butImgSync1To2, tk::vbRightButton);
+    EXPECT_TRUE(shows(mixer->butImgSync1To2, "SyncRight.Bmp"));
+
+    press(mixer->butImgSync2To1);
+    EXPECT_TRUE(shows(mixer->butImgSync2To1, "SyncLeftOn.Bmp"));
+    // Deck 1 now plays 120 at +4 %: deck 2 follows to 124.8.
+    EXPECT_EQ("Beats matched.", status());
+    EXPECT_EQ(-2, player2->sldPitch.value());
+    release(mixer->butImgSync2To1);
+    EXPECT_TRUE(shows(mixer->butImgSync2To1, "SyncLeft.Bmp"));
+}
+
+TEST_F(SyncTest, LockBoxesRunTheirDecksLamps) {
+    player1->nBPM = 120;
+    mixer->chkLockBPM1.setValue(1);
+    EXPECT_TRUE(player1->tmrFlashLock.isRunning());
+    EXPECT_EQ(250, player1->tmrFlashLock.Interval());  // half a beat
+    EXPECT_FALSE(player2->tmrFlashLock.isRunning());
+
+    // The same value again raises no click: the lamp keeps its interval.
+    player1->nBPM = 100;
+    mixer->chkLockBPM1.setValue(1);
+    EXPECT_EQ(250, player1->tmrFlashLock.Interval());
+    // Called directly (as a deck does after applying a track's lock), it takes the new tempo.
+    mixer->chkLockBPM1_Click();
+    EXPECT_EQ(300, player1->tmrFlashLock.Interval());
+
+    player1->imgLockOn.setVisible(true);
+    mixer->chkLockBPM1.setValue(0);
+    EXPECT_FALSE(player1->tmrFlashLock.isRunning());
+    EXPECT_FALSE(player1->imgLockOn.Visible());
+
+    // Deck 2 without a tempo: the box ticks, no lamp starts; unticking changes nothing either.
+    player2->nBPM = 0;
+    mixer->chkLockBPM2.setValue(1);
+    EXPECT_EQ(1, mixer->chkLockBPM2.Value());
+    EXPECT_FALSE(player2->tmrFlashLock.isRunning());
+    player2->nBPM = 128;
+    mixer->chkLockBPM2_Click();
+    EXPECT_EQ(234, player2->tmrFlashLock.Interval());  // 234.375
+    player2->nBPM = 0;
+    player2->imgLockOn.setVisible(true);
+    mixer->chkLockBPM2.setValue(0);
+    EXPECT_TRUE(player2->tmrFlashLock.isRunning());
+    EXPECT_TRUE(player2->imgLockOn.Visible());
+
+    // A tempo far below music still gives a lamp a window timer can run.
+    player1->nBPM = 0.01;
+    mixer->chkLockBPM1.setValue(1);
+    EXPECT_EQ(65535, player1->tmrFlashLock.Interval());
+}
+
+TEST_F(SyncTest, BeatLampsAndPicturesStandOnTheMixer) {
+    for (std::size_t i = 0; i < mixer->imgCirc.size(); ++i) {
+        EXPECT_FALSE(mixer->imgCirc[i].Visible());
+        EXPECT_FALSE(mixer->imgCirc[i].Picture().isNull()) << i;
+    }
+    EXPECT_FALSE(mixer->imgCirc[1].Picture() == mixer->imgCirc[2].Picture());
+    EXPECT_TRUE(mixer->imgBPMCirc_1a.Picture() == mixer->imgCirc[0].Picture());
+    EXPECT_TRUE(mixer->imgBPMCirc_2a.Picture() == mixer->imgCirc[0].Picture());
+    EXPECT_FALSE(mixer->imgBPMOff.Visible());
+    EXPECT_EQ(15, mixer->imgBPMOff.Picture().Width());
+    for (int i = 0; i < 4; ++i) {
+        // Empty until a deck's first tempo tick lays the unlit picture on them.
+        for (const tk::Image* lamp : {&mixer->imgBPM_1a[i], &mixer->imgBPM_2a[i]})
+            EXPECT_TRUE(lamp->Picture().isNull() || lamp->Picture() == mixer->imgBPMOff.Picture());
+        EXPECT_EQ(1380, mixer->imgBPM_1a[i].Top());
+        EXPECT_EQ(1920, mixer->imgBPM_2a[i].Top());
+        EXPECT_EQ(360 + 240 * i, mixer->imgBPM_1a[i].Left());
+    }
+}
+
+}  // namespace
+}  // namespace mixfx

@@ -1,0 +1,94 @@
+// The mixing thread's contract is checked, not only written: an allocation, a free or an rt::Mutex
+// lock made while the engine mixes is reported, and the engine's own mixing path makes none.
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "foundation/Realtime.h"
+#include "platform/sound/ManualEngine.h"
+#include "support/AllocationProbe.h"
+
+using namespace soundtest;
+
+namespace {
+
+rt::Mutex gUiLock;
+
+// Calls of the allocation functions themselves: the compiler may drop a new-expression whose
+// result goes unused, never these.
+void allocateAndFree() {
+    void* volatile p = ::operator new(16);
+    ::operator delete(p);
+}
+
+void* allocatingUnit(void*, void* processed, int, void*) {
+    allocateAndFree();
+    return processed;
+}
+
+void* lockingUnit(void*, void* processed, int, void*) {
+    std::lock_guard<rt::Mutex> hold(gUiLock);
+    return processed;
+}
+
+}  // namespace
+
+TEST(MixingContract, BreachesCountOnlyWhileTheThreadMixes) {
+    allocprobe::CountBreachesOnly counting;
+    rt::Mutex m;
+    const long start = rt::breachCount();
+    {
+        auto p = std::make_unique<int>(1);
+        std::lock_guard<rt::Mutex> hold(m);
+    }
+    const long afterUi = rt::breachCount();
+    long afterNew = 0, afterDelete = 0, afterTryLock = 0, afterLock = 0;
+    bool marked = false;
+    {
+        const rt::MixingScope mixing;
+        marked = rt::onMixingThread();
+        void* volatile p = ::operator new(16);
+        afterNew = rt::breachCount();
+        ::operator delete(p);
+        afterDelete = rt::breachCount();
+        if (m.try_lock()) m.unlock();
+        afterTryLock = rt::breachCount();
+        m.lock();
+        m.unlock();
+        afterLock = rt::breachCount();
+    }
+    EXPECT_EQ(afterUi, start);
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(rt::onMixingThread());
+    EXPECT_EQ(afterNew, start + 1);
+    EXPECT_EQ(afterDelete, start + 2);
+    EXPECT_EQ(afterTryLock, start + 2);  // a try never waits
+    EXPECT_EQ(afterLock, start + 3);
+}
+
+TEST_F(ManualEngineTest, TheMixKeepsTheContractAndASignalUnitThatBreaksItIsSeen) {
+    auto& e = makeEngine();
+    const int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 2.0}), nullptr, true);
+    ASSERT_NE(e.FX_Enable(ch, 7), 0);
+    ASSERT_NE(e.FX_Enable(ch, 8), 0);
+    e.SetFrequency(ch, 47000);
+    e.SetPaused(ch, false);
+    e.DSP_SetActive(e.DSP_GetFFTUnit(), true);
+    const long start = rt::breachCount();
+    render(ms(300));
+    EXPECT_EQ(rt::breachCount(), start);
+
+    allocprobe::CountBreachesOnly counting;
+    const int allocating = e.DSP_Create(allocatingUnit, 500, nullptr);
+    e.DSP_SetActive(allocating, true);
+    render(ms(20));
+    const long afterAllocating = rt::breachCount();
+    EXPECT_GT(afterAllocating, start);
+    e.DSP_Free(allocating);
+
+    const int locking = e.DSP_Create(lockingUnit, 500, nullptr);
+    e.DSP_SetActive(locking, true);
+    render(ms(20));
+    EXPECT_GT(rt::breachCount(), afterAllocating);
+    e.DSP_Free(locking);
+}

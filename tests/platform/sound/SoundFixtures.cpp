@@ -1,0 +1,173 @@
+#include "platform/sound/SoundFixtures.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <numbers>
+#include <random>
+#include <stdexcept>
+
+namespace soundtest {
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "deckmora-sound-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::string writeTone(const std::string& path, const ToneSpec& spec, Format format) {
+    SF_INFO info{};
+    info.samplerate = spec.rate;
+    info.channels = spec.channels;
+    switch (format) {
+        case Format::Wav:
+            info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            break;
+        case Format::Ogg:
+            info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+            break;
+        case Format::Mp3:
+            info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+            break;
+    }
+    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!sf) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
+    const long frames = std::lround(spec.seconds * spec.rate);
+    const long click =
+        spec.clickAtMs < 0 ? -1 : static_cast<long>(int64_t{spec.clickAtMs} * spec.rate / 1000);
+    std::vector<float> buf(4096 * static_cast<size_t>(spec.channels));
+    const double pi = std::acos(-1.0);
+    const long toneFrom = static_cast<long>(int64_t{spec.silentUntilMs} * spec.rate / 1000);
+    for (long start = 0; start < frames; start += 4096) {
+        long n = std::min<long>(4096, frames - start);
+        for (long i = 0; i < n; ++i) {
+            long f = start + i;
+            double v = spec.hz > 0 ? spec.amplitude * std::sin(2 * pi * spec.hz * f / spec.rate) : 0.0;
+            if (click >= 0) v = (f == click) ? 0.99 : 0.0;
+            if (f < toneFrom) v = 0.0;
+            for (int c = 0; c < spec.channels; ++c)
+                buf[i * spec.channels + c] = static_cast<float>((c == 1 && spec.rightSilent) ? 0.0 : v);
+        }
+        sf_writef_float(sf, buf.data(), n);
+    }
+    sf_close(sf);
+    return path;
+}
+
+bool writeStereoWav16(const std::string& path, long frames, int rate,
+                      const std::function<double(long)>& sample) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return false;
+    std::vector<short> buf(2 * 4096);
+    for (long done = 0; done < frames;) {
+        const long n = std::min<long>(4096, frames - done);
+        for (long i = 0; i < n; ++i) {
+            const double v = std::clamp(sample(done + i), -1.0, 1.0);
+            buf[2 * i] = buf[2 * i + 1] = static_cast<short>(std::lround(v * 32767));
+        }
+        sf_writef_short(f, buf.data(), n);
+        done += n;
+    }
+    sf_close(f);
+    return true;
+}
+
+std::string writeSilentMp2(const std::string& path, int mpegFrames) {
+    // 128 kbit/s, 44.1 kHz, stereo, no CRC; every bit allocation zero decodes as silence.
+    std::string frame(417, '\0');
+    frame[0] = '\xFF';
+    frame[1] = '\xFD';
+    frame[2] = '\x80';
+    std::ofstream out(path, std::ios::binary);
+    for (int i = 0; i < mpegFrames; ++i) out << frame;
+    return path;
+}
+
+std::string writeBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+double toneLevel(const std::vector<double>& x, double hz, Window window, double rate) {
+    const std::size_t n = x.size();
+    double re = 0, im = 0;
+    if (window == Window::None) {
+        if (n == 0) return 0;
+        const double w = 2 * std::numbers::pi * hz / rate;
+        for (std::size_t i = 0; i < n; ++i) {
+            re += x[i] * std::cos(w * static_cast<double>(i));
+            im -= x[i] * std::sin(w * static_cast<double>(i));
+        }
+        return 2 * std::hypot(re, im) / static_cast<double>(n);
+    }
+    double wsum = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(n - 1));
+        const double ph = 2 * M_PI * hz * double(i) / rate;
+        re += w * x[i] * std::cos(ph);
+        im += w * x[i] * std::sin(ph);
+        wsum += w;
+    }
+    return 2 * std::hypot(re, im) / wsum;
+}
+
+int largestStep(const std::vector<int16_t>& stereo, int which) {
+    int most = 0;
+    for (size_t i = 2 + static_cast<size_t>(which); i < stereo.size(); i += 2)
+        most = std::max(most, std::abs(static_cast<int>(stereo[i]) - static_cast<int>(stereo[i - 2])));
+    return most;
+}
+
+std::vector<float> side(const std::vector<int16_t>& stereo, int which) {
+    std::vector<float> out(stereo.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<float>(stereo[2 * i + which]) / 32768.0f;
+    return out;
+}
+
+double zeroCrossingHz(const std::vector<float>& x, int rate) {
+    double first = -1, last = -1;
+    int count = 0;
+    for (size_t i = 1; i < x.size(); ++i) {
+        if (x[i - 1] < 0 && x[i] >= 0) {
+            double t = (i - 1) + x[i - 1] / (x[i - 1] - x[i]);
+            if (first < 0) first = t;
+            last = t;
+            ++count;
+        }
+    }
+    if (count < 2) return 0;
+    return (count - 1) * rate / (last - first);
+}
+
+double peak(const std::vector<float>& x) {
+    double p = 0;
+    for (float v : x) p = std::max(p, static_cast<double>(std::fabs(v)));
+    return p;
+}
+
+double rms(const std::vector<float>& x) {
+    if (x.empty()) return 0;
+    double s = 0;
+    for (float v : x) s += static_cast<double>(v) * v;
+    return std::sqrt(s / x.size());
+}
+
+long firstAbove(const std::vector<float>& x, double threshold) {
+    for (size_t i = 0; i < x.size(); ++i)
+        if (std::fabs(x[i]) > threshold) return static_cast<long>(i);
+    return -1;
+}
+
+}  // namespace soundtest

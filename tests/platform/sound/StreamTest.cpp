@@ -1,0 +1,287 @@
+// Streams and channels measured through the manual backend.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "platform/sound/ManualEngine.h"
+
+using namespace soundtest;
+
+namespace {
+// File names by Format: a file opens only under its own name.
+const char* const kExtension[] = {".wav", ".ogg", ".mp3"};
+}  // namespace
+
+TEST_F(ManualEngineTest, FrequencySetsThePlayedPitch) {
+    auto& e = makeEngine();
+    int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 3.0}));
+    EXPECT_EQ(e.GetFrequency(ch), 44100);  // the file's own rate after the open
+    render(ms(100));
+    EXPECT_NEAR(zeroCrossingHz(side(render(ms(1000)), 0)), 1000.0, 0.5);
+
+    ASSERT_TRUE(e.SetFrequency(ch, 47628));
+    EXPECT_EQ(e.GetFrequency(ch), 47628);
+    render(ms(50));
+    EXPECT_NEAR(zeroCrossingHz(side(render(ms(1000)), 0)), 1080.0, 0.5);
+}
+
+TEST_F(ManualEngineTest, RatesFromBrakeToScanSpeedPlayAndAdvanceTime) {
+    auto& e = makeEngine();
+    int s = 0;
+    int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 20.0, .hz = 200}), &s);
+    struct Case {
+        int hz;
+        double expectHz;
+    };
+    for (Case c : {Case{400, 200.0 * 400 / 44100}, Case{1764, 8.0}, Case{154350, 700.0}}) {
+        SCOPED_TRACE(c.hz);
+        e.Stream_SetTime(s, 1000);
+        e.SetFrequency(ch, c.hz);
+        render(ms(20));
+        int t0 = e.Stream_GetTime(s);
+        auto out = side(render(ms(1000)), 0);
+        EXPECT_NEAR(e.Stream_GetTime(s) - t0, 1000.0 * c.hz / 44100, 2.0);
+        if (c.expectHz > 20) {
+            EXPECT_NEAR(zeroCrossingHz(out), c.expectHz, c.expectHz * 0.002);
+            EXPECT_NEAR(peak(out), 0.5, 0.02);
+        }
+    }
+}
+
+TEST_F(ManualEngineTest, VolumeAndPan) {
+    auto& e = makeEngine();
+    int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 3.0}));
+    struct Case {
+        int volume, pan;
+        double left, right;
+    };
+    for (Case c : {Case{255, 128, 0.5, 0.5}, Case{255, 0, 0.5, 0.0}, Case{255, 255, 0.0, 0.5},
+                   Case{128, 128, 0.5 * 128 / 255, 0.5 * 128 / 255}, Case{0, 128, 0, 0},
+                   Case{255, 64, 0.5, 0.5 * 64 / 127}}) {
+        SCOPED_TRACE(::testing::Message() << "volume " << c.volume << " pan " << c.pan);
+        e.SetVolume(ch, c.volume);
+        e.SetPan(ch, c.pan);
+        render(ms(10));  // the gain ramp
+        auto out = render(ms(100));
+        EXPECT_NEAR(peak(side(out, 0)), c.left, 0.003);
+        EXPECT_NEAR(peak(side(out, 1)), c.right, 0.003);
+    }
+}
+
+TEST_F(ManualEngineTest, SeekIsMillisecondExact) {
+    auto& e = makeEngine();
+    struct Case {
+        Format format;
+        const char* name;
+    };
+    for (Case c :
+         {Case{Format::Wav, "click.wav"}, Case{Format::Ogg, "click.ogg"}, Case{Format::Mp3, "click.mp3"}}) {
+        SCOPED_TRACE(c.name);
+        std::string path = writeTone(dir.file(c.name), {.seconds = 12.0, .clickAtMs = 10000}, c.format);
+        int s = 0;
+        int ch = play(e, path, &s, true);
+        // A read after a set gives the new time, also while paused and before anything plays.
+        for (int t : {1, 999, 12345 % 11000, 9000}) {
+            ASSERT_TRUE(e.Stream_SetTime(s, t));
+            EXPECT_EQ(e.Stream_GetTime(s), t);
+        }
+        render(ms(5));
+        EXPECT_EQ(e.Stream_GetTime(s), 9000);  // paused: time stands
+        e.SetPaused(ch, false);
+        auto out = side(render(ms(1500)), 0);
+        long at = firstAbove(out, 0.3);
+        EXPECT_NEAR(at, ms(1000), 44) << "click heard " << at << " frames after the seek";
+        e.Stream_Close(s);
+    }
+}
+
+TEST_F(ManualEngineTest, SeekWhilePlayingIsHeardInTheNextBlock) {
+    auto& e = makeEngine();
+    int s = 0;
+    play(e, writeTone(dir.file("click.wav"), {.seconds = 12.0, .clickAtMs = 10000}), &s);
+    render(ms(500));
+    e.Stream_SetTime(s, 9990);
+    auto out = side(render(ms(100)), 0);
+    EXPECT_NEAR(firstAbove(out, 0.3), ms(10), 2);
+}
+
+TEST_F(ManualEngineTest, LengthOfEachFormat) {
+    auto& e = makeEngine();
+    struct Case {
+        std::string path;
+        int lengthMs;
+    };
+    std::vector<Case> cases = {
+        {writeTone(dir.file("a.wav"), {.seconds = 2.5}), 2500},
+        {writeTone(dir.file("b.wav"), {.seconds = 1.0, .rate = 48000, .channels = 1}), 1000},
+        {writeTone(dir.file("c.ogg"), {.seconds = 3.25}, Format::Ogg), 3250},
+        {writeTone(dir.file("d.mp3"), {.seconds = 4.0}, Format::Mp3), 4000},
+        {writeSilentMp2(dir.file("e.mp2"), 100), 100 * 1152 * 1000 / 44100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        for (unsigned mode : {0x130u, 0x20000u, kOutputMode}) {
+            int s = e.Stream_Open(c.path, mode, -1, 0);
+            EXPECT_EQ(e.Stream_GetLengthMs(s), c.lengthMs);
+            e.Stream_Close(s);
+        }
+    }
+}
+
+TEST_F(ManualEngineTest, EachFormatPlaysItsTone) {
+    auto& e = makeEngine();
+    for (Format f : {Format::Wav, Format::Ogg, Format::Mp3}) {
+        std::string path =
+            writeTone(dir.file("t" + std::to_string(static_cast<int>(f)) + kExtension[static_cast<int>(f)]),
+                      {.seconds = 2.0}, f);
+        int s = 0;
+        play(e, path, &s);
+        render(ms(200));
+        auto out = side(render(ms(500)), 1);
+        EXPECT_NEAR(zeroCrossingHz(out), 1000.0, 1.0);
+        EXPECT_NEAR(peak(out), 0.5, 0.05);
+        e.Stream_Close(s);
+    }
+}
+
+TEST_F(ManualEngineTest, MonoModeMixesDownToBothSides) {
+    auto& e = makeEngine();
+    std::string path = writeTone(dir.file("left.wav"), {.seconds = 2.0, .rightSilent = true});
+    int ch = play(e, path, nullptr, false, kAnalysisMode);
+    render(ms(50));
+    auto out = render(ms(200));
+    EXPECT_NEAR(peak(side(out, 0)), 0.25, 0.003);
+    EXPECT_NEAR(peak(side(out, 1)), 0.25, 0.003);
+
+    int stereo = play(e, path, nullptr, false, kOutputMode);  // the same file without the mono bit
+    e.SetVolume(ch, 0);
+    render(ms(50));
+    out = render(ms(200));
+    EXPECT_NEAR(peak(side(out, 0)), 0.5, 0.003);
+    EXPECT_LT(peak(side(out, 1)), 0.001);
+    (void)stereo;
+}
+
+TEST_F(ManualEngineTest, PlaysToItsEndAndStopsThere) {
+    auto& e = makeEngine();
+    int s = 0;
+    int ch = play(e, writeTone(dir.file("short.wav"), {.seconds = 0.5}), &s);
+    auto out = side(render(ms(800)), 0);
+    EXPECT_EQ(e.Stream_GetTime(s), 500);
+    EXPECT_GT(peak(std::vector<float>(out.begin() + ms(400), out.begin() + ms(490))), 0.4);
+    EXPECT_LT(peak(std::vector<float>(out.begin() + ms(501), out.end())), 0.001);
+    // Back from the end it plays again.
+    e.Stream_SetTime(s, 100);
+    EXPECT_GT(peak(side(render(ms(100)), 0)), 0.4);
+    EXPECT_NE(e.GetFrequency(ch), 0);
+}
+
+TEST_F(ManualEngineTest, StopEndsTheChannelAndRewinds) {
+    auto& e = makeEngine();
+    int s = 0;
+    int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 3.0}), &s);
+    render(ms(700));
+    EXPECT_EQ(e.Stream_GetTime(s), 700);
+    ASSERT_TRUE(e.Stream_Stop(s));
+    EXPECT_EQ(e.Stream_GetTime(s), 0);
+    EXPECT_FALSE(e.SetPaused(ch, false));  // the old channel is gone
+    auto faded = side(render(ms(50)), 0);  // after a fade of 5 ms
+    EXPECT_LT(peak(std::vector<float>(faded.begin() + ms(5) + 1, faded.end())), 0.001);
+    int again = e.Stream_PlayEx(-1, s, 0, false);
+    EXPECT_NE(again, 0);
+    EXPECT_GT(peak(side(render(ms(50)), 0)), 0.4);
+}
+
+TEST_F(ManualEngineTest, BadFilesGiveNoStream) {
+    auto& e = makeEngine();
+    std::string random(20000, '\0');
+    for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    std::string riffOnly = std::string("RIFF\x24\0\0\0WAVEfmt ", 16);
+    for (const std::string& path :
+         {dir.file("missing.mp3"), writeBytes(dir.file("empty.wav"), ""),
+          writeBytes(dir.file("text.mp3"), "hello"), writeBytes(dir.file("noise.ogg"), random),
+          writeBytes(dir.file("header.wav"), riffOnly), dir.file("."), std::string()}) {
+        SCOPED_TRACE(path);
+        int s = e.Stream_Open(path, kOutputMode, -1, 0);
+        EXPECT_EQ(s, 0);
+        EXPECT_EQ(e.Stream_GetLengthMs(s), 0);
+        EXPECT_EQ(e.Stream_PlayEx(-1, s, 0, true), 0);
+    }
+    render(ms(10));
+}
+
+TEST_F(ManualEngineTest, TruncatedFilePlaysWhatItHasAndEnds) {
+    auto& e = makeEngine();
+    std::string full = writeTone(dir.file("full.mp3"), {.seconds = 5.0}, Format::Mp3);
+    std::string bytes;
+    {
+        std::ifstream in(full, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int s = 0;
+    play(e, writeBytes(dir.file("cut.mp3"), bytes.substr(0, bytes.size() / 3)), &s);
+    render(ms(6000));
+    EXPECT_EQ(e.Stream_GetTime(s), e.Stream_GetLengthMs(s));
+}
+
+TEST_F(ManualEngineTest, BadHandlesAreHarmless) {
+    auto& a = makeEngine();
+    auto& b = makeEngine();
+    int s = 0;
+    int ch = play(a, writeTone(dir.file("tone.wav"), {.seconds = 2.0}), &s);
+    int fft = a.DSP_GetFFTUnit();
+    float l = 1, r = 1;
+    // Handle 0, a handle of the other instance, and a kind mismatch.
+    for (snd::SoundEngine* e : {&a, &b}) {
+        int foreignStream = e == &b ? s : 0, foreignChannel = e == &b ? ch : 0;
+        for (int h : {0, foreignStream, foreignChannel, 12345, -1}) {
+            if (e == &a && h != 0 && h != 12345 && h != -1) continue;
+            SCOPED_TRACE(h);
+            EXPECT_EQ(e->Stream_GetTime(h), 0);
+            EXPECT_EQ(e->Stream_GetLengthMs(h), 0);
+            EXPECT_FALSE(e->Stream_SetTime(h, 100));
+            EXPECT_FALSE(e->Stream_Stop(h));
+            EXPECT_FALSE(e->Stream_Close(h));
+            EXPECT_EQ(e->Stream_PlayEx(-1, h, 0, true), 0);
+            EXPECT_FALSE(e->SetPaused(h, false));
+            EXPECT_FALSE(e->SetVolume(h, 10));
+            EXPECT_FALSE(e->SetPan(h, 10));
+            EXPECT_FALSE(e->SetFrequency(h, 1000));
+            EXPECT_EQ(e->GetFrequency(h), 0);
+            EXPECT_FALSE(e->GetCurrentLevels(h, &l, &r));
+            EXPECT_EQ(l, 0.0f);
+            EXPECT_FALSE(e->DSP_SetActive(h, true));
+            EXPECT_FALSE(e->DSP_Free(h));
+            EXPECT_EQ(e->FX_Enable(h, 7), 0);
+            EXPECT_FALSE(e->FX_Disable(h));
+            EXPECT_FALSE(e->FX_SetParamEQ(h, 80, 18, 0));
+            EXPECT_FALSE(e->FX_SetEcho(h, 0, 0, 0, 0, 0));
+        }
+    }
+    EXPECT_FALSE(b.DSP_SetActive(fft, true));
+    EXPECT_FALSE(a.Stream_GetTime(ch));  // a channel is not a stream
+    // Closed: stale.
+    a.Stream_Close(s);
+    EXPECT_EQ(a.Stream_GetLengthMs(s), 0);
+    EXPECT_FALSE(a.SetVolume(ch, 10));
+    // After Close and a new Init, old handles are stale too.
+    int s2 = 0;
+    play(a, writeTone(dir.file("tone2.wav"), {.seconds = 2.0}), &s2);
+    a.Close();
+    EXPECT_EQ(a.Stream_GetLengthMs(s2), 0);
+    a.Init(44100, 32, 10);
+    EXPECT_EQ(a.Stream_GetLengthMs(s2), 0);
+    EXPECT_FALSE(a.DSP_SetActive(fft, true));
+    render(ms(10));
+}
+
+TEST_F(ManualEngineTest, NothingWorksBeforeInit) {
+    snd::SoundEngine e;
+    EXPECT_EQ(e.Stream_Open(writeTone(dir.file("tone.wav"), {.seconds = 1.0}), kOutputMode, -1, 0), 0);
+    EXPECT_EQ(e.DSP_GetFFTUnit(), 0);
+    EXPECT_NE(e.DSP_GetSpectrum(), nullptr);
+    EXPECT_EQ(e.GetNumDrivers(), 2);
+    EXPECT_EQ(e.GetDriverName(1), "Manual device 2");
+    EXPECT_EQ(e.GetDriverName(2), "");
+    e.Close();
+}
