@@ -394,6 +394,11 @@ class frmPlayer : public tk::Form {
     void picWaveForm_MouseDown();
     void picWaveForm_MouseMove(float X);
     void picWaveForm_MouseUp();
+    // A long MP3's length is an estimate until its frames are counted: the deck and its waveform
+    // take the true one when it comes (from the wave update timer).
+    void layoutWaveForm();
+    bool followTrackLength();
+    std::int32_t nWaveLength = 0;  // the length the waveform picture was laid out for
     std::int32_t nScanStream = 0;  // the waveform's stream on the scan engine
     std::int32_t nScanChannel = 0;
     double nMsPerPixel = 50;

@@ -63,7 +63,6 @@ void frmPlayer::setWaveLeft(double px) {
 
 void frmPlayer::loadWaveForm() {
     snd::SoundEngine& scan = scanEngine();
-    const double H = picWaveForm.Height() / tk::Screen::TwipsPerPixelY();
     // 1.-2. A new picture; a new build also clears the tempo lock.
     picWaveForm.Cls();
     setWaveLeft(kPlayX);
@@ -74,8 +73,17 @@ void frmPlayer::loadWaveForm() {
     // 4.
     nScanStream = scan.Stream_Open(strTrackPath, kModeScan, -1, 0);
     nScanChannel = scan.Stream_PlayEx(-1, nScanStream, 0, true);
+    layoutWaveForm();
+}
+
+// Steps 5 to 11: the picture's size, grid and time labels for the scan stream's length, and the
+// build from the start.
+void frmPlayer::layoutWaveForm() {
+    snd::SoundEngine& scan = scanEngine();
+    const double H = picWaveForm.Height() / tk::Screen::TwipsPerPixelY();
     // 5.
-    const double L = scan.Stream_GetLengthMs(nScanStream);
+    nWaveLength = scan.Stream_GetLengthMs(nScanStream);
+    const double L = nWaveLength;
     nMsPerPixel = kMsPerPixel;
     while (L / nMsPerPixel > kMaxWavePixels) nMsPerPixel *= 2;
     const double W = L / nMsPerPixel;
@@ -130,12 +138,44 @@ void frmPlayer::tmrWaveForm_Timer() {
     nLastScanTime = t;
 }
 
+// A long MP3's length is an estimate until its frames are counted: once the true one is in, the
+// deck and its cue markers take it, and the picture is laid out again and built anew from the
+// start, at the scale the true length asks for. True when anything changed.
+bool frmPlayer::followTrackLength() {
+    bool changed = false;
+    const std::int32_t len = trackStreams.length();
+    if (len > 0 && len != nTrackLength) {
+        nTrackLength = len;
+        placeCueMarkers();
+        changed = true;
+    }
+    snd::SoundEngine& scan = scanEngine();
+    const std::int32_t waveLen = scan.Stream_GetLengthMs(nScanStream);
+    if (waveLen > 0 && waveLen != nWaveLength) {
+        scan.SetPaused(nScanChannel, true);
+        scan.Stream_SetTime(nScanStream, 0);
+        nLastScanTime = 0;
+        picWaveForm.Cls();
+        layoutWaveForm();
+        placeCueMarkers();
+        changed = true;
+    }
+    return changed;
+}
+
 // On a deck that does not play, a tick that moved nothing is followed by ticks that move nothing:
-// the timer rests until the position, the picture or the drag changes (wakePositionDisplays).
+// the timer rests until the position, the picture or the drag changes (wakePositionDisplays), but
+// not while the track's length is still an estimate.
 void frmPlayer::tmrWaveUpdate_Timer() {
+    const bool lengthChanged = followTrackLength();
+    const bool lengthKnown = trackStreams.outEngine().lengthKnown(trackStreams.outStream()) &&
+                             scanEngine().lengthKnown(nScanStream);
     const double left = picWaveForm.Left(), marker = lnMarker.X1(), play = lnPlayMarker.X1();
     updateWavePosition();
-    if (!isPlaying && picWaveForm.Left() == left && lnMarker.X1() == marker && lnPlayMarker.X1() == play)
+    if (lengthChanged)
+        wakePositionDisplays();
+    else if (!isPlaying && lengthKnown && picWaveForm.Left() == left && lnMarker.X1() == marker &&
+             lnPlayMarker.X1() == play)
         tmrWaveUpdate.rest();
 }
 

@@ -1,5 +1,6 @@
 // The playlist file "playlist.dk" (the rows' paths, each followed by "|", in a DesEnvelope) and the
 // track information columns: the length from the scan engine and the stored tempo.
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -138,6 +139,36 @@ float frmMain::getTrackLength(const std::string& cFilename) {
     const int stream = scan.Stream_Open(cFilename, kModeLengthProbe, 0, 0);
     if (stream == 0 && *scan.lastOpenRefusal()) m_probeRefusals.emplace_back(cFilename, scan.lastOpenRefusal());
     const int ms = scan.Stream_GetLengthMs(stream);
+    if (!scan.lengthKnown(stream) &&
+        std::find(m_lengthsPending.begin(), m_lengthsPending.end(), cFilename) == m_lengthsPending.end()) {
+        m_lengthsPending.push_back(cFilename);
+        tmrLengths.setEnabled(true);
+    }
     scan.Stream_Close(stream);
     return static_cast<float>(ms) / 1000.0f;
+}
+
+void frmMain::tmrLengths_Timer() {
+    snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
+    // A few files a tick, each a short open, so no tick holds the window long.
+    constexpr size_t kPerTick = 8;
+    for (size_t n = std::min(kPerTick, m_lengthsPending.size()); n > 0; --n) {
+        std::string path = std::move(m_lengthsPending.front());
+        m_lengthsPending.pop_front();
+        const int stream = scan.Stream_Open(path, kModeLengthProbe, 0, 0);
+        const bool known = scan.lengthKnown(stream);
+        const int ms = scan.Stream_GetLengthMs(stream);
+        scan.Stream_Close(stream);
+        if (!known) {
+            m_lengthsPending.push_back(std::move(path));
+            continue;
+        }
+        // A file that no longer opens keeps the Time it was given.
+        if (ms <= 0) continue;
+        for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+            tk::ListItem& row = lvFiles.Item(i);
+            if (row.SubItems(kPath) == path) row.setSubItems(kTime, formatTime(static_cast<float>(ms) / 1000.0f));
+        }
+    }
+    if (m_lengthsPending.empty()) tmrLengths.setEnabled(false);
 }

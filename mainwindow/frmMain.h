@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <deque>
 #include <string>
 #include <utility>
 #include <vector>
@@ -136,6 +137,8 @@ class frmMain : public tk::Form {
     tk::Label lblHelp{&pFileList};
 
     tk::Timer tmrLoad{50, false};
+    // Asks again for the lengths that were still estimates (see getTrackLength).
+    tk::Timer tmrLengths{250, false};
 
   protected:
     void Form_Load() override;
@@ -153,6 +156,7 @@ class frmMain : public tk::Form {
     void splashStep(const std::string& text);
     void placeWindows();
     void tmrLoad_Timer();
+    void tmrLengths_Timer();
     void butImgFiles_Click();
     void butImgDevices_Click();
     void butImgSearch_Click();
@@ -203,6 +207,9 @@ class frmMain : public tk::Form {
     // The scan engine's reason for each file the last pass over the rows' lengths could not open,
     // for the status line when the invalid tracks are taken out.
     std::vector<std::pair<std::string, std::string>> m_probeRefusals;
+    // Files whose length the probe gave as an estimate (a long MP3 whose frames are being counted);
+    // their rows' Time is set again once the true length is in.
+    std::deque<std::string> m_lengthsPending;
 
     // The stored playlist file: not read yet in this run, read whole (or absent), or refused (too
     // large, damaged, unreadable), so that the next save moves it aside first.

@@ -136,6 +136,7 @@ void frmMain::buildPlaylistPanel() {
 
 void frmMain::connectEvents() {
     tmrLoad.onTimer = [this] { tmrLoad_Timer(); };
+    tmrLengths.onTimer = [this] { tmrLengths_Timer(); };
     butImgFiles.onClick = [this] { butImgFiles_Click(); };
     butImgDevices.onClick = [this] { butImgDevices_Click(); };
     butImgSearch.onClick = [this] { butImgSearch_Click(); };

@@ -1,9 +1,10 @@
 #pragma once
 // The decoders behind a stream. A file is opened as the format its name says and as nothing else:
 // ".wav" as RIFF WAVE with one or two channels (libsndfile), ".mp3" and ".mp2" as MPEG audio
-// (libmpg123), ".ogg" as Ogg Vorbis (libvorbisfile). Each decoder knows the stream's true length
-// when it opens: the MPEG decoder walks every frame once, so a header's claim never stands in for
-// the audio.
+// (libmpg123), ".ogg" as Ogg Vorbis (libvorbisfile). A header's claim never stands in for the
+// audio: the MPEG decoder walks every frame once. The WAV and Ogg decoders, and the MPEG decoder of
+// a file small enough, know the true length when they open; a long MPEG file opens with an
+// estimate and is walked in the background (see settledFrames).
 //
 // Only the reader thread calls read and seek after the open; a decoder is used by one thread at a
 // time.
@@ -43,6 +44,16 @@ class Decoder {
     // Frames a seek should start before its place and decode away, for decoders that give silence
     // right after a seek until their state is rebuilt.
     virtual int64_t seekPreroll() const { return 0; }
+    // The true length in frames, or -1 while it is still being found (frames() is then an estimate,
+    // longer or shorter). Any thread.
+    virtual int64_t settledFrames() const { return m_frames; }
+    // Reader thread: takes what the background walk left for this decoder (its seek index) once the
+    // walk has ended; true when nothing is left to take. `reopened` is set when the decoder had to
+    // start again from the file's start (the next read needs a seek).
+    virtual bool adoptWalk(bool* reopened) {
+        (void)reopened;
+        return true;
+    }
 
   protected:
     int64_t m_frames = 0;
@@ -64,6 +75,11 @@ struct FileIdentity {
 };
 // The identity of an open file; false when it cannot be told.
 bool identityOf(FILE* f, FileIdentity* id);
+
+// For tests: MPEG files up to `bytes` are walked inside their open (the default is 32 MB); while
+// held, the background walks wait.
+void setMpegWalkInsideOpen(int64_t bytes);
+void holdMpegWalks(bool held);
 
 std::unique_ptr<Decoder> openWavDecoder(const std::string& path, OpenRefusal* why);
 std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why);

@@ -312,6 +312,12 @@ int SoundEngine::Stream_GetLengthMs(int stream) {
     return rec ? toMsInt(rec->source->lengthMs()) : 0;
 }
 
+bool SoundEngine::lengthKnown(int stream) {
+    Impl& m = *d;
+    StreamRec* rec = m.initialised ? m.streams.find(stream, m.tag) : nullptr;
+    return !rec || rec->source->lengthKnown();
+}
+
 const char* SoundEngine::lastOpenRefusal() const {
     return refusalText(d->lastRefusal);
 }

@@ -16,7 +16,9 @@
 //                                            volume 255, pan 128); a stream has one channel
 //   Stream_GetTime/SetTime(stream, ms)       exact to the millisecond; a read after a set gives the
 //                                            new time, also paused; at the end: time = length
-//   Stream_GetLengthMs(stream)               0 after a failed open
+//   Stream_GetLengthMs(stream)               0 after a failed open; for a long MP3 an estimate at
+//                                            first, the true length once its frames are counted
+//                                            off this thread (see lengthKnown)
 //   Stream_Stop(stream)                      ends its channel (handle stale), time back to 0
 //   SetPaused/SetVolume(0..255)/SetPan(0 left .. 255 right)/SetFrequency(Hz)/GetFrequency
 //   GetCurrentLevels(channel, &l, &r)        peak 0..1 per side of what the channel played last
@@ -100,6 +102,10 @@ class SoundEngine {
     // with the fastest sinc instead of the medium one, for an instance whose sound is only measured
     // (levels, tempo) and never heard. Kept through Close and Init.
     void useLightResampler(bool light);
+    // Not of the library: false while the stream's length is an estimate (an MP3 too long to walk
+    // inside its open, whose frames are being counted in the background); Stream_GetLengthMs then
+    // changes once, to the true length. True for every other stream, and for 0 or a stale handle.
+    bool lengthKnown(int stream);
 
     struct Impl;
 

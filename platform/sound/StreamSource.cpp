@@ -31,7 +31,7 @@ std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsign
     r = OpenRefusal::None;
 
     std::unique_ptr<StreamSource> s(new StreamSource);
-    s->m_frames.store(dec->frames());
+    s->m_estimate = dec->frames();
     s->m_rate = dec->rate();
     s->m_fileChannels = channels;
     s->m_dec = std::move(dec);
@@ -54,8 +54,9 @@ void StreamSource::requestSeek(int64_t frame) {
 
 int64_t StreamSource::visibleFrame() const {
     uint64_t pub = m_published.load(std::memory_order_acquire);
-    if (genOf(pub) == genOf(m_uiSeek)) return frameOf(pub);
-    return frameOf(m_uiSeek);
+    // A place beyond an estimated length that became a shorter true one reads as the end.
+    if (genOf(pub) == genOf(m_uiSeek)) return std::min(frameOf(pub), frames());
+    return std::min(frameOf(m_uiSeek), frames());
 }
 
 bool StreamSource::seekFile(int64_t frame) {
@@ -75,14 +76,28 @@ bool StreamSource::seekFile(int64_t frame) {
 }
 
 bool StreamSource::fillOne() {
-    const int64_t total = frames();
+    if (!m_walkTaken) {
+        bool reopened = false;
+        m_walkTaken = m_dec->adoptWalk(&reopened);
+        if (reopened && !m_eofWritten && m_nextFrame > 0 && !seekFile(m_nextFrame)) m_unreachable = true;
+    }
+    // While the length is an estimate, the stream is read until the audio ends, which may be on
+    // either side of the estimate.
+    const bool known = lengthKnown();
+    const int64_t total = known ? frames() : static_cast<int64_t>(kPosMask);
     uint64_t req = m_seekReq.load(std::memory_order_acquire);
     uint32_t gen = genOf(req);
     if (gen != m_readerGen) {
         m_readerGen = gen;
         m_nextFrame = std::min(frameOf(req), total);
         m_eofWritten = false;
-        if (m_nextFrame < total && !seekFile(m_nextFrame)) m_nextFrame = total;
+        m_unreachable = false;
+        if (m_nextFrame < total && !seekFile(m_nextFrame)) {
+            if (known)
+                m_nextFrame = total;
+            else
+                m_unreachable = true;  // past the audio's end: it ends at most here
+        }
     }
     if (m_eofWritten) return false;
     uint32_t w = m_writeIdx.load(std::memory_order_relaxed);
@@ -94,7 +109,7 @@ bool StreamSource::fillOne() {
 
     Chunk& c = m_chunks[w % kChunks];
     float* out = &m_data[static_cast<size_t>(w % kChunks) * kChunkFrames * m_outChannels];
-    int want = static_cast<int>(std::min<int64_t>(kChunkFrames, total - m_nextFrame));
+    int want = m_unreachable ? 0 : static_cast<int>(std::min<int64_t>(kChunkFrames, total - m_nextFrame));
     int got = 0;
     if (want > 0) {
         if (m_fileChannels == m_outChannels) {
@@ -121,8 +136,10 @@ bool StreamSource::fillOne() {
     c.frames = got;
     // A file that stops decoding early ends where it stops: its length becomes what it held, before
     // the mixer can see the end.
-    c.eof = got < want || m_nextFrame + got >= total;
-    if (got < want) m_frames.store(m_nextFrame + got, std::memory_order_release);
+    c.eof = got < want || m_nextFrame + got >= total || m_unreachable;
+    if (got < want || m_unreachable)
+        m_end.store(std::min(m_end.load(std::memory_order_relaxed), m_nextFrame + got),
+                    std::memory_order_release);
     m_nextFrame += got;
     m_eofWritten = c.eof;
     m_genChunks = gen == m_lastGen ? m_genChunks + 1 : 1;

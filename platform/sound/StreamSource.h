@@ -8,6 +8,7 @@
 //   position it plays.
 // The ring holds chunks tagged with the seek generation they were decoded for, so chunks decoded
 // before a seek are skipped by the consumer without any lock.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -29,9 +30,15 @@ class StreamSource {
     StreamSource(const StreamSource&) = delete;
     StreamSource& operator=(const StreamSource&) = delete;
 
-    // The frames the stream holds. Known at the open; it only shrinks later, when the reader finds
-    // the audio ending before it (a file damaged past its first frames).
-    int64_t frames() const { return m_frames.load(std::memory_order_acquire); }
+    // The frames the stream holds. Known at the open for most files; a long MP3 opens with an
+    // estimate that becomes the true length once its frames are counted in the background
+    // (lengthKnown). Either may shrink later, when the reader finds the audio ending before it (a
+    // file damaged past its first frames). Any thread; lock-free.
+    int64_t frames() const {
+        const int64_t settled = m_dec->settledFrames();
+        return std::min(settled < 0 ? m_estimate : settled, m_end.load(std::memory_order_acquire));
+    }
+    bool lengthKnown() const { return m_dec->settledFrames() >= 0; }
     int rate() const { return m_rate; }
     int channels() const { return m_outChannels; }  // 1 (mono mix-down or mono file) or 2
     unsigned mode() const { return m_mode; }
@@ -88,7 +95,8 @@ class StreamSource {
     };
 
     std::unique_ptr<Decoder> m_dec;
-    std::atomic<int64_t> m_frames{0};
+    int64_t m_estimate = 0;                   // the decoder's length at the open
+    std::atomic<int64_t> m_end{INT64_MAX};    // reader: where the audio was found to end
     int m_rate = 0;
     int m_fileChannels = 0;
     int m_outChannels = 0;
@@ -107,8 +115,10 @@ class StreamSource {
 
     // reader state
     uint32_t m_readerGen = 0;
+    bool m_walkTaken = false;  // the decoder has nothing more to take from a background walk
     int64_t m_nextFrame = 0;
     bool m_eofWritten = false;
+    bool m_unreachable = false;  // the seek's place could not be reached while the length was an estimate
     uint32_t m_lastGen = 0;  // seek generation of the last chunk written
     int m_genChunks = 0;     // chunks written for it
 

@@ -3,9 +3,11 @@
 #include <malloc.h>
 #include <sndfile.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "platform/sound/Decoder.h"
 #include "platform/sound/ManualEngine.h"
@@ -146,6 +148,57 @@ TEST_F(ManualEngineTest, CutFilesAreAsLongAsWhatIsLeft) {
         EXPECT_EQ(e.Stream_GetTime(s), length);
         e.Stream_Close(s);
     }
+}
+
+// An MP3 too long to walk inside its open (here every one is) opens with the length its info frame
+// claims, and the walk in the background gives the true one: a cut file claims 10 s and holds
+// 2.5 s. A seek past the true end made before the walk ended stops the stream; once the length is
+// true the time stands at it, and a seek near the true end plays to it.
+TEST_F(ManualEngineTest, LongMp3TakesItsTrueLengthFromTheBackgroundWalk) {
+    auto& e = makeEngine();
+    snd::setMpegWalkInsideOpen(0);
+    snd::holdMpegWalks(true);
+    struct Restore {
+        ~Restore() {
+            snd::holdMpegWalks(false);
+            snd::setMpegWalkInsideOpen(int64_t{32} << 20);
+        }
+    } restore;
+    const std::string full = readAll(writeTone(dir.file("full.mp3"), {.seconds = 10.0}, Format::Mp3));
+    const std::string cut = writeBytes(dir.file("cut.mp3"), full.substr(0, full.size() / 4));
+    int s = 0;
+    const int ch = play(e, cut, &s, true);
+    ASSERT_NE(s, 0);
+    EXPECT_FALSE(e.lengthKnown(s));
+    // The claim, held to what the file's size can hold.
+    const int estimate = e.Stream_GetLengthMs(s);
+    EXPECT_GT(estimate, 4000);
+    EXPECT_LE(estimate, 10000);
+    e.Stream_SetTime(s, 4000);
+    e.SetPaused(ch, false);
+    render(ms(300));
+    EXPECT_LT(peak(side(render(ms(200)), 0)), 0.001);
+
+    snd::holdMpegWalks(false);
+    for (int i = 0; i < 1000 && !e.lengthKnown(s); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(e.lengthKnown(s));
+    const int length = e.Stream_GetLengthMs(s);
+    EXPECT_GE(length, 2200);
+    EXPECT_LE(length, 2700);
+    render(ms(50));
+    EXPECT_EQ(e.Stream_GetTime(s), length);
+    // Near the true end: sound, then the end.
+    e.Stream_SetTime(s, length - 400);
+    EXPECT_GT(peak(side(render(ms(200)), 0)), 0.2);
+    render(ms(600));
+    EXPECT_LT(peak(side(render(ms(200)), 0)), 0.001);
+    EXPECT_EQ(e.Stream_GetTime(s), length);
+    // The next open takes the walk at once.
+    const int again = e.Stream_Open(cut, 0, 0, 0);
+    EXPECT_TRUE(e.lengthKnown(again));
+    EXPECT_EQ(e.Stream_GetLengthMs(again), length);
+    e.Stream_Close(again);
+    e.Stream_Close(s);
 }
 
 // A WAV whose chunks claim gigabytes holds one second.
