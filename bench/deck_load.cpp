@@ -2,9 +2,12 @@
 // probe and a whole deck load, for ordinary long tracks and for hostile files; the bound is that no
 // step holds the user interface for more than 100 ms. The windows are built offscreen on a
 // temporary application folder and the engines play into capture files, so no sound card is used.
-// For each file: one stream's open and close (the first, and the best of 5), the probe (the best of
-// 5), the load on deck 1 (the best of 3 and the worst), and the longest single pass of the event
-// loop in the 2 s after a load, while the waveform is being built. The machine's load shows in the
+// For each file: the first load on deck 1 of the file never opened before, the time from its start
+// until the deck's length is known ("walk": a long MP3's frames are counted in the background; -1
+// when that took over 2 s) and the longest pass of the event loop in the 2 s after it; then one
+// stream's open and close (the best of 5), the probe (the best of 5), the load on deck 1 (the best
+// of 3 and the worst), and the longest single pass of the event loop in the 2 s after a load, while
+// the waveform is being built. The machine's load shows in the
 // worst figures: repeat a run before reading much into them.
 //   deck_load [folder with your own .mp3/.ogg/.wav files to time as well]
 #include <sndfile.h>
@@ -141,21 +144,45 @@ std::string firstOggPage(const std::string& ogg) {
 
 struct Row {
     std::string name;
-    double firstOpenMs = 0, openMs = 1e9, probeMs = 1e9, loadBestMs = 1e9, loadWorstMs = 0, loopMs = 0;
+    double firstLoadMs = 0, walkMs = 0, firstLoopMs = 0, openMs = 1e9, probeMs = 1e9, loadBestMs = 1e9,
+           loadWorstMs = 0, loopMs = 0;
     int lengthMs = 0;
     std::string status;
 };
+
+// The longest pass of the event loop over `seconds`; `known` (if given) is set to the time from
+// `start` at which the deck's length first counted as known.
+double longestLoopPass(frmPlayer& deck, double seconds, Clock::time_point start, double* known = nullptr) {
+    double longest = 0;
+    const auto until = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+    while (Clock::now() < until) {
+        const auto p = Clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        longest = std::max(longest, msSince(p));
+        if (known && *known < 0 && snd::engine(snd::EngineId::Deck1Out).lengthKnown(deck.nStreamA)) *known = msSince(start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return longest;
+}
 
 Row measure(frmMain& main, frmPlayer& deck, const std::string& path) {
     Row r;
     r.name = fs::path(path).filename().string();
     snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
+    // The first load of a file never opened: a long MP3 is walked meanwhile, and the deck takes its
+    // true length when the walk ends.
+    {
+        const auto t = Clock::now();
+        deck.loadFile(path, true);
+        r.firstLoadMs = msSince(t);
+        r.walkMs = -1;
+        r.firstLoopMs = longestLoopPass(deck, 2, t, &r.walkMs);
+    }
     for (int i = 0; i < 5; ++i) {
         const auto t = Clock::now();
         const int s = scan.Stream_Open(path, 0x20000, -1, 0);
         if (s) r.lengthMs = scan.Stream_GetLengthMs(s);
         scan.Stream_Close(s);
-        if (i == 0) r.firstOpenMs = msSince(t);
         r.openMs = std::min(r.openMs, msSince(t));
     }
     for (int i = 0; i < 5; ++i) {
@@ -171,12 +198,7 @@ Row measure(frmMain& main, frmPlayer& deck, const std::string& path) {
         r.loadWorstMs = std::max(r.loadWorstMs, ms);
         r.status = main.lblText.Caption();
         // The waveform is built by the deck's timer: the longest pass of the loop meanwhile.
-        for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
-            const auto p = Clock::now();
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            r.loopMs = std::max(r.loopMs, msSince(p));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        r.loopMs = std::max(r.loopMs, longestLoopPass(deck, 2, t));
     }
     return r;
 }
@@ -240,15 +262,15 @@ int main(int argc, char** argv) {
     player2.Load();
     mixer.Load();
 
-    std::printf("%-28s %9s %8s %8s %8s %8s %8s %8s %8s  %s\n", "file", "MB", "length", "1st open", "open",
-                "probe", "load", "worst", "loop", "status line");
+    std::printf("%-28s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s  %s\n", "file", "MB", "length", "1st load",
+                "walk", "1st loop", "open", "probe", "load", "worst", "loop", "status line");
     for (const std::string& f : files) {
         const Row r = measure(main, player1, f);
         std::error_code ec;
         const double mb = static_cast<double>(fs::file_size(f, ec)) / (1 << 20);
-        std::printf("%-28s %9.2f %7.1fs %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms  %s\n",
-                    r.name.c_str(), mb, r.lengthMs / 1000.0, r.firstOpenMs, r.openMs, r.probeMs, r.loadBestMs,
-                    r.loadWorstMs, r.loopMs, r.status.c_str());
+        std::printf("%-28s %7.2f %7.1fs %6.1fms %6.0fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms  %s\n",
+                    r.name.c_str(), mb, r.lengthMs / 1000.0, r.firstLoadMs, r.walkMs, r.firstLoopMs, r.openMs,
+                    r.probeMs, r.loadBestMs, r.loadWorstMs, r.loopMs, r.status.c_str());
         std::fflush(stdout);
     }
     player1.closeFMod();

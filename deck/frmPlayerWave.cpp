@@ -73,11 +73,13 @@ void frmPlayer::loadWaveForm() {
     // 4.
     nScanStream = scan.Stream_Open(strTrackPath, kModeScan, -1, 0);
     nScanChannel = scan.Stream_PlayEx(-1, nScanStream, 0, true);
+    // 6.
+    scan.SetFrequency(nScanChannel, tk::R(scan.GetFrequency(nScanChannel) * kScanSpeed));
     layoutWaveForm();
 }
 
-// Steps 5 to 11: the picture's size, grid and time labels for the scan stream's length, and the
-// build from the start.
+// Steps 5 and 7 to 11: the picture's size, grid and time labels for the scan stream's length, and
+// the build from where the scan stream stands (its start).
 void frmPlayer::layoutWaveForm() {
     snd::SoundEngine& scan = scanEngine();
     const double H = picWaveForm.Height() / tk::Screen::TwipsPerPixelY();
@@ -89,8 +91,6 @@ void frmPlayer::layoutWaveForm() {
     const double W = L / nMsPerPixel;
     picWaveForm.setWidth(W * tppX());
     picWaveForm.Cls();
-    // 6.
-    scan.SetFrequency(nScanChannel, tk::R(scan.GetFrequency(nScanChannel) * kScanSpeed));
     // 7.
     nLastLeftX = nLastRightX = 0;
     nLastLeftY = nLastRightY = H / 2;

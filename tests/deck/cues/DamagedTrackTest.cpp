@@ -3,11 +3,15 @@
 // very long track; a refused file leaves the deck working and small.
 #include <sndfile.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "CuesFixture.h"
+#include "foundation/modHelpers.h"
+#include "platform/sound/Decoder.h"
 #include "platform/sound/Devices.h"
 #include "platform/toolkit/AppFolder.h"
 
@@ -103,6 +107,52 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
     out1().SetPaused(Access::channelA(d), false);
     snd::manualDevice(0).render(44100);
     EXPECT_EQ(times(d)[0], Access::trackLength(d));
+}
+
+// A long MP3 (here every one counts as long) loads at once with an estimated length: the cut
+// file's info frame claims 10 s and it holds 2.5 s. Once its frames are counted, the deck's length,
+// the waveform's width and the playlist's Time are the true ones, and the deck plays to its end.
+TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
+    snd::setMpegWalkInsideOpen(0);
+    snd::holdMpegWalks(true);
+    struct Restore {
+        ~Restore() {
+            snd::holdMpegWalks(false);
+            snd::setMpegWalkInsideOpen(int64_t{32} << 20);
+        }
+    } restore;
+    frmPlayer& d = deck1();
+    const std::string full = readAll(writeMono("full.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 10));
+    const std::string path = writeBytes("cut.mp3", full.substr(0, full.size() / 4));
+    main->addFileToList(path);
+    main->loadSettingsInfo();
+    tk::ListItem& row = main->lvFiles.Item(main->lvFiles.ItemCount());
+    const std::string estimatedTime = row.SubItems(6);
+    d.loadFile(path, true);
+    const int estimate = Access::trackLength(d);
+    EXPECT_GT(estimate, 4000);
+    EXPECT_EQ(estimatedTime, formatTime(static_cast<float>(estimate) / 1000.0f));
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), estimate / 50.0);
+
+    snd::holdMpegWalks(false);
+    for (int i = 0; i < 1000 && !out1().lengthKnown(d.nStreamA); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(out1().lengthKnown(d.nStreamA));
+    Access::waveUpdateTick(d);
+    const int length = out1().Stream_GetLengthMs(d.nStreamA);
+    EXPECT_GE(length, 2200);
+    EXPECT_LE(length, 2700);
+    EXPECT_EQ(Access::trackLength(d), length);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), length / 50.0);
+    main->tmrLengths.onTimer();
+    EXPECT_EQ(row.SubItems(6), formatTime(static_cast<float>(length) / 1000.0f));
+    EXPECT_FALSE(main->tmrLengths.Enabled());
+    buildWave(d);
+    EXPECT_FALSE(d.tmrWaveForm.Enabled());
+    seek(d, length - 300);
+    out1().SetPaused(Access::channelA(d), false);
+    snd::manualDevice(0).render(44100);
+    EXPECT_EQ(times(d)[0], length);
 }
 
 // Two hours at 50 ms a pixel would be 144,000 pixels: the picture is drawn at 200 ms a pixel,
