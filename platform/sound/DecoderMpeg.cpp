@@ -273,6 +273,7 @@ class Walker {
             std::lock_guard<std::mutex> lock(m_lock);
             m_stop = true;
         }
+        m_stopWalk.store(true);
         m_wake.notify_all();
         if (m_thread.joinable()) m_thread.join();
     }
@@ -429,7 +430,11 @@ std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* w
                 else  // the length is known; the seek index is walked for again
                     job = Walker::get().request(path, file, claimed, true);
             } else {
-                length = std::clamp<off_t>(claimed, 1, static_cast<off_t>(file.size * kMostSamplesPerByte));
+                // Without a claim: the size at 128 kbit/s; at least a second, never more than
+                // the size can hold.
+                const off_t bySize = static_cast<off_t>(file.size / 16000 * rate);
+                const off_t most = std::max<off_t>(1, static_cast<off_t>(file.size * kMostSamplesPerByte));
+                length = std::min(std::max<off_t>(claimed > 0 ? claimed : bySize, rate), most);
                 job = Walker::get().request(path, file, claimed, false);
                 lengthWalked = true;
             }
