@@ -159,7 +159,7 @@ double longestLoopPass(frmPlayer& deck, double seconds, Clock::time_point start,
         const auto p = Clock::now();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         longest = std::max(longest, msSince(p));
-        if (known && *known < 0 && snd::engine(snd::EngineId::Deck1Out).lengthKnown(deck.nStreamA)) *known = msSince(start);
+        if (known && *known < 0 && snd::engine(snd::EngineId::Deck1Out).lengthKnown(deck.streams().outStream())) *known = msSince(start);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return longest;

@@ -135,11 +135,11 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), estimate / 50.0);
 
     snd::holdMpegWalks(false);
-    for (int i = 0; i < 1000 && !out1().lengthKnown(d.nStreamA); ++i)
+    for (int i = 0; i < 1000 && !out1().lengthKnown(d.streams().outStream()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(out1().lengthKnown(d.nStreamA));
+    ASSERT_TRUE(out1().lengthKnown(d.streams().outStream()));
     Access::waveUpdateTick(d);
-    const int length = out1().Stream_GetLengthMs(d.nStreamA);
+    const int length = out1().Stream_GetLengthMs(d.streams().outStream());
     EXPECT_GE(length, 2200);
     EXPECT_LE(length, 2700);
     EXPECT_EQ(Access::trackLength(d), length);
