@@ -159,7 +159,9 @@ double longestLoopPass(frmPlayer& deck, double seconds, Clock::time_point start,
         const auto p = Clock::now();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         longest = std::max(longest, msSince(p));
-        if (known && *known < 0 && snd::engine(snd::EngineId::Deck1Out).lengthKnown(deck.streams().outStream())) *known = msSince(start);
+        if (known && *known < 0 &&
+            snd::engine(snd::EngineId::Deck1Out).lengthKnown(deck.streams().outStream()))
+            *known = msSince(start);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return longest;
@@ -268,9 +270,10 @@ int main(int argc, char** argv) {
         const Row r = measure(main, player1, f);
         std::error_code ec;
         const double mb = static_cast<double>(fs::file_size(f, ec)) / (1 << 20);
-        std::printf("%-28s %7.2f %7.1fs %6.1fms %6.0fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms  %s\n",
-                    r.name.c_str(), mb, r.lengthMs / 1000.0, r.firstLoadMs, r.walkMs, r.firstLoopMs, r.openMs,
-                    r.probeMs, r.loadBestMs, r.loadWorstMs, r.loopMs, r.status.c_str());
+        std::printf(
+            "%-28s %7.2f %7.1fs %6.1fms %6.0fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms %6.1fms  %s\n",
+            r.name.c_str(), mb, r.lengthMs / 1000.0, r.firstLoadMs, r.walkMs, r.firstLoopMs, r.openMs,
+            r.probeMs, r.loadBestMs, r.loadWorstMs, r.loopMs, r.status.c_str());
         std::fflush(stdout);
     }
     player1.closeFMod();

@@ -137,7 +137,8 @@ void frmMain::loadSettingsInfo() {
 float frmMain::getTrackLength(const std::string& cFilename) {
     snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
     const int stream = scan.Stream_Open(cFilename, kModeLengthProbe, 0, 0);
-    if (stream == 0 && *scan.lastOpenRefusal()) m_probeRefusals.emplace_back(cFilename, scan.lastOpenRefusal());
+    if (stream == 0 && *scan.lastOpenRefusal())
+        m_probeRefusals.emplace_back(cFilename, scan.lastOpenRefusal());
     const int ms = scan.Stream_GetLengthMs(stream);
     if (!scan.lengthKnown(stream) &&
         std::find(m_lengthsPending.begin(), m_lengthsPending.end(), cFilename) == m_lengthsPending.end()) {
@@ -167,7 +168,8 @@ void frmMain::tmrLengths_Timer() {
         if (ms <= 0) continue;
         for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
             tk::ListItem& row = lvFiles.Item(i);
-            if (row.SubItems(kPath) == path) row.setSubItems(kTime, formatTime(static_cast<float>(ms) / 1000.0f));
+            if (row.SubItems(kPath) == path)
+                row.setSubItems(kTime, formatTime(static_cast<float>(ms) / 1000.0f));
         }
     }
     if (m_lengthsPending.empty()) tmrLengths.setEnabled(false);

@@ -5,9 +5,9 @@
 // monitor and scan engines, the output-device choices, the monitor mode and the playlist.
 // Everything here runs on the user-interface thread.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <deque>
 #include <string>
 #include <utility>
 #include <vector>

@@ -56,7 +56,7 @@ bool reopenPlain(mpg123_handle* h, FILE* f, long rate, int channels);
 class MpegDecoder final : public Decoder {
   public:
     MpegDecoder(mpg123_handle* h, FILE* f, int64_t frames, int rate, int channels,
-                         std::shared_ptr<WalkJob> job, bool lengthWalked, bool plain)
+                std::shared_ptr<WalkJob> job, bool lengthWalked, bool plain)
         : m_h(h), m_file(f), m_job(std::move(job)), m_lengthWalked(lengthWalked), m_plain(plain) {
         m_frames = frames;
         m_rate = rate;
@@ -281,7 +281,9 @@ class Walker {
     std::shared_ptr<WalkJob> request(const std::string& path, const FileIdentity& file, off_t claimed,
                                      bool indexOnly) {
         std::lock_guard<std::mutex> lock(m_lock);
-        auto same = [&](const std::shared_ptr<WalkJob>& j) { return j->file == file && j->claimed == claimed; };
+        auto same = [&](const std::shared_ptr<WalkJob>& j) {
+            return j->file == file && j->claimed == claimed;
+        };
         if (m_running && same(m_running)) return m_running;
         for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
             if (same(*it)) {

@@ -95,8 +95,8 @@ class StreamSource {
     };
 
     std::unique_ptr<Decoder> m_dec;
-    int64_t m_estimate = 0;                   // the decoder's length at the open
-    std::atomic<int64_t> m_end{INT64_MAX};    // reader: where the audio was found to end
+    int64_t m_estimate = 0;                 // the decoder's length at the open
+    std::atomic<int64_t> m_end{INT64_MAX};  // reader: where the audio was found to end
     int m_rate = 0;
     int m_fileChannels = 0;
     int m_outChannels = 0;
@@ -119,8 +119,8 @@ class StreamSource {
     int64_t m_nextFrame = 0;
     bool m_eofWritten = false;
     bool m_unreachable = false;  // the seek's place could not be reached while the length was an estimate
-    uint32_t m_lastGen = 0;  // seek generation of the last chunk written
-    int m_genChunks = 0;     // chunks written for it
+    uint32_t m_lastGen = 0;      // seek generation of the last chunk written
+    int m_genChunks = 0;         // chunks written for it
 
     // consumer state
     uint32_t m_wantGen = 0;

@@ -122,7 +122,8 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
         }
     } restore;
     frmPlayer& d = deck1();
-    const std::string full = readAll(writeMono("full.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 10));
+    const std::string full =
+        readAll(writeMono("full.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 10));
     const std::string path = writeBytes("cut.mp3", full.substr(0, full.size() / 4));
     main->addFileToList(path);
     main->loadSettingsInfo();

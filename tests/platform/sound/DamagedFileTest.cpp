@@ -180,7 +180,8 @@ TEST_F(ManualEngineTest, LongMp3TakesItsTrueLengthFromTheBackgroundWalk) {
     EXPECT_LT(peak(side(render(ms(200)), 0)), 0.001);
 
     snd::holdMpegWalks(false);
-    for (int i = 0; i < 1000 && !e.lengthKnown(s); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 1000 && !e.lengthKnown(s); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(e.lengthKnown(s));
     const int length = e.Stream_GetLengthMs(s);
     EXPECT_GE(length, 2200);
