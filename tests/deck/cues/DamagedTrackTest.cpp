@@ -134,6 +134,10 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     EXPECT_GT(estimate, 4000);
     EXPECT_EQ(estimatedTime, formatTime(static_cast<float>(estimate) / 1000.0f));
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), estimate / 50.0);
+    // A paused deck whose length is an estimate keeps looking for the true one.
+    Access::waveUpdateTick(d);
+    Access::waveUpdateTick(d);
+    EXPECT_TRUE(d.tmrWaveUpdate.isRunning());
 
     snd::holdMpegWalks(false);
     for (int i = 0; i < 1000 && !out1().lengthKnown(d.streams().outStream()); ++i)
