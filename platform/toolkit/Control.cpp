@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/DragEvents.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Round.h"
@@ -87,7 +88,9 @@ void Control::ZOrder(int position) {
 }
 
 void Control::Refresh() {
-    if (widget_->w) widget_->w->repaint();
+    if (!widget_->w) return;
+    widget_->w->repaint();
+    if (auto* window = dynamic_cast<detail::ControlWidget*>(widget_->w->window())) window->serveHeldPaint();
 }
 
 void Control::setToolTipText(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <set>
 
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/DragEvents.h"
@@ -23,6 +24,16 @@ void guarded(F&& f) {
     }
 }
 
+// A window repaints what changed this long after the first change, together with whatever else
+// changed meanwhile: displays driven by different timers share one paint and one flush to the
+// window system. Shorter than the fastest display's period, so no change is ever skipped.
+constexpr int kPaintHoldMs = 15;
+
+std::set<ControlWidget*>& holding() {
+    static std::set<ControlWidget*> windows;
+    return windows;
+}
+
 }  // namespace
 
 ControlWidget::ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags)
@@ -30,6 +41,43 @@ ControlWidget::ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags fl
     setMouseTracking(true);
     // Whether a drop is taken is decided per drag by the control; the rest go to the container.
     setAcceptDrops(true);
+    paintHold_.setSingleShot(true);
+    paintHold_.setTimerType(Qt::PreciseTimer);
+    paintHold_.setInterval(kPaintHoldMs);
+    QObject::connect(&paintHold_, &QTimer::timeout, this, [this] { paintNow(); });
+}
+
+ControlWidget::~ControlWidget() {
+    holding().erase(this);
+}
+
+// Qt asks a window to repaint once per batch of changes; the request waits for the hold. (Qt
+// sends no further request until this one is served.)
+bool ControlWidget::event(QEvent* e) {
+    if (e->type() == QEvent::UpdateRequest && isWindow()) {
+        if (!paintHold_.isActive()) {
+            paintHold_.start();
+            holding().insert(this);
+        }
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void ControlWidget::paintNow() {
+    paintHold_.stop();
+    holding().erase(this);
+    QEvent request(QEvent::UpdateRequest);
+    QWidget::event(&request);
+}
+
+void ControlWidget::serveHeldPaint() {
+    if (paintHold_.isActive()) paintNow();
+}
+
+void ControlWidget::serveHeldPaints() {
+    // A paint may start or end holds of other windows: take one at a time.
+    while (!holding().empty()) (*holding().begin())->paintNow();
 }
 
 int ControlWidget::buttonBits(Qt::MouseButtons b) {

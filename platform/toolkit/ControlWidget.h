@@ -1,6 +1,7 @@
 #pragma once
 // The Qt widget behind a control: hands paint, mouse, show and resize to its tk::Control.
 // Used only inside platform/toolkit.
+#include <QTimer>
 #include <QWidget>
 
 namespace tk {
@@ -12,6 +13,7 @@ namespace tk::detail {
 class ControlWidget : public QWidget {
   public:
     ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags flags = {});
+    ~ControlWidget() override;
     void detach() { owner_ = nullptr; }
     Control* owner() const { return owner_; }
 
@@ -19,7 +21,13 @@ class ControlWidget : public QWidget {
     static int buttonBits(Qt::MouseButtons b);
     static int shiftBits(Qt::KeyboardModifiers m);
 
+    // A window's repaint that waits for the other changes of its moment, served now.
+    void serveHeldPaint();
+    // The same for every window (the toolkit's DoEvents lets pending paints happen).
+    static void serveHeldPaints();
+
   protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -36,6 +44,8 @@ class ControlWidget : public QWidget {
 
   private:
     Control* owner_;
+    void paintNow();
+    QTimer paintHold_;  // a window's repaint waiting for the other changes of its moment
 };
 
 }  // namespace tk::detail

@@ -4,12 +4,15 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "platform/toolkit/ControlWidget.h"
+
 namespace tk {
 
 void doEvents() {
     if (!QCoreApplication::instance()) return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    detail::ControlWidget::serveHeldPaints();
 }
 
 void pauseWithEvents(int ms) {

@@ -1,9 +1,11 @@
 // What the toolkit repaints: only real changes of a label, an image or a surface's pixels; a knob
-// at rest not at all. A caption too long for its label is drawn smaller, whole. Quick presses that the window
+// at rest not at all; changes of one window share one paint. A caption too long for its label is drawn smaller, whole. Quick presses that the window
 // system reports as double clicks still press; a modal window is modal while it runs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QTimer>
 #include <functional>
@@ -118,6 +120,28 @@ TEST_F(RepaintTest, ASurfacePaintsOnlyWhenItsPixelsChange) {
     settle();
     EXPECT_EQ(paints.of(pic.widget()), 1);
     EXPECT_EQ(pic.Point(20, 20), 0xFFFFFF);
+}
+
+// Two displays of one window changed at different moments (a label by one timer, a picture by
+// another) wait for the window's short hold and are painted together, once each; DoEvents paints
+// at once what waits.
+TEST_F(RepaintTest, ChangesOfOneWindowShareOnePaintAfterAShortHold) {
+    PaintCounter paints;
+    lbl.Caption("Remain");
+    QCoreApplication::sendPostedEvents();
+    pic.PSet(3, 3, 0xFFFFFF);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(paints.of(lbl.widget()), 0);
+    EXPECT_EQ(paints.of(pic.widget()), 0);
+    QEventLoop loop;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(paints.of(lbl.widget()), 1);
+    EXPECT_EQ(paints.of(pic.widget()), 1);
+
+    lbl.Caption("Time");
+    tk::doEvents();
+    EXPECT_EQ(paints.of(lbl.widget()), 2);
 }
 
 TEST_F(RepaintTest, AKnobAtRestNeitherPaintsNorAnnounces) {
