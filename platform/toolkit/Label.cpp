@@ -1,17 +1,43 @@
 #include "platform/toolkit/Label.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <optional>
 
 #include "platform/toolkit/ControlWidget.h"
 
 namespace tk {
 
-Label::Label(Control* parent) : Control(parent) {
+struct Label::Faces {
+    tk::Font measured;  // the font `metrics` measure
+    std::optional<QFontMetrics> metrics;
+    tk::Font drawn;  // the font `face` is
+    std::optional<QFont> face;
+
+    const QFontMetrics& metricsOf(const tk::Font& f) {
+        if (!metrics || !(f == measured)) {
+            measured = f;
+            metrics.emplace(toQFont(f));
+        }
+        return *metrics;
+    }
+    const QFont& faceOf(const tk::Font& f) {
+        if (!face || !(f == drawn)) {
+            drawn = f;
+            face = toQFont(f);
+        }
+        return *face;
+    }
+};
+
+Label::Label(Control* parent) : Control(parent), faces_(std::make_unique<Faces>()) {
     attach(new detail::ControlWidget(this, containerWidget()));
 }
+
+Label::~Label() = default;
 
 void Label::update() {
     shownValid_ = false;
@@ -46,9 +72,13 @@ tk::Font Label::shownFont() const {
     if (f.Size <= 0) f.Size = toQFont(f).pointSizeF();
     const QString t = shownText(caption_);
     const int flags = textFlags(alignment_, wordWrap_);
+    // The label's own font is measured with the metrics kept for it; the smaller ones of a caption
+    // that does not fit are rare.
+    const tk::Font base = f;
     auto fits = [&](const tk::Font& font) {
-        const QRect b =
-            QFontMetrics(toQFont(font)).boundingRect(QRect(0, 0, area.width(), 1 << 20), flags, t);
+        const QRect r(0, 0, area.width(), 1 << 20);
+        const QRect b = font == base ? faces_->metricsOf(font).boundingRect(r, flags, t)
+                                  : QFontMetrics(toQFont(font)).boundingRect(r, flags, t);
         return b.width() <= area.width() && b.height() <= area.height() + 1;
     };
     // Smaller in quarter points, down to a size that still reads.
@@ -100,7 +130,7 @@ void Label::setWordWrap(bool v) {
 void Label::widgetPaint(QWidget* w, const QRegion&) {
     QPainter p(w);
     if (backStyle_ != vbTransparent) p.fillRect(w->rect(), toQColor(backColor_));
-    p.setFont(toQFont(shownFont()));
+    p.setFont(faces_->faceOf(shownFont()));
     p.setPen(toQColor(foreColor_));
     p.drawText(w->rect(), textFlags(alignment_, wordWrap_), shownText(caption_));
 }

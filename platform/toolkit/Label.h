@@ -5,6 +5,7 @@
 //   lblText.Caption("Deckmora 1.0");
 //   lblText.setAlignment(tk::vbCenter);
 //   lblText.setBackStyle(tk::vbTransparent);
+#include <memory>
 #include <string>
 
 #include "platform/toolkit/Color.h"
@@ -20,6 +21,7 @@ inline constexpr int vbTransparent = 0, vbOpaque = 1;
 class Label : public Control, public MouseEvents {
   public:
     explicit Label(Control* parent);
+    ~Label() override;
 
     const std::string& Caption() const { return caption_; }
     void Caption(const std::string& text);
@@ -60,6 +62,10 @@ class Label : public Control, public MouseEvents {
     bool wordWrap_ = true;
     mutable tk::Font shown_;
     mutable bool shownValid_ = false;
+    // The window system's fonts for Font and for the shown font, made once for each font: a
+    // caption that changes at a timer's rate measures and draws without looking a font up again.
+    struct Faces;
+    mutable std::unique_ptr<Faces> faces_;
 };
 
 // Places a transparent caption label the way the windows lay theirs out: in twips, one colour, one font.

@@ -1,6 +1,7 @@
 // What the toolkit repaints: only real changes of a label, an image or a surface's pixels; a knob
-// at rest not at all; changes of one window share one paint. A caption too long for its label is drawn smaller, whole. Quick presses that the window
-// system reports as double clicks still press; a modal window is modal while it runs.
+// at rest not at all; changes of one window share one paint. A caption too long for its label is
+// drawn smaller, whole. Quick presses that the window system reports as double clicks still press;
+// a modal window is modal while it runs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
