@@ -107,6 +107,20 @@ TEST(RealtimeEngine, ACloseWhilePlayingFadesOutFirst) {
         std::this_thread::sleep_for(5ms);
     e.Close();
 
+    // The device may stay open, resting; its writer thread puts what was mixed into the file a
+    // little later. Read the file once it has stopped growing.
+    const auto fileFrames = [] {
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
+        if (sf) sf_close(sf);
+        return static_cast<long>(info.frames);
+    };
+    for (long frames = -1, i = 0; i < 100; ++i) {
+        std::this_thread::sleep_for(50ms);
+        const long now = fileFrames();
+        if (now == frames) break;
+        frames = now;
+    }
     SF_INFO info{};
     SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
     ASSERT_NE(sf, nullptr);
