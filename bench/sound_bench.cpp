@@ -2,7 +2,8 @@
 // - Decode/<format>: decoding into a stream's read-ahead ring, in times real time ("x_realtime").
 // - Seek/<format>: from a seek request to the first chunk decoded at the new place.
 // - Mix/<case>: cost of mixing one playing channel at pitch 1.08 (47 628 Hz for a 44.1 kHz file),
-//   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects).
+//   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects);
+//   and of a deck's analysis channel at +3 % with the medium and with the fast converter.
 // - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
@@ -116,13 +117,16 @@ BENCHMARK(BM_SeekWav)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekOgg)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekMp3)->Unit(benchmark::kMicrosecond);
 
-// One channel mixed through the mixing-thread code itself, at pitch 1.08.
-void mix(benchmark::State& state, bool rack) {
+// One channel mixed through the mixing-thread code itself, at pitch 1.08 (an output channel) or
+// +3 % in the device's 256-frame periods (a deck's analysis channel: mono, either converter).
+enum class Kind { Output, AnalysisMedium, AnalysisFast };
+void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
     snd::useManualBackend(1);
     snd::SoundEngine e;
+    e.useLightResampler(kind == Kind::AnalysisFast);
     e.SetBufferSize(1);
     e.Init(44100, 20, 10);
-    int s = e.Stream_Open(track(Format::Wav), 0x1A0050, -1, 0);
+    int s = e.Stream_Open(track(Format::Wav), kind == Kind::Output ? 0x1A0050 : 0x20130, -1, 0);
     int ch = e.Stream_PlayEx(-1, s, 0, true);
     if (rack) {
         for (int band = 0; band < 10; ++band) e.FX_SetParamEQ(e.FX_Enable(ch, 7), 80.0f * (band + 1), 18, 3);
@@ -130,11 +134,11 @@ void mix(benchmark::State& state, bool rack) {
         e.FX_SetEcho(e.FX_Enable(ch, 3), 50, 15, 150, 150, 1);
         e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
     }
-    e.SetFrequency(ch, 47628);
+    e.SetFrequency(ch, kind == Kind::Output ? 47628 : 45423);
     e.SetPaused(ch, false);
     snd::ManualDevice& dev = snd::manualDevice(0);
     dev.setCapturing(false);
-    constexpr int kFrames = 1024;
+    const int kFrames = kind == Kind::Output ? 1024 : 256;
     int64_t frames = 0;
     for (auto _ : state) {
         if (e.Stream_GetTime(s) > 50000) e.Stream_SetTime(s, 0);
@@ -152,8 +156,16 @@ void BM_MixPitch108(benchmark::State& s) {
 void BM_MixPitch108WithRack(benchmark::State& s) {
     mix(s, true);
 }
+void BM_MixAnalysisMedium(benchmark::State& s) {
+    mix(s, false, Kind::AnalysisMedium);
+}
+void BM_MixAnalysisFast(benchmark::State& s) {
+    mix(s, false, Kind::AnalysisFast);
+}
 BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixAnalysisMedium)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixAnalysisFast)->Unit(benchmark::kMicrosecond);
 
 // In place, the discrete transform of a (its size a power of two): bit-reversed order, then
 // radix-2 butterflies.
