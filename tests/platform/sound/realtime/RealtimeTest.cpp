@@ -48,6 +48,25 @@ void* noteMark(void*, void* processed, int, void*) {
     return processed;
 }
 
+// Frames the capture file holds so far.
+long captureFrames() {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
+    if (sf) sf_close(sf);
+    return static_cast<long>(info.frames);
+}
+
+// The capture file's samples as they stand; empty when it cannot be read.
+std::vector<int16_t> readCapture(SF_INFO& info) {
+    info = SF_INFO{};
+    SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
+    if (!sf) return {};
+    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * 2);
+    sf_readf_short(sf, pcm.data(), info.frames);
+    sf_close(sf);
+    return pcm;
+}
+
 }  // namespace
 
 TEST(RealtimeEngine, CaptureWritesTheDeviceOutputInRealTime) {
@@ -72,13 +91,10 @@ TEST(RealtimeEngine, CaptureWritesTheDeviceOutputInRealTime) {
     e.Close();
 
     SF_INFO info{};
-    SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
-    ASSERT_NE(sf, nullptr);
+    std::vector<int16_t> pcm = readCapture(info);
+    ASSERT_FALSE(pcm.empty());
     EXPECT_EQ(info.samplerate, 44100);
     EXPECT_EQ(info.channels, 2);
-    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * 2);
-    sf_readf_short(sf, pcm.data(), info.frames);
-    sf_close(sf);
     auto left = side(pcm, 0);
     long first = firstAbove(left, 0.3);
     ASSERT_GE(first, 0);
@@ -109,24 +125,15 @@ TEST(RealtimeEngine, ACloseWhilePlayingFadesOutFirst) {
 
     // The device may stay open, resting; its writer thread puts what was mixed into the file a
     // little later. Read the file once it has stopped growing.
-    const auto fileFrames = [] {
-        SF_INFO info{};
-        SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
-        if (sf) sf_close(sf);
-        return static_cast<long>(info.frames);
-    };
     for (long frames = -1, i = 0; i < 100; ++i) {
         std::this_thread::sleep_for(50ms);
-        const long now = fileFrames();
+        const long now = captureFrames();
         if (now == frames) break;
         frames = now;
     }
     SF_INFO info{};
-    SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
-    ASSERT_NE(sf, nullptr);
-    std::vector<int16_t> pcm(static_cast<size_t>(info.frames) * 2);
-    sf_readf_short(sf, pcm.data(), info.frames);
-    sf_close(sf);
+    std::vector<int16_t> pcm = readCapture(info);
+    ASSERT_FALSE(pcm.empty());
     pcm.insert(pcm.end(), {0, 0});  // the device falls silent after its last frame
     const std::vector<float> left = side(pcm, 0);
     const long first = firstAbove(left, 0.3);
@@ -284,14 +291,8 @@ TEST(RealtimeEngine, ARestingDeviceWakesOnPlayAndItsFileKeepsTime) {
     ASSERT_TRUE(e.Init(44100, 20, 10));
     const int s = e.Stream_Open(writeTone(dir.file("tone.wav"), {.seconds = 10.0}), 0x1A0050, -1, 0);
     const int ch = e.Stream_PlayEx(-1, s, 0, true);
-    const auto fileFrames = [] {
-        SF_INFO info{};
-        SNDFILE* sf = sf_open(gCapture->file("device-0.wav").c_str(), SFM_READ, &info);
-        if (sf) sf_close(sf);
-        return static_cast<long>(info.frames);
-    };
     std::this_thread::sleep_for(300ms);
-    const long before = fileFrames();
+    const long before = captureFrames();
     const auto restStart = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(2500ms);
     e.SetPaused(ch, false);
@@ -303,5 +304,5 @@ TEST(RealtimeEngine, ARestingDeviceWakesOnPlayAndItsFileKeepsTime) {
     const double rested = std::chrono::duration<double>(std::chrono::steady_clock::now() - restStart).count();
     std::this_thread::sleep_for(100ms);
     // At most the last second of silence and what the writer has not reached yet may be missing.
-    EXPECT_GT(fileFrames() - before, static_cast<long>((rested - 1.5) * 44100));
+    EXPECT_GT(captureFrames() - before, static_cast<long>((rested - 1.5) * 44100));
 }
