@@ -89,9 +89,12 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     updateReverb();
     updateDelay();
     // 20. A track that would not open is said as such, with the engine's reason; the deck still
-    // counts as loaded.
+    // counts as loaded. The empty path (the playlist had no unplayed row left) loads nothing and
+    // says so, rather than claiming a file.
     std::string text = nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.";
-    if (trackStreams.outStream() == 0 && !strTrackPath.empty())
+    if (strTrackPath.empty())
+        text = "No unplayed track left in the playlist for player " + std::to_string(nPlayerNo) + ".";
+    else if (trackStreams.outStream() == 0)
         text = "Player " + std::to_string(nPlayerNo) + " could not open " + getFileName(strTrackPath) +
                (refusal.empty() ? "" : " (" + refusal + ")") + ".";
     showStatus(text + loadProblems, 0);

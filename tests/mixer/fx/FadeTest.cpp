@@ -227,11 +227,11 @@ TEST_F(AutoMixFillTest, EmptyDecksTakeTheNextTracks) {
     EXPECT_TRUE(player2->isLoaded);
     EXPECT_FALSE(player1->isPlaying);
     EXPECT_FALSE(player2->isPlaying);
-    // The empty playlist hands out the empty path: the decks count as loaded, and a later switch
-    // fills nothing.
+    // The empty playlist hands out the empty path: the decks count as loaded, the status says that
+    // nothing was left to load, and a later switch fills nothing.
     EXPECT_EQ("", player1->lblTrackName.Caption());
     EXPECT_EQ("", player2->lblTrackName.Caption());
-    EXPECT_EQ("File loaded to player 2.", main->lblText.Caption());
+    EXPECT_EQ("No unplayed track left in the playlist for player 2.", main->lblText.Caption());
     main->lblText.Caption("");
     mixer->chkAutoMix.setValue(0);
     mixer->chkAutoMix.setValue(1);
