@@ -1,15 +1,7 @@
 #include "DeckFixture.h"
 
-#include <cmath>
-
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
-
-std::string writeTone(const std::string& name, double seconds, int rate, double hz) {
-    return writeStereoWav(name, std::lround(seconds * rate), rate, [&](long i) {
-        return hz > 0 ? 0.5 * std::sin(2 * M_PI * hz * double(i) / rate) : 0.0;
-    });
-}
 
 void DeckTest::SetUp() { open(); }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "deck/DeckTracks.h"
 #include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
@@ -14,9 +15,6 @@
 #include "support/DeckWindowSet.h"
 
 using Access = frmPlayerTestAccess;
-
-// A 16-bit WAV tone of `seconds` at `rate` Hz (stereo, `hz` sine, or silence with hz 0).
-std::string writeTone(const std::string& name, double seconds, int rate = 44100, double hz = 1000);
 
 class DeckTest : public ::testing::Test, protected DeckWindowSet {
   protected:

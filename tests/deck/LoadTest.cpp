@@ -31,8 +31,8 @@ class LoadTest : public DeckTest {
   protected:
     void SetUp() override {
         DeckTest::SetUp();
-        first = writeTone("first track.wav", 3);
-        second = writeTone("second.wav", 2, 22050);
+        first = writeTrack("first track.wav", {.seconds = 3});
+        second = writeTrack("second.wav", {.seconds = 2, .rate = 22050});
     }
     std::array<int, 10> eqValues(frmPlayer& d) {
         std::array<int, 10> v{};
@@ -74,7 +74,7 @@ TEST_F(LoadTest, TrackNameInProperCase) {
         {"a-b c.wav", "A-b C.wav"},
     };
     for (auto [file, shown] : cases) {
-        deck1().loadFile(writeTone(file, 0.2), true);
+        deck1().loadFile(writeTrack(file, {.seconds = 0.2}), true);
         EXPECT_EQ(deck1().lblTrackName.Caption(), shown);
     }
 }

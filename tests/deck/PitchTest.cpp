@@ -29,7 +29,7 @@ class PitchTest : public DeckTest {
   protected:
     void SetUp() override {
         DeckTest::SetUp();
-        deck1().loadFile(writeTone("pitch.wav", 2), true);
+        deck1().loadFile(writeTrack("pitch.wav", {.seconds = 2}), true);
     }
     void setRange(int r) {
         while (deck1().nPitchRange < r) click(deck1().butImgPitchRangeUp);

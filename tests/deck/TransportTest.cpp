@@ -38,7 +38,7 @@ class TransportTest : public DeckTest {
   protected:
     void SetUp() override {
         DeckTest::SetUp();
-        track = writeTone("transport.wav", 30);
+        track = writeTrack("transport.wav", {.seconds = 30});
         deck1().loadFile(track, true);
     }
     std::string track;
@@ -273,7 +273,7 @@ TEST_F(TransportTest, PanMovesTheOutputBetweenTheSides) {
 
     // The next track keeps the pan the knob shows.
     d.knobPan.value(0);
-    d.loadFile(writeTone("next.wav", 2), true);
+    d.loadFile(writeTrack("next.wav", {.seconds = 2}), true);
     d.playPause();
     snd::manualDevice(0).render(2048);
     auto [l2, r2] = peaks(snd::manualDevice(0).render(4096));

@@ -36,7 +36,7 @@ using WindowTest = DeckTest;
 TEST_F(WindowTest, DressedDeckWithATrack) {
     frmPlayer& d = deck1();
     dress(d, "Player 1");
-    d.loadFile(writeTone("08 - deep house groove.wav", 2), true);
+    d.loadFile(writeTrack("08 - deep house groove.wav", {.seconds = 2}), true);
     d.sldPitch.setValue(25);
     d.Show();
     EXPECT_EQ(d.widget()->width(), 374);

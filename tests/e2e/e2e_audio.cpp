@@ -8,37 +8,22 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/sound/SoundFixtures.h"
 
 namespace {
 
 int writeTone(const char* path, double freq, double seconds) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path, SFM_WRITE, &info);
-    if (!f) return 1;
-    const auto frames = static_cast<std::size_t>(seconds * 44100);
-    std::vector<short> data(frames * 2);
-    for (std::size_t i = 0; i < frames; ++i)
-        data[2 * i] = data[2 * i + 1] = static_cast<short>(
-            std::lround(0.5 * 32767 * std::sin(2 * std::numbers::pi * freq * i / 44100.0)));
-    sf_writef_short(f, data.data(), static_cast<sf_count_t>(frames));
-    sf_close(f);
-    return 0;
-}
-
-double power(const std::vector<double>& x, double freq, double rate) {
-    double re = 0, im = 0;
-    const double w = 2 * std::numbers::pi * freq / rate;
-    for (std::size_t n = 0; n < x.size(); ++n) {
-        re += x[n] * std::cos(w * n);
-        im -= x[n] * std::sin(w * n);
+    try {
+        soundtest::writeTone(path,
+                             {.seconds = seconds, .hz = freq, .rounding = soundtest::Rounding::Nearest});
+    } catch (const std::exception&) {
+        return 1;
     }
-    return re * re + im * im;
+    return 0;
 }
 
 int peak(const char* path) {
@@ -72,14 +57,14 @@ int peak(const char* path) {
         return 1;
     }
     const std::vector<double> second(left.begin() + best, left.begin() + best + rate);
-    double bestFreq = 0, bestPower = -1;
+    double bestFreq = 0, bestLevel = -1;
     for (double fr = 50; fr <= 8000; fr += 5) {
-        const double p = power(second, fr, rate);
-        if (p > bestPower) bestPower = p, bestFreq = fr;
+        const double p = soundtest::toneLevel(second, fr, soundtest::Window::None, rate);
+        if (p > bestLevel) bestLevel = p, bestFreq = fr;
     }
     for (double fr = bestFreq - 5; fr <= bestFreq + 5; fr += 0.1) {
-        const double p = power(second, fr, rate);
-        if (p > bestPower) bestPower = p, bestFreq = fr;
+        const double p = soundtest::toneLevel(second, fr, soundtest::Window::None, rate);
+        if (p > bestLevel) bestLevel = p, bestFreq = fr;
     }
     std::printf("%.1f %.4f\n", bestFreq, bestRms);
     return 0;

@@ -16,8 +16,8 @@ class AutomationTest : public CuesTest {
   protected:
     void SetUp() override {
         CuesTest::SetUp();
-        track1 = writeTone("one.wav", 12);
-        track2 = writeTone("two.wav", 12);
+        track1 = writeTrack("one.wav", {.seconds = 12, .hz = 440});
+        track2 = writeTrack("two.wav", {.seconds = 12, .hz = 440});
         deck1().loadFile(track1, true);
         deck2().loadFile(track2, true);
     }

@@ -29,7 +29,7 @@ using CueTest = CuesTest;
 
 TEST_F(CueTest, FreshTrackHasEveryMarkerAtTheLeftEdge) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("fresh.wav", 3), true);
+    d.loadFile(writeTrack("fresh.wav", {.seconds = 3, .hz = 440}), true);
     EXPECT_EQ(d.lblCueIn.Caption(), "00:00.00");
     EXPECT_EQ(d.lblCueOut.Caption(), "00:00.00");
     EXPECT_EQ(visibleSlots(d.lnCueIn, d.lblCueInPoint), std::vector<int>{1});
@@ -60,7 +60,7 @@ TEST_F(CueTest, TrackThatFailedToOpenStillLoads) {
 
 TEST_F(CueTest, SetCueInAtThePlayLineAndRecallIt) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("long.wav", 90, 8000), true);
+    d.loadFile(writeTrack("long.wav", {.seconds = 90, .hz = 440, .rate = 8000}), true);
     seek(d, 83500);
     Access::waveUpdateTick(d);
     tk::sim::mouseDown(d.butImgCueIn, tk::vbRightButton, 4, 5);
@@ -83,7 +83,7 @@ TEST_F(CueTest, SetCueInAtThePlayLineAndRecallIt) {
 
 TEST_F(CueTest, IndexButtonsSelectSlotsAndStopAtTheirBounds) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("index.wav", 10), true);
+    d.loadFile(writeTrack("index.wav", {.seconds = 10, .hz = 440}), true);
     // At "1" the decrement does nothing, but its release still shows the normal picture.
     d.butImgCueOutIndexDec.setPicture(tk::Picture());
     tk::sim::mouseDown(d.butImgCueOutIndexDec, tk::vbLeftButton, 2, 2);
@@ -128,7 +128,8 @@ TEST_F(CueTest, IndexButtonsSelectSlotsAndStopAtTheirBounds) {
 // selected slots stay as they were.
 TEST_F(CueTest, CueTablesRoundTripThroughTheTrackData) {
     frmPlayer& d = deck1();
-    std::string a = writeTone("a.wav", 10), b = writeTone("b.wav", 4);
+    std::string a = writeTrack("a.wav", {.seconds = 10, .hz = 440}),
+                b = writeTrack("b.wav", {.seconds = 4, .hz = 440});
     d.loadFile(a, true);
     tk::sim::click(d.butImgCueInIndexInc);
     tk::sim::click(d.butImgCueOutIndexInc);

@@ -24,10 +24,6 @@ std::string writeSections(const std::string& name, const std::vector<std::pair<d
     });
 }
 
-std::string writeTone(const std::string& name, double seconds, int rate) {
-    return writeSections(name, {{seconds, 0.5}}, rate);
-}
-
 void CuesTest::SetUp() {
     open(/*withScanEngine=*/true);
     // The tests tick the timers themselves.

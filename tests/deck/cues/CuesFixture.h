@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "deck/DeckTracks.h"
 #include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
@@ -21,7 +22,6 @@ using Access = frmPlayerTestAccess;
 // 440 Hz sine.
 std::string writeSections(const std::string& name, const std::vector<std::pair<double, double>>& sections,
                           int rate = 44100);
-std::string writeTone(const std::string& name, double seconds, int rate = 44100);
 
 class CuesTest : public ::testing::Test, protected DeckWindowSet {
   protected:

@@ -13,6 +13,7 @@
 #include "foundation/modHelpers.h"
 #include "platform/sound/Decoder.h"
 #include "platform/sound/Devices.h"
+#include "platform/sound/SoundFixtures.h"
 #include "platform/toolkit/AppFolder.h"
 
 namespace {
@@ -33,23 +34,13 @@ std::string writeBytes(const std::string& name, const std::string& bytes) {
     return audioPath(name);
 }
 
-// A quiet mono tone in any libsndfile format.
+// A quiet mono square wave (period 8 samples) in any libsndfile format.
 std::string writeMono(const std::string& name, int format, int rate, double seconds) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 1;
-    info.format = format;
     const std::string path = audioPath(name);
-    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
-    std::vector<float> block(static_cast<size_t>(rate) * 10);
-    for (size_t i = 0; i < block.size(); ++i) block[i] = (i / 4) % 2 ? 0.2f : -0.2f;
-    for (long left = static_cast<long>(seconds * rate); sf && left > 0;) {
-        const long n = std::min<long>(left, static_cast<long>(block.size()));
-        sf_writef_float(sf, block.data(), n);
-        left -= n;
-    }
-    if (sf) sf_close(sf);
+    EXPECT_TRUE(soundtest::writeSound(path, {.sndfile = format, .rate = rate, .channels = 1},
+                                      static_cast<long>(seconds * rate),
+                                      [](long f, float* s) { *s = (f / 4) % 2 ? 0.2f : -0.2f; }))
+        << sf_strerror(nullptr);
     return path;
 }
 
@@ -177,7 +168,7 @@ TEST_F(DamagedTrackTest, VeryLongTrackIsDrawnAtACoarserScale) {
     Access::waveUpdateTick(d);
     EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128 - 18000);
     // The next track is at the finest scale again.
-    d.loadFile(writeTone("short.wav", 3), true);
+    d.loadFile(writeTrack("short.wav", {.seconds = 3, .hz = 440}), true);
     EXPECT_DOUBLE_EQ(Access::msPerPixel(d), 50);
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), 60);
 }
@@ -205,7 +196,7 @@ TEST_F(DamagedTrackTest, RefusedFileLeavesTheDeckUsable) {
         EXPECT_FALSE(d.tmrWaveForm.Enabled());
         EXPECT_FLOAT_EQ(main->getTrackLength(path), 0);
     }
-    d.loadFile(writeTone("good.wav", 2), true);
+    d.loadFile(writeTrack("good.wav", {.seconds = 2, .hz = 440}), true);
     EXPECT_EQ(Access::trackLength(d), 2000);
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), 40);
 }

@@ -51,7 +51,7 @@ TEST_F(WaveTest, PeaksStandWhereTheTrackIsLoud) {
 // 242500 ms: 4850 pixels, labels every 5 s up to 235 s.
 TEST_F(WaveTest, WidthAndTimeLabelsFollowTheLength) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("long.wav", 242.5, 2000), true);
+    d.loadFile(writeTrack("long.wav", {.seconds = 242.5, .hz = 440, .rate = 2000}), true);
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), 4850);
     auto labelled = [&](double seconds) {
         int x0 = static_cast<int>(4850 * seconds / 242.5);
@@ -68,7 +68,7 @@ TEST_F(WaveTest, WidthAndTimeLabelsFollowTheLength) {
 // A second build while the first still runs starts again from an empty picture.
 TEST_F(WaveTest, SecondBuildStartsAfresh) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("loud.wav", 3), true);
+    d.loadFile(writeTrack("loud.wav", {.seconds = 3, .hz = 440}), true);
     buildWave(d, 40);
     ASSERT_TRUE(d.tmrWaveForm.Enabled());
     ASSERT_LT(leftPeakRow(d.picWaveForm, 10), 30);
@@ -79,7 +79,7 @@ TEST_F(WaveTest, SecondBuildStartsAfresh) {
 
 TEST_F(WaveTest, PictureScrollsUnderThePlayLine) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("scroll.wav", 10), true);
+    d.loadFile(writeTrack("scroll.wav", {.seconds = 10, .hz = 440}), true);
     seek(d, 2500);
     Access::waveUpdateTick(d);
     EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128 - 50);
@@ -91,7 +91,7 @@ TEST_F(WaveTest, PictureScrollsUnderThePlayLine) {
 TEST_F(WaveTest, DragSeeksToThePointUnderThePlayLine) {
     frmPlayer& d = deck1();
     d.Show();
-    d.loadFile(writeTone("drag.wav", 20), true);
+    d.loadFile(writeTrack("drag.wav", {.seconds = 20, .hz = 440}), true);
     seek(d, 5000);
     Access::waveUpdateTick(d);
     auto moveTo = [&](int screenX) {

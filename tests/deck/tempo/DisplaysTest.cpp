@@ -22,7 +22,7 @@ TEST_F(DisplaysTest, TimeLabelsBeforeALoadAfterASeekAndWhilePlaying) {
     EXPECT_EQ(d.lblTime.Caption(), "00:00.00");
     EXPECT_EQ(d.lblRemain.Caption(), "00:00.00");
 
-    d.loadFile(writeTone("time.wav", 70), true);
+    d.loadFile(writeTrack("time.wav", {.seconds = 70}), true);
     seek1(61239);
     d.tmrSpec.Tick();
     EXPECT_EQ(d.lblTime.Caption(), "01:01.23");  // hundredths cut, not rounded
@@ -38,7 +38,7 @@ TEST_F(DisplaysTest, TimeLabelsBeforeALoadAfterASeekAndWhilePlaying) {
 
 TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("bar.wav", 20), true);
+    d.loadFile(writeTrack("bar.wav", {.seconds = 20}), true);
     d.playPause();
     seek1(10000);
     d.tmrPosition.Tick();
@@ -57,7 +57,7 @@ TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
 // A tick that would fill the bar to the same pixel leaves it alone; a fill to another pixel redraws it.
 TEST_F(DisplaysTest, PositionBarDrawsOnlyWhenItsFillChanges) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("still.wav", 20), true);
+    d.loadFile(writeTrack("still.wav", {.seconds = 20}), true);
     d.playPause();
     seek1(10000);
     d.tmrPosition.Tick();
@@ -71,7 +71,7 @@ TEST_F(DisplaysTest, PositionBarDrawsOnlyWhenItsFillChanges) {
 
 TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("seek.wav", 40), true);
+    d.loadFile(writeTrack("seek.wav", {.seconds = 40}), true);
     const double w = d.picPosition.ScaleWidth();
     tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, w / 4, 5);
     seek1(30000);
@@ -92,7 +92,7 @@ TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
 // sinks, while its bar falls by a tenth per tick.
 TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("spec.wav", 2, 44100, 43.06640625 * 2), true);  // bin 2: bar 1
+    d.loadFile(writeTrack("spec.wav", {.seconds = 2, .hz = 43.06640625 * 2}), true);  // bin 2: bar 1
     d.playPause();
     snd::manualDevice(0).render(8820);
     d.tmrSpec.Tick();
@@ -123,7 +123,7 @@ TEST_F(DisplaysTest, SpectrumDrawsOnlyWhenItChanges) {
     d.tmrSpec.Tick();
     EXPECT_EQ(d.picSpec.Point(0, 0), tk::kWhite);
 
-    d.loadFile(writeTone("change.wav", 2, 44100, 43.06640625 * 2), true);
+    d.loadFile(writeTrack("change.wav", {.seconds = 2, .hz = 43.06640625 * 2}), true);
     d.playPause();
     snd::manualDevice(0).render(8820);
     d.tmrSpec.Tick();
@@ -136,8 +136,8 @@ TEST_F(DisplaysTest, SpectrumDrawsOnlyWhenItChanges) {
 // follow show the change.
 TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
     frmPlayer& d = deck1();
-    const std::string track = writeTone("rest.wav", 30);
-    const std::string other = writeTone("rest2.wav", 12);
+    const std::string track = writeTrack("rest.wav", {.seconds = 30});
+    const std::string other = writeTrack("rest2.wav", {.seconds = 12});
     std::array<tk::Timer*, 3> displays{&d.tmrWaveUpdate, &d.tmrPosition, &d.tmrSpec};
     auto tickUntilRest = [&] {
         for (int i = 0; i < 100; ++i)

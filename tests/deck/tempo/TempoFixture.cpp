@@ -1,7 +1,5 @@
 #include "TempoFixture.h"
 
-#include <sndfile.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/sound/Devices.h"
+#include "platform/sound/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -16,7 +15,7 @@ std::string writeClickTrack(const std::string& name, double bpm, double seconds)
     const std::string path = testAppFolder() + "/audio/" + name;
     const int rate = 44100;
     const auto frames = static_cast<size_t>(seconds * rate);
-    std::vector<short> buf(2 * frames, 0);
+    std::vector<int16_t> click(frames, 0);  // both sides
     const double beat = 60.0 / bpm * rate;
     for (double at = 0; at < frames; at += beat) {
         double phase = 0;
@@ -24,18 +23,11 @@ std::string writeClickTrack(const std::string& name, double bpm, double seconds)
             const double t = i / double(rate);
             phase += 2 * std::numbers::pi * (45 + 75 * std::exp(-t / 0.04)) / rate;
             const auto v = static_cast<short>(20000 * std::exp(-t / 0.1) * std::sin(phase));
-            buf[2 * (size_t(at) + i)] = buf[2 * (size_t(at) + i) + 1] = v;
+            click[size_t(at) + i] = v;
         }
     }
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (f) {
-        sf_writef_short(f, buf.data(), static_cast<sf_count_t>(frames));
-        sf_close(f);
-    }
+    soundtest::writeSound(path, {}, static_cast<long>(frames),
+                          [&](long f, int16_t* s) { s[0] = s[1] = click[static_cast<size_t>(f)]; });
     return path;
 }
 

@@ -56,7 +56,7 @@ TEST_F(TempoTest, APitchedDeckShowsTheTempoAtPitchZero) {
 TEST_F(TempoTest, AFreshDetectorReadsZeroUntilItDecides) {
     frmPlayer& d = deck1();
     d.nBPM = 99;
-    d.loadFile(writeTone("silence.wav", 10, 44100, 0), true);
+    d.loadFile(writeTrack("silence.wav", {.seconds = 10, .hz = 0}), true);
     d.tmrBPM.Tick();
     EXPECT_EQ(d.nBPM, 0);
     EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
@@ -66,8 +66,8 @@ TEST_F(TempoTest, AFreshDetectorReadsZeroUntilItDecides) {
 // so leaving the track early saves it again rather than 0; the label reads the detector.
 TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     frmPlayer& d = deck1();
-    const std::string stored = writeTone("stored.wav", 10, 44100, 0),
-                      next = writeTone("next.wav", 10, 44100, 0);
+    const std::string stored = writeTrack("stored.wav", {.seconds = 10, .hz = 0}),
+                      next = writeTrack("next.wav", {.seconds = 10, .hz = 0});
     TrackData r;
     r.fields.fill("0");
     r.fields[TrackData::savedBPM] = "127.5";
@@ -91,7 +91,8 @@ TEST_F(TempoTest, TheTempoTimerRestsWithoutAFeedUntilOneStarts) {
     frmPlayer& d = deck1();
     d.tmrBPM.Tick();
     EXPECT_FALSE(d.tmrBPM.isRunning());
-    d.loadFile(writeTone("feed.wav", 10, 44100, 0), true);  // the load's pitch handler starts one
+    // The load's pitch handler starts one.
+    d.loadFile(writeTrack("feed.wav", {.seconds = 10, .hz = 0}), true);
     EXPECT_TRUE(d.tmrBPM.isRunning());
     d.tmrBPM.Tick();
     EXPECT_TRUE(d.tmrBPM.isRunning());
@@ -104,7 +105,7 @@ TEST_F(TempoTest, TheTempoTimerRestsWithoutAFeedUntilOneStarts) {
 
 TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTone("frozen.wav", 10, 44100, 0), true);
+    d.loadFile(writeTrack("frozen.wav", {.seconds = 10, .hz = 0}), true);
     d.nBPM = 128;
     d.lblBPM.Caption("128.00");
 
@@ -135,8 +136,8 @@ TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
 
 // Deck 2's feed runs on its own analysis engine and its own library copy.
 TEST_F(TempoTest, EachDeckHasItsOwnDetector) {
-    deck1().loadFile(writeTone("one.wav", 5), true);
-    deck2().loadFile(writeTone("two.wav", 5), true);
+    deck1().loadFile(writeTrack("one.wav", {.seconds = 5}), true);
+    deck2().loadFile(writeTrack("two.wav", {.seconds = 5}), true);
     EXPECT_NE(BPMMod_1a().nBPMHandle(), 0);
     EXPECT_NE(BPMMod_2a().nBPMHandle(), 0);
     EXPECT_NE(&BPMMod_1a().library(), &BPMMod_2a().library());

@@ -3,6 +3,7 @@
 #include <malloc.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -21,19 +22,11 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A short 440 Hz tone in any libsndfile format.
-std::string writeAny(const std::string& path, int format, int channels, double seconds = 0.5) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(sf, nullptr) << path;
-    if (!sf) return path;
-    const long frames = static_cast<long>(seconds * 44100);
-    std::vector<float> buf(static_cast<size_t>(frames) * channels, 0.25f);
-    sf_writef_float(sf, buf.data(), frames);
-    sf_close(sf);
+// Half a second at a steady quarter of full scale in any libsndfile format.
+std::string writeAny(const std::string& path, int format, int channels) {
+    EXPECT_TRUE(writeSound(path, {.sndfile = format, .channels = channels}, 22050, [&](long, float* s) {
+        std::fill_n(s, channels, 0.25f);
+    })) << path;
     return path;
 }
 

@@ -23,65 +23,105 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(m_path, ec);
 }
 
-std::string writeTone(const std::string& path, const ToneSpec& spec, Format format) {
+namespace {
+
+constexpr long kBlockFrames = 4096;
+
+sf_count_t writeFrames(SNDFILE* sf, const float* samples, sf_count_t frames) {
+    return sf_writef_float(sf, samples, frames);
+}
+sf_count_t writeFrames(SNDFILE* sf, const int16_t* samples, sf_count_t frames) {
+    return sf_writef_short(sf, samples, frames);
+}
+
+template <class Sample>
+bool writeBlocks(const std::string& path, const SoundFormat& format, long frames,
+                 const std::function<void(long, Sample*)>& frame) {
     SF_INFO info{};
-    info.samplerate = spec.rate;
-    info.channels = spec.channels;
-    switch (format) {
-        case Format::Wav:
-            info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-            break;
-        case Format::Ogg:
-            info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-            break;
-        case Format::Mp3:
-            info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
-            break;
-    }
+    info.samplerate = format.rate;
+    info.channels = format.channels;
+    info.format = format.sndfile;
     SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!sf) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
-    const long frames = std::lround(spec.seconds * spec.rate);
-    const long click =
-        spec.clickAtMs < 0 ? -1 : static_cast<long>(int64_t{spec.clickAtMs} * spec.rate / 1000);
-    std::vector<float> buf(4096 * static_cast<size_t>(spec.channels));
-    const double pi = std::acos(-1.0);
-    const long toneFrom = static_cast<long>(int64_t{spec.silentUntilMs} * spec.rate / 1000);
-    for (long start = 0; start < frames; start += 4096) {
-        long n = std::min<long>(4096, frames - start);
-        for (long i = 0; i < n; ++i) {
-            long f = start + i;
-            double v = spec.hz > 0 ? spec.amplitude * std::sin(2 * pi * spec.hz * f / spec.rate) : 0.0;
-            if (click >= 0) v = (f == click) ? 0.99 : 0.0;
-            if (f < toneFrom) v = 0.0;
-            for (int c = 0; c < spec.channels; ++c)
-                buf[i * spec.channels + c] = static_cast<float>((c == 1 && spec.rightSilent) ? 0.0 : v);
-        }
-        sf_writef_float(sf, buf.data(), n);
+    if (!sf) return false;
+    if (format.mp3At320) {
+        int mode = SF_BITRATE_MODE_CONSTANT;
+        sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
+        double level = 0.0;
+        sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
+    }
+    const auto channels = static_cast<size_t>(format.channels);
+    std::vector<Sample> block(kBlockFrames * channels);
+    for (long done = 0; done < frames;) {
+        const long n = std::min(kBlockFrames, frames - done);
+        for (long i = 0; i < n; ++i) frame(done + i, &block[static_cast<size_t>(i) * channels]);
+        writeFrames(sf, block.data(), n);
+        done += n;
     }
     sf_close(sf);
+    return true;
+}
+
+// The tone's value at `frame` on channel `c`, before it becomes a sample.
+double toneValue(const ToneSpec& spec, long frame, int c) {
+    const long click =
+        spec.clickAtMs < 0 ? -1 : static_cast<long>(int64_t{spec.clickAtMs} * spec.rate / 1000);
+    const long toneFrom = static_cast<long>(int64_t{spec.silentUntilMs} * spec.rate / 1000);
+    double v =
+        spec.hz > 0 ? spec.amplitude * std::sin(2 * std::numbers::pi * spec.hz * frame / spec.rate) : 0.0;
+    if (click >= 0) v = (frame == click) ? 0.99 : 0.0;
+    if (frame < toneFrom) v = 0.0;
+    return (c == 1 && spec.rightSilent) ? 0.0 : v;
+}
+
+int16_t nearestStep(double v) {
+    return static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+}
+
+}  // namespace
+
+bool writeSound(const std::string& path, const SoundFormat& format, long frames, const FloatFrame& frame) {
+    return writeBlocks(path, format, frames, frame);
+}
+
+bool writeSound(const std::string& path, const SoundFormat& format, long frames, const StepFrame& frame) {
+    return writeBlocks(path, format, frames, frame);
+}
+
+std::string writeTone(const std::string& path, const ToneSpec& spec, Format format) {
+    SoundFormat layout{.rate = spec.rate, .channels = spec.channels};
+    switch (format) {
+        case Format::Wav:
+            layout.sndfile = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+            break;
+        case Format::WavFloat:
+            layout.sndfile = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+            break;
+        case Format::Ogg:
+            layout.sndfile = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+            break;
+        case Format::Mp3:
+            layout.sndfile = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+            break;
+    }
+    const long frames = std::lround(spec.seconds * spec.rate);
+    bool written = false;
+    if (format == Format::Wav && spec.rounding == Rounding::Nearest) {
+        written = writeSound(path, layout, frames, [&](long f, int16_t* s) {
+            for (int c = 0; c < spec.channels; ++c) s[c] = nearestStep(toneValue(spec, f, c));
+        });
+    } else {
+        written = writeSound(path, layout, frames, [&](long f, float* s) {
+            for (int c = 0; c < spec.channels; ++c) s[c] = static_cast<float>(toneValue(spec, f, c));
+        });
+    }
+    if (!written) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));
     return path;
 }
 
 bool writeStereoWav16(const std::string& path, long frames, int rate,
                       const std::function<double(long)>& sample) {
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!f) return false;
-    std::vector<short> buf(2 * 4096);
-    for (long done = 0; done < frames;) {
-        const long n = std::min<long>(4096, frames - done);
-        for (long i = 0; i < n; ++i) {
-            const double v = std::clamp(sample(done + i), -1.0, 1.0);
-            buf[2 * i] = buf[2 * i + 1] = static_cast<short>(std::lround(v * 32767));
-        }
-        sf_writef_short(f, buf.data(), n);
-        done += n;
-    }
-    sf_close(f);
-    return true;
+    return writeSound(path, {.rate = rate}, frames,
+                      [&](long f, int16_t* s) { s[0] = s[1] = nearestStep(sample(f)); });
 }
 
 std::string writeSilentMp2(const std::string& path, int mpegFrames) {

@@ -1,7 +1,5 @@
 // The channel effects inside the sound engine, through its manual backend: when FX_Enable is
 // allowed, the order of a channel's chain, and the deck's rack with every page off sounding dry.
-#include <sndfile.h>
-
 #include <cmath>
 #include <vector>
 
@@ -15,20 +13,13 @@ constexpr unsigned kNoFxMode = 0xA0050;  // the deck's output mode without the e
 
 // A WAV of white noise: every frequency is there for a null test to catch.
 std::string writeNoise(const std::string& path, double seconds) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    EXPECT_NE(sf, nullptr);
-    std::vector<float> buf(2 * static_cast<size_t>(seconds * 44100));
     unsigned x = 4711u;
-    for (float& v : buf) {
-        x = x * 1664525u + 1013904223u;
-        v = 0.4f * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
-    }
-    sf_writef_float(sf, buf.data(), static_cast<sf_count_t>(buf.size() / 2));
-    sf_close(sf);
+    EXPECT_TRUE(writeSound(path, {}, static_cast<long>(seconds * 44100), [&](long, float* s) {
+        for (int c = 0; c < 2; ++c) {
+            x = x * 1664525u + 1013904223u;
+            s[c] = 0.4f * (static_cast<float>(x >> 8) / 8388608.0f - 1.0f);
+        }
+    }));
     return path;
 }
 
