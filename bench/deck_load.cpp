@@ -35,6 +35,7 @@
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
+#include "platform/sound/SoundFixtures.h"
 #include "platform/toolkit/AppFolder.h"
 
 namespace fs = std::filesystem;
@@ -59,38 +60,19 @@ std::string writeBytes(const std::string& path, const std::string& bytes) {
 
 // Pink-ish noise under a tone, as loud as music, in any libsndfile format; MP3 at 320 kbit/s.
 std::string writeMusic(const std::string& path, int format, double seconds) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = format;
-    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!sf) {
+    std::mt19937 gen(1);
+    std::uniform_real_distribution<float> noise(-0.2f, 0.2f);
+    float low = 0;
+    const soundtest::SoundFormat layout{.sndfile = format,
+                                        .mp3At320 = (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG};
+    if (!soundtest::writeSound(path, layout, std::lround(seconds * 44100), [&](long f, float* s) {
+            low = 0.97f * low + noise(gen);
+            s[0] = 0.3f * low + 0.3f * static_cast<float>(std::sin(0.0627 * f));
+            s[1] = -s[0];
+        })) {
         std::fprintf(stderr, "cannot write %s: %s\n", path.c_str(), sf_strerror(nullptr));
         std::exit(1);
     }
-    if ((format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG) {
-        int mode = SF_BITRATE_MODE_CONSTANT;
-        sf_command(sf, SFC_SET_BITRATE_MODE, &mode, sizeof mode);
-        double level = 0.0;
-        sf_command(sf, SFC_SET_COMPRESSION_LEVEL, &level, sizeof level);
-    }
-    std::mt19937 gen(1);
-    std::uniform_real_distribution<float> noise(-0.2f, 0.2f);
-    std::vector<float> block(2 * 44100);
-    float low = 0;
-    long done = 0;
-    for (const long total = std::lround(seconds * 44100); done < total;) {
-        const long n = std::min<long>(44100, total - done);
-        for (long i = 0; i < n; ++i) {
-            low = 0.97f * low + noise(gen);
-            const float v = 0.3f * low + 0.3f * static_cast<float>(std::sin(0.0627 * (done + i)));
-            block[2 * i] = v;
-            block[2 * i + 1] = -v;
-        }
-        sf_writef_float(sf, block.data(), n);
-        done += n;
-    }
-    sf_close(sf);
     return path;
 }
 

@@ -1,7 +1,6 @@
 // Cost of the channel effects on the mixing thread, reported as "core%": per cent of one core that
 // the effect takes to keep up with a 44 100 Hz stereo channel.
 #include <benchmark/benchmark.h>
-#include <sndfile.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 #include "platform/sound/ChannelEffect.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/SoundEngine.h"
+#include "platform/sound/SoundFixtures.h"
 
 namespace {
 
@@ -133,16 +133,14 @@ std::string writeMusicFile(int seconds) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("deckmora-effects-bench-" + std::to_string(getpid()) + ".wav"))
                                  .string();
-    SF_INFO info{};
-    info.samplerate = kRate;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-    if (!sf) return {};
-    const std::vector<float> one = music(kRate);
-    for (int i = 0; i < seconds; ++i) sf_writef_float(sf, one.data(), kRate);
-    sf_close(sf);
-    return path;
+    const std::vector<float> one = music(kRate);  // a second, over and over
+    const bool written =
+        soundtest::writeSound(path, {.rate = kRate}, long{seconds} * kRate, [&](long f, float* s) {
+            const auto i = static_cast<std::size_t>(f % kRate);
+            s[0] = one[2 * i];
+            s[1] = one[2 * i + 1];
+        });
+    return written ? path : std::string();
 }
 
 void* tempoFeedStandIn(void* dry, void* processed, int frames, void* user) {

@@ -266,22 +266,9 @@ std::vector<double> powerSpectrum(const std::vector<float>& x, int n) {
 double energyAbove4k(bool jumps, double amplitude, bool floatFile) {
     snd::useManualBackend(1);
     const std::string name = std::string("1k-") + std::to_string(amplitude) + (floatFile ? "-f.wav" : ".wav");
-    std::string path = dir().file(name);
-    if (floatFile) {
-        SF_INFO info{};
-        info.samplerate = 44100;
-        info.channels = 2;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
-        std::vector<float> pcm(44100 * 12 * 2);
-        for (size_t i = 0; i < pcm.size() / 2; ++i)
-            pcm[2 * i] = pcm[2 * i + 1] =
-                static_cast<float>(amplitude * std::sin(2 * std::acos(-1.0) * 1000.0 * static_cast<double>(i) / 44100));
-        sf_writef_float(sf, pcm.data(), static_cast<sf_count_t>(pcm.size() / 2));
-        sf_close(sf);
-    } else {
-        path = writeTone(path, {.seconds = 12.0, .hz = 1000, .amplitude = amplitude});
-    }
+    const std::string path =
+        writeTone(dir().file(name), {.seconds = 12.0, .hz = 1000, .amplitude = amplitude},
+                  floatFile ? Format::WavFloat : Format::Wav);
     snd::SoundEngine e;
     e.SetBufferSize(1);
     e.Init(44100, 20, 10);
@@ -340,13 +327,7 @@ const std::string& meterMaterial(int kind) {
     std::string& p = paths[kind];
     if (!p.empty()) return p;
     p = dir().file("meters" + std::to_string(kind) + ".wav");
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE* sf = sf_open(p.c_str(), SFM_WRITE, &info);
     const int frames = 44100 * 10;
-    std::vector<float> pcm(static_cast<size_t>(frames) * 2);
     const std::vector<float> music = kind == 3 ? drumloop::makeMusic(125, 10.0) : std::vector<float>();
     uint32_t x = 7;
     auto noise = [&x] {  // uniform in -1..1
@@ -374,7 +355,7 @@ const std::string& meterMaterial(int kind) {
             return static_cast<float>(y);
         }
     } hpL, hpR;
-    for (int i = 0; i < frames; ++i) {
+    writeSound(p, {}, frames, [&](long i, float* s) {
         float l = 0, r = 0;
         if (kind == 0) {
             const double t = static_cast<double>(i % 5512) / 44100.0;  // an eighth note at 120
@@ -389,11 +370,9 @@ const std::string& meterMaterial(int kind) {
         } else {
             l = r = music[static_cast<size_t>(i)] / 32768.0f;
         }
-        pcm[2 * static_cast<size_t>(i)] = l;
-        pcm[2 * static_cast<size_t>(i) + 1] = r;
-    }
-    sf_writef_float(sf, pcm.data(), frames);
-    sf_close(sf);
+        s[0] = l;
+        s[1] = r;
+    });
     return p;
 }
 

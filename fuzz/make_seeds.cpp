@@ -15,6 +15,7 @@
 #include "foundation/AppPath.h"
 #include "foundation/clsDes.h"
 #include "foundation/modTrackData.h"
+#include "platform/sound/SoundFixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -33,21 +34,13 @@ void put(const fs::path& dir, const std::string& name, const std::string& bytes)
 // A tone of `seconds`, written by libsndfile; its bytes.
 std::string tone(const fs::path& tmp, int format, int channels, int rate, double seconds) {
     const fs::path p = tmp / "tone";
-    SF_INFO info{};
-    info.samplerate = rate;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* sf = sf_open(p.c_str(), SFM_WRITE, &info);
-    if (!sf) return {};
-    const long frames = std::lround(seconds * rate);
-    std::vector<float> buf(static_cast<size_t>(frames) * channels);
-    for (long i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            buf[static_cast<size_t>(i) * channels + c] =
-                static_cast<float>(0.4 * std::sin(0.05 * i * (c + 1)));
-    sf_writef_float(sf, buf.data(), frames);
-    sf_close(sf);
-    return readAll(p);
+    const bool written =
+        soundtest::writeSound(p.string(), {.sndfile = format, .rate = rate, .channels = channels},
+                              std::lround(seconds * rate), [&](long i, float* s) {
+                                  for (int c = 0; c < channels; ++c)
+                                      s[c] = static_cast<float>(0.4 * std::sin(0.05 * i * (c + 1)));
+                              });
+    return written ? readAll(p) : std::string();
 }
 
 }  // namespace
@@ -82,13 +75,7 @@ int main(int argc, char** argv) {
     }
 
     // MPEG-1 Layer II, 128 kbit/s stereo: silent frames (every bit allocation zero).
-    std::string frame(417, '\0');
-    frame[0] = '\xFF';
-    frame[1] = '\xFD';
-    frame[2] = '\x80';
-    std::string mp2;
-    for (int i = 0; i < 12; ++i) mp2 += frame;
-    put(out / "stream_mp3", "seed-layer2", mp2);
+    put(out / "stream_mp3", "seed-layer2", readAll(soundtest::writeSilentMp2((tmp / "layer2").string(), 12)));
 
     // The ID3v1 reader sees the end of an mp3 file.
     std::string tag = "TAG" + std::string("Title") + std::string(25, '\0') + "Artist" + std::string(24, ' ') +
