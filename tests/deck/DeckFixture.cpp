@@ -3,9 +3,12 @@
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 
-void DeckTest::SetUp() { open(); }
+void DeckTest::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(setUp());
+    loadWindows();
+}
 
-void DeckTest::TearDown() { close(); }
+void DeckTest::TearDown() { tearDown(); }
 
 std::array<int, 3> DeckTest::rates1() {
     return {out1().GetFrequency(Access::channelA(deck1())), mon().GetFrequency(Access::channelMon(deck1())),

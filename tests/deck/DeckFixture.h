@@ -1,6 +1,6 @@
 #pragma once
-// The deck windows built offscreen on the sound engine's manual backend, in a temporary
-// application folder (its skin and button pictures linked from the built one, an empty trackdata/).
+// The deck windows built offscreen on the sound engine's manual backend, in the program's
+// temporary application folder (support/WindowSet.h).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,12 +12,13 @@
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
 #include "support/DeckAccess.h"
-#include "support/DeckWindowSet.h"
+#include "support/WindowSet.h"
 
 using Access = frmPlayerTestAccess;
 
-class DeckTest : public ::testing::Test, protected DeckWindowSet {
+class DeckTest : public ::testing::Test, protected testwin::TestWindowSet {
   protected:
+    DeckTest() : TestWindowSet(testwin::kDeckWindows) {}
     void SetUp() override;
     void TearDown() override;
 

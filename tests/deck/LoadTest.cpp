@@ -201,7 +201,7 @@ TEST_F(LoadTest, OutOfRangeGainsAreLimited) {
 // A track that does not open still counts as loaded, and everything after it stays harmless.
 TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
     frmPlayer& d = deck1();
-    std::string missing = testAppFolder() + "/audio/missing.mp3";
+    std::string missing = testAppFolder() + "/music/missing.mp3";
     d.loadFile(missing, true);
     EXPECT_TRUE(d.isLoaded);
     EXPECT_EQ(d.streams().outStream(), 0);

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 

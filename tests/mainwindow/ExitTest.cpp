@@ -5,7 +5,7 @@
 #include <QDir>
 
 #include "foundation/modTrackData.h"
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "platform/sound/Engines.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "mainwindow/frmLoading.h"
 #include "platform/sound/Engines.h"
 #include "platform/system/DisplayModes.h"

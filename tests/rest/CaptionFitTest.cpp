@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSettings.h"
 #include "platform/toolkit/ControlWidget.h"

@@ -10,7 +10,7 @@
 
 #include "controls/KnobCtrl.h"
 #include "controls/vexSlider.h"
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "support/PaintCounter.h"
 

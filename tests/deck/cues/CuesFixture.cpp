@@ -25,14 +25,15 @@ std::string writeSections(const std::string& name, const std::vector<std::pair<d
 }
 
 void CuesTest::SetUp() {
-    open(/*withScanEngine=*/true);
+    ASSERT_NO_FATAL_FAILURE(setUp());
+    loadWindows(/*withScanEngine=*/true);
     // The tests tick the timers themselves.
     for (frmPlayer* d : {player1.get(), player2.get()})
         for (tk::Timer* t : {&d->tmrCueOut, &d->tmrWaveForm, &d->tmrWaveUpdate, &d->tmrScan, &d->tmrSyncChan})
             t->onTimer = nullptr;
 }
 
-void CuesTest::TearDown() { close(); }
+void CuesTest::TearDown() { tearDown(); }
 
 std::array<int, 3> CuesTest::times(frmPlayer& d) {
     snd::SoundEngine& out = d.nPlayerNo == 1 ? out1() : out2();

@@ -14,7 +14,7 @@
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
 #include "support/DeckAccess.h"
-#include "support/DeckWindowSet.h"
+#include "support/WindowSet.h"
 
 using Access = frmPlayerTestAccess;
 
@@ -23,8 +23,9 @@ using Access = frmPlayerTestAccess;
 std::string writeSections(const std::string& name, const std::vector<std::pair<double, double>>& sections,
                           int rate = 44100);
 
-class CuesTest : public ::testing::Test, protected DeckWindowSet {
+class CuesTest : public ::testing::Test, protected testwin::TestWindowSet {
   protected:
+    CuesTest() : TestWindowSet(testwin::kDeckWindows) {}
     void SetUp() override;
     void TearDown() override;
 

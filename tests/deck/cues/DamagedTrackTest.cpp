@@ -21,7 +21,7 @@ namespace {
 constexpr tk::Color kBack = 0x202020;
 
 std::string audioPath(const std::string& name) {
-    return testAppFolder() + "/audio/" + name;
+    return testAppFolder() + "/music/" + name;
 }
 
 std::string readAll(const std::string& path) {

@@ -38,9 +38,12 @@ double toneLevel(const std::vector<double>& v, double hz) {
     return soundtest::toneLevel(v, hz, soundtest::Window::Hann);
 }
 
-void FxDeckTest::SetUp() { open(); }
+void FxDeckTest::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(setUp());
+    loadWindows();
+}
 
-void FxDeckTest::TearDown() { close(); }
+void FxDeckTest::TearDown() { tearDown(); }
 
 snd::SoundEngine& FxDeckTest::out() {
     return snd::engine(snd::EngineId::Deck1Out);

@@ -12,7 +12,7 @@
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "support/DeckAccess.h"
-#include "support/DeckWindowSet.h"
+#include "support/WindowSet.h"
 
 using Access = frmPlayerTestAccess;
 
@@ -27,8 +27,9 @@ double rmsDiff(const std::vector<double>& a, const std::vector<double>& b);
 // Magnitude of the component at hz (Hann-windowed single-bin transform).
 double toneLevel(const std::vector<double>& v, double hz);
 
-class FxDeckTest : public ::testing::Test, protected DeckWindowSet {
+class FxDeckTest : public ::testing::Test, protected testwin::TestWindowSet {
   protected:
+    FxDeckTest() : TestWindowSet(testwin::kDeckWindows) {}
     void SetUp() override;
     void TearDown() override;
 

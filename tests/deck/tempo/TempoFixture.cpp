@@ -12,7 +12,7 @@
 namespace fs = std::filesystem;
 
 std::string writeClickTrack(const std::string& name, double bpm, double seconds) {
-    const std::string path = testAppFolder() + "/audio/" + name;
+    const std::string path = testAppFolder() + "/music/" + name;
     const int rate = 44100;
     const auto frames = static_cast<size_t>(seconds * rate);
     std::vector<int16_t> click(frames, 0);  // both sides
@@ -32,12 +32,13 @@ std::string writeClickTrack(const std::string& name, double bpm, double seconds)
 }
 
 void TempoDeckTest::SetUp() {
+    ASSERT_NO_FATAL_FAILURE(setUp());
     // The modules open their copies from the application folder at their first detector.
     const char* built = std::getenv("DECKMORA_APP_DIR");
     fs::path dir = testAppFolder();
     for (const char* lib : {"beatgauge_1a.so", "beatgauge_2a.so"})
         if (built && !fs::exists(dir / lib)) fs::copy_file(fs::path(built) / lib, dir / lib);
-    DeckTest::SetUp();
+    loadWindows();
 }
 
 void TempoDeckTest::play(int ms) {

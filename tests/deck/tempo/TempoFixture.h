@@ -1,6 +1,6 @@
 #pragma once
-// The deck windows of tests/deck with both copies of the tempo library in the test's application
-// folder, and a generated click track.
+// The deck windows of tests/deck with both copies of the tempo library in the program's
+// application folder, and a generated click track.
 #include <string>
 
 #include "deck/DeckFixture.h"

@@ -10,7 +10,7 @@
 
 #include "foundation/clsDes.h"
 #include "foundation/modTrackData.h"
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "foundation/clsDes.h"
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Simulate.h"

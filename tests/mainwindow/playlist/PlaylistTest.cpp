@@ -7,7 +7,7 @@
 #include <fstream>
 #include <map>
 
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Simulate.h"
 #include "support/DeckAccess.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 #include "mainwindow/frmSearch.h"
 
 namespace testwin {

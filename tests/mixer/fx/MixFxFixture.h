@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 
 namespace mixfx {
 

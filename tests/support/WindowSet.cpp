@@ -1,10 +1,12 @@
-#include "mainwindow/WindowSetFixture.h"
+#include "support/WindowSet.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 #include "foundation/AppPath.h"
@@ -12,15 +14,33 @@
 #include "mainwindow/frmLoading.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
+#include "platform/sound/SoundFixtures.h"
 #include "platform/system/Program.h"
 #include "platform/system/Registry.h"
 #include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Screen.h"
-#include "platform/sound/SoundFixtures.h"
 
 namespace testwin {
 
 namespace {
+
+const snd::EngineId kAllEngines[] = {snd::EngineId::Deck1Out,      snd::EngineId::Deck2Out,
+                                     snd::EngineId::Deck1Analysis, snd::EngineId::Deck2Analysis,
+                                     snd::EngineId::Monitor,       snd::EngineId::Scan};
+
+// The running test's application folder.
+std::string gFolder;
+
+// The folder of the sets made with Folder::PerProgram, from the first such test to the program's end.
+std::unique_ptr<QTemporaryDir> gProgramFolder;
+
+class ProgramFolderEnvironment : public ::testing::Environment {
+  public:
+    void TearDown() override { gProgramFolder.reset(); }
+};
+[[maybe_unused]] const auto* const kProgramFolderEnvironment =
+    ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
 
 void copyTree(const QString& from, const QString& to) {
     QDir().mkpath(to);
@@ -35,9 +55,13 @@ void copyTree(const QString& from, const QString& to) {
     }
 }
 
-const snd::EngineId kAllEngines[] = {snd::EngineId::Deck1Out,      snd::EngineId::Deck2Out,
-                                     snd::EngineId::Deck1Analysis, snd::EngineId::Deck2Analysis,
-                                     snd::EngineId::Monitor,       snd::EngineId::Scan};
+// A new application folder: the built one's skin and button pictures, empty trackdata/ and music/.
+void fill(const QString& folder, const char* built) {
+    copyTree(QString(built) + "/Skins", folder + "/Skins");
+    copyTree(QString(built) + "/images", folder + "/images");
+    QDir(folder).mkpath("trackdata");
+    QDir(folder).mkpath("music");
+}
 
 }  // namespace
 
@@ -50,7 +74,7 @@ int Journal::indexOf(const std::string& e) const {
     return it == events.end() ? -1 : static_cast<int>(it - events.begin());
 }
 
-void WindowSetTest::SetUp() {
+void TestWindowSet::setUp() {
     static const bool manual = [] {
         snd::useManualBackend(kManualDevices);
         return true;
@@ -58,21 +82,31 @@ void WindowSetTest::SetUp() {
     (void)manual;
 
     journal = {};
-    m_dir = std::make_unique<QTemporaryDir>();
-    ASSERT_TRUE(m_dir->isValid());
+    tk::clearInjectedPresses();
     const char* built = std::getenv("DECKMORA_APP_DIR");
     ASSERT_NE(nullptr, built) << "DECKMORA_APP_DIR names the built application folder";
-    copyTree(QString(built) + "/Skins", m_dir->path() + "/Skins");
-    copyTree(QString(built) + "/images", m_dir->path() + "/images");
-    QDir(m_dir->path()).mkpath("trackdata");
-    QDir(m_dir->path()).mkpath("music");
-    setAppPath(appDir());
-    tk::setAppFolder(appDir());
+    if (m_options.folder == Folder::PerTest) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(m_dir->isValid());
+        fill(m_dir->path(), built);
+        gFolder = m_dir->path().toStdString();
+    } else {
+        if (!gProgramFolder) {
+            gProgramFolder = std::make_unique<QTemporaryDir>();
+            ASSERT_TRUE(gProgramFolder->isValid());
+            fill(gProgramFolder->path(), built);
+        }
+        gFolder = gProgramFolder->path().toStdString();
+        for (auto& e : std::filesystem::directory_iterator(gFolder + "/trackdata"))
+            std::filesystem::remove_all(e.path());
+    }
+    setAppPath(gFolder);
+    tk::setAppFolder(gFolder);
+    sys::Registry::instance().reset();
+    if (!m_options.startUp) return;
 
     tk::Screen::overrideTwipsPerPixel(15, 15);
     tk::Screen::overrideSizePixels(1024, 768);
-    sys::Registry::instance().reset();
-
     frmMain::pauseHook() = [this](int ms) {
         journal.events.push_back("pause " + std::to_string(ms) + " " + main->splash().lblMessage.Caption());
     };
@@ -90,7 +124,7 @@ void WindowSetTest::SetUp() {
     });
 }
 
-void WindowSetTest::TearDown() {
+void TestWindowSet::tearDown() {
     windows().player2 = nullptr;
     player2.reset();
     windows().player1 = nullptr;
@@ -100,18 +134,21 @@ void WindowSetTest::TearDown() {
     windows().main = nullptr;
     main.reset();
     for (snd::EngineId id : kAllEngines) snd::engine(id).Close();
-    frmMain::pauseHook() = nullptr;
-    tk::setDialogResponder(nullptr);
-    sys::setEndHandler(nullptr);
+    if (m_options.startUp) {
+        frmMain::pauseHook() = nullptr;
+        tk::setDialogResponder(nullptr);
+        sys::setEndHandler(nullptr);
+        tk::Screen::overrideTwipsPerPixel(0, 0);
+        tk::Screen::overrideSizePixels(0, 0);
+    }
     sys::Registry::instance().reset();
-    tk::Screen::overrideTwipsPerPixel(0, 0);
-    tk::Screen::overrideSizePixels(0, 0);
     setAppPath("");
     tk::setAppFolder("");
+    gFolder.clear();
     m_dir.reset();
 }
 
-void WindowSetTest::buildWindows() {
+void TestWindowSet::buildWindows() {
     main = std::make_unique<frmMain>();
     windows().main = main.get();
     mixer = std::make_unique<frmMixer>();
@@ -122,18 +159,33 @@ void WindowSetTest::buildWindows() {
     windows().player2 = player2.get();
 }
 
-void WindowSetTest::startUp() {
+void TestWindowSet::startUp() {
     if (!main) buildWindows();
     main->Show();
 }
 
+void TestWindowSet::loadWindows(bool withScanEngine) {
+    buildWindows();
+    main->initMonSound();
+    if (withScanEngine) {
+        snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
+        scan.Close();
+        scan.SetBufferSize(1);
+        scan.Init(44100, 20, 10);
+    }
+    player1->Load();
+    player2->Load();
+    mixer->Load();
+}
+
+std::string TestWindowSet::appDir() const {
+    return gFolder;
+}
+
 std::string WindowSetTest::writeTone(const std::string& name, double freq, double seconds, double amp) {
-    const std::string path = appDir() + "/music/" + name;
-    const auto frames = static_cast<long>(seconds * 44100);
-    EXPECT_TRUE(soundtest::writeStereoWav16(path, frames, 44100, [&](long i) {
+    return writeStereoWav(name, static_cast<long>(seconds * 44100), 44100, [&](long i) {
         return amp * std::sin(2 * std::numbers::pi * freq * static_cast<double>(i) / 44100.0);
-    })) << path;
-    return path;
+    });
 }
 
 double toneAmplitude(const std::vector<int16_t>& stereo, int channel, double freq, double rate) {
@@ -144,3 +196,14 @@ double toneAmplitude(const std::vector<int16_t>& stereo, int channel, double fre
 }
 
 }  // namespace testwin
+
+const std::string& testAppFolder() {
+    return testwin::gFolder;
+}
+
+std::string writeStereoWav(const std::string& name, long frames, int rate,
+                           const std::function<double(long)>& sample) {
+    const std::string path = testwin::gFolder + "/music/" + name;
+    EXPECT_TRUE(soundtest::writeStereoWav16(path, frames, rate, sample)) << path;
+    return path;
+}
