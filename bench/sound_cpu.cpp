@@ -4,6 +4,8 @@
 //   play0       both decks playing at pitch 0 (output, analysis with spectrum and a tempo-feed
 //               stand-in, monitor)
 //   play3       the same at +3 %
+//   monoff0     play0 with the monitor's channels at volume 0, as the program plays with no
+//               monitoring (its first setting)
 // Usage: sound_cpu [seconds per state, default 10] [rounds, default 3]. The machine's other work
 // shows in the figures: run it a few times.
 #include <sys/resource.h>
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
         d.streamMon = mon.Stream_Open(tracks[i], 0x1A0050, -1, 0);
         d.chMon = mon.Stream_PlayEx(-1, d.streamMon, 0, true);
     }
-    auto setPlaying = [&](bool on, double pitch) {
+    auto setPlaying = [&](bool on, double pitch, int monitorVolume) {
         for (int i = 0; i < 2; ++i) {
             Deck& d = decks[i];
             snd::SoundEngine& out = snd::engine(d.out);
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
             out.SetFrequency(d.chA, hz);
             ana.SetFrequency(d.chB, hz);
             mon.SetFrequency(d.chMon, hz);
+            mon.SetVolume(d.chMon, monitorVolume);
             if (on && !units[i]) {
                 units[i] = ana.DSP_Create(tempoFeedStandIn, 310, &sink);
                 ana.DSP_SetActive(units[i], true);
@@ -117,9 +120,11 @@ int main(int argc, char** argv) {
         const char* name;
         bool playing;
         double pitch;
+        int monitorVolume;
     };
-    for (State st : {State{"idle", false, 0.0}, State{"play0", true, 0.0}, State{"play3", true, 3.0}}) {
-        setPlaying(st.playing, st.pitch);
+    for (State st : {State{"idle", false, 0.0, 255}, State{"play0", true, 0.0, 255}, State{"play3", true, 3.0, 255},
+                     State{"monoff0", true, 0.0, 0}}) {
+        setPlaying(st.playing, st.pitch, st.monitorVolume);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("%-8s", st.name);
         for (int r = 0; r < rounds; ++r) {
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
     }
-    setPlaying(false, 0.0);
+    setPlaying(false, 0.0, 255);
     for (EngineId id : {EngineId::Deck1Out, EngineId::Deck1Analysis, EngineId::Deck2Out,
                         EngineId::Deck2Analysis, EngineId::Monitor, EngineId::Scan})
         snd::engine(id).Close();

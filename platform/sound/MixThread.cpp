@@ -43,6 +43,32 @@ inline bool wantsToPlay(const MixChannel* ch) noexcept {
     return !ch->paused.load(std::memory_order_acquire) && !ch->stream->ended;
 }
 
+// Source frames that `gen` frames of output move the position on by, when the ratio glides from
+// `r0` to `target` across `asked` frames; `reached` becomes the ratio of the last frame.
+inline double glide(double r0, double target, long asked, long gen, double& reached) noexcept {
+    if (std::fabs(r0 - target) <= 1e-10) {
+        reached = target;
+        return static_cast<double>(gen) / target;
+    }
+    if (gen <= 0) return 0.0;
+    double advanced = 0;
+    const double step = (target - r0) / static_cast<double>(asked);
+    for (long k = 0; k < gen; ++k) advanced += 1.0 / (r0 + step * static_cast<double>(k));
+    reached = r0 + step * static_cast<double>(gen - 1);
+    return advanced;
+}
+
+// Past the end of a stream whose last frames have been handed out: what was produced beyond the
+// end is cut and the stream stops there. Gives the frames kept.
+inline long stopAtEnd(StreamSource* s, long produced, double ratio) noexcept {
+    const double end = static_cast<double>(s->frames());
+    if (!s->exhausted || s->pos < end) return produced;
+    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) * ratio));
+    s->pos = end;
+    s->ended = true;
+    return std::clamp<long>(keep, 0, produced);
+}
+
 }  // namespace
 
 MixThread::MixThread(int maxChannels, StreamReader* reader)
@@ -210,6 +236,7 @@ void MixThread::finishCrossfade(MixChannel* ch) noexcept {
 void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
     if (ch->src) src_reset(ch->src);
     ch->ratio = 0;
+    ch->skipping = false;  // the converter starts afresh where the stream now plays from
     finishCrossfade(ch);
     for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->reset();
     ch->fade = 0;
@@ -422,8 +449,6 @@ void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
     float* buf = m_chan.data();
     std::fill_n(buf, samples, 0.0f);
     if (play) {
-        const int got = renderSource(ch, buf, frames);
-        runEffects(ch, buf, frames);
         const float vol =
             static_cast<float>(std::clamp(ch->volume.load(std::memory_order_relaxed), 0, 255)) / 255.0f;
         const int pan = std::clamp(ch->pan.load(std::memory_order_relaxed), 0, 255);
@@ -432,6 +457,12 @@ void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
             ch->gainLeft = gl;
             ch->gainRight = gr;
         }
+        if (unheard(ch, gl, gr))
+            ch->skipping = true;
+        else if (ch->skipping)
+            restartConverter(ch);
+        const int got = renderSource(ch, buf, frames);
+        runEffects(ch, buf, frames);
         // Gain changes ramp over the block so fader moves do not click; a start fades in.
         const float dl = (gl - ch->gainLeft) / static_cast<float>(frames);
         const float dr = (gr - ch->gainRight) / static_cast<float>(frames);
@@ -468,7 +499,50 @@ void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
     s->publish();
 }
 
+bool MixThread::unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept {
+    return gainLeft == 0 && gainRight == 0 && ch->gainLeft == 0 && ch->gainRight == 0 && ch->fxCount == 0 &&
+           ch->xLeft == 0;
+}
+
+bool MixThread::restartConverter(MixChannel* ch) noexcept {
+    StreamSource* s = ch->stream;
+    const auto at = static_cast<int64_t>(std::floor(s->pos));
+    // What the converter had read ahead of the position is gone: until the position gets past it
+    // (a few milliseconds) the channel stays silent.
+    if (s->skipTo(at) != at && !s->exhausted) return false;
+    if (ch->src) src_reset(ch->src);
+    ch->ratio = 0;
+    ch->fade = 0;  // fades in from silence
+    ch->skipping = false;
+    return true;
+}
+
+int MixThread::skipSource(MixChannel* ch, float* stereo, int frames) noexcept {
+    std::fill_n(stereo, 2 * static_cast<size_t>(frames), 0.0f);
+    StreamSource* s = ch->stream;
+    if (s->ended) return 0;
+    const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
+    double reached = target;
+    const double advanced = glide(ch->ratio > 0 ? ch->ratio : target, target, frames, frames, reached);
+    const double want = s->pos + advanced;
+    const auto goal = static_cast<int64_t>(std::floor(want));
+    const int64_t next = s->skipTo(goal);
+    long produced = frames;
+    if (next < goal && !s->exhausted) {
+        // The reader is behind: the position goes only as far as what is decoded, as it waits
+        // for the reader while the converter runs.
+        const double got = std::max(0.0, static_cast<double>(next) - s->pos);
+        produced = advanced > 0 ? std::min<long>(frames, static_cast<long>(frames * got / advanced)) : 0;
+        s->pos += got;
+    } else {
+        s->pos = want;
+    }
+    if (produced > 0) ch->ratio = reached;
+    return static_cast<int>(stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target));
+}
+
 int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
+    if (ch->skipping) return skipSource(ch, stereo, frames);
     StreamSource* s = ch->stream;
     if (s->ended) return 0;
     const int nch = s->channels();
@@ -499,28 +573,15 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         if (src_process(ch->src, &d) != 0) break;
         if (!zeros) s->consume(d.input_frames_used);
         const long gen = d.output_frames_gen;
-        const double r0 = ch->ratio > 0 ? ch->ratio : target;
-        if (std::fabs(r0 - target) <= 1e-10) {
-            advanced += static_cast<double>(gen) / target;
-            ch->ratio = target;
-        } else if (gen > 0) {
-            const double step = (target - r0) / static_cast<double>(asked);
-            for (long k = 0; k < gen; ++k) advanced += 1.0 / (r0 + step * static_cast<double>(k));
-            ch->ratio = r0 + step * static_cast<double>(gen - 1);
-        }
+        double reached = ch->ratio;
+        advanced += glide(ch->ratio > 0 ? ch->ratio : target, target, asked, gen, reached);
+        ch->ratio = reached;
         produced += gen;
         if (d.input_frames_used == 0 && gen == 0) break;
     }
+    m_converted.fetch_add(produced, std::memory_order_relaxed);
     s->pos += advanced;
-    const double end = static_cast<double>(s->frames());
-    if (s->exhausted && s->pos >= end) {
-        // Cut what lies beyond the end and stop there.
-        const double r = ch->ratio > 0 ? ch->ratio : target;
-        long keep = produced - static_cast<long>(std::ceil((s->pos - end) * r));
-        produced = std::clamp<long>(keep, 0, produced);
-        s->pos = end;
-        s->ended = true;
-    }
+    produced = stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target);
     if (nch == 1) {
         for (long f = 0; f < produced; ++f) stereo[2 * f] = stereo[2 * f + 1] = m_srcOut[f];
     }

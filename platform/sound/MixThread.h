@@ -36,6 +36,8 @@ class MixThread {
     void waitBlockBoundary() const noexcept;
     // UI: copies the latest kFftSize mono samples that reached the FFT unit.
     void copyFftInput(float* out) const noexcept;
+    // Any thread: frames the channels' rate converters have produced so far.
+    int64_t convertedFrames() const noexcept { return m_converted.load(std::memory_order_relaxed); }
 
     // Mixing thread: mixes `frames` frames of 16-bit stereo into `out`.
     void process(int16_t* out, int frames) noexcept;
@@ -62,6 +64,15 @@ class MixThread {
     void playChannel(MixChannel* ch, int frames) noexcept;
     // Resamples the channel's stream into `out` (stereo); returns the frames produced.
     int renderSource(MixChannel* ch, float* out, int frames) noexcept;
+    // The same for a channel that cannot be heard: silence, and the position moves as the
+    // converter's output would have moved it.
+    int skipSource(MixChannel* ch, float* out, int frames) noexcept;
+    // Whether nothing of the channel could be heard in this block: its gain was 0 and stays 0, and
+    // no effect keeps a state of what it plays.
+    static bool unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept;
+    // A channel that becomes audible again: its converter starts afresh at the position, once the
+    // position has caught up with what the converter had read ahead. False while it has not.
+    bool restartConverter(MixChannel* ch) noexcept;
     void runEffects(MixChannel* ch, float* stereo, int frames) noexcept;
     void startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept;
     void finishCrossfade(MixChannel* ch) noexcept;
@@ -91,6 +102,7 @@ class MixThread {
 
     std::atomic<float> m_fftRing[kFftSize];
     std::atomic<uint32_t> m_fftWrite{0};
+    std::atomic<int64_t> m_converted{0};
 
   public:
     // Built-in units, owned here; their switches are set by the UI.

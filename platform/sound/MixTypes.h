@@ -68,6 +68,9 @@ struct MixChannel {
     float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
     float fade = 0;                       // envelope reached by the last frame played: 0 silent, 1 full
     double ratio = 0;                     // resampling ratio reached by the last frame played; 0 = none yet
+    // Nothing of the channel can be heard (volume 0, no effects): its converter stands still while
+    // the position moves on as if it ran; it starts afresh, from silence, once there is.
+    bool skipping = false;
     // The last few milliseconds of what the channel played before a pause, stop or seek, faded out
     // and mixed on top of what follows.
     std::vector<float> tail;

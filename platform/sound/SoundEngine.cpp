@@ -318,6 +318,10 @@ bool SoundEngine::lengthKnown(int stream) {
     return !rec || rec->source->lengthKnown();
 }
 
+int64_t SoundEngine::convertedFrames() const {
+    return d->initialised ? d->mixer->convertedFrames() : 0;
+}
+
 const char* SoundEngine::lastOpenRefusal() const {
     return refusalText(d->lastRefusal);
 }

@@ -41,6 +41,7 @@
 // mixing thread except DSP_Free and Close, which wait for the block in progress to end; never call
 // them, or anything else of the engine, from a signal-unit callback.
 // Tests: see Devices.h for the manual backend.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -106,6 +107,10 @@ class SoundEngine {
     // inside its open, whose frames are being counted in the background); Stream_GetLengthMs then
     // changes once, to the true length. True for every other stream, and for 0 or a stale handle.
     bool lengthKnown(int stream);
+    // Not of the library: frames this instance's rate converters have produced since Init (0 when
+    // not initialised). A playing channel that cannot be heard (volume 0, no effects) produces none:
+    // its position moves on without its converter.
+    int64_t convertedFrames() const;
 
     struct Impl;
 

@@ -209,6 +209,20 @@ void StreamSource::consume(long frames) noexcept {
     m_offset += static_cast<int>(frames);
 }
 
+int64_t StreamSource::skipTo(int64_t frame) noexcept {
+    int64_t reached = -1;
+    const float* data = nullptr;
+    while (peek(&data) > 0) {
+        const Chunk& c = m_chunks[m_rIdx % kChunks];
+        const int64_t at = c.start + m_offset;
+        if (at >= frame) return at;
+        const int n = static_cast<int>(std::min<int64_t>(c.frames - m_offset, frame - at));
+        consume(n);
+        reached = at + n;
+    }
+    return reached;
+}
+
 long StreamSource::buffered() const noexcept {
     return bufferedAhead(false);
 }

@@ -71,6 +71,10 @@ class StreamSource {
     // The frames of the current chunk not yet used; `exhausted` is set once the end was consumed.
     long peek(const float** data) noexcept;
     void consume(long frames) noexcept;
+    // Drops what is decoded before `frame` (the position has moved on without it being played).
+    // Gives the frame the next decoded frame is at: `frame` or later, earlier when the reader has
+    // not got there yet, -1 when nothing of this seek is decoded.
+    int64_t skipTo(int64_t frame) noexcept;
     // Frames ready to play at this seek (for the manual backend's wait), or -1 when the end is in.
     long buffered() const noexcept;
     // The same for the seek waiting to be applied when `pending`, else for the place playing.

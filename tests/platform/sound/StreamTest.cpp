@@ -1,6 +1,7 @@
 // Streams and channels measured through the manual backend.
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "platform/sound/ManualEngine.h"
@@ -65,6 +66,101 @@ TEST_F(ManualEngineTest, VolumeAndPan) {
         auto out = render(ms(100));
         EXPECT_NEAR(peak(side(out, 0)), c.left, 0.003);
         EXPECT_NEAR(peak(side(out, 1)), c.right, 0.003);
+    }
+}
+
+// A channel at volume 0 (a monitor that is off, a fader down) runs no converter; the same track
+// heard on another engine shows where it must stand after every transport action.
+TEST_F(ManualEngineTest, AChannelThatCannotBeHeardKeepsItsPlaceWithoutItsConverter) {
+    auto& heard = makeEngine(1);
+    auto& quiet = makeEngine(0);
+    const std::string path = writeTone(dir.file("tone.wav"), {.seconds = 6.0});
+    int sh = 0, sq = 0;
+    const int chh = play(heard, path, &sh, true);
+    const int chq = play(quiet, path, &sq, true);
+    quiet.SetVolume(chq, 0);
+    using Act = std::function<void(snd::SoundEngine&, int stream, int channel)>;
+    auto both = [&](const Act& act) {
+        act(heard, sh, chh);
+        act(quiet, sq, chq);
+    };
+    both([](snd::SoundEngine& e, int, int ch) { e.SetPaused(ch, false); });
+    struct Step {
+        const char* name;
+        Act act;
+        int renderMs;
+    };
+    const Step steps[] = {
+        {"playing", [](snd::SoundEngine&, int, int) {}, 500},
+        {"+8 %", [](snd::SoundEngine& e, int, int ch) { e.SetFrequency(ch, 47628); }, 300},
+        {"-3 %", [](snd::SoundEngine& e, int, int ch) { e.SetFrequency(ch, 42777); }, 300},
+        {"pause (its fade plays on)", [](snd::SoundEngine& e, int, int ch) { e.SetPaused(ch, true); }, 50},
+        {"resume", [](snd::SoundEngine& e, int, int ch) { e.SetPaused(ch, false); }, 200},
+        {"seek", [](snd::SoundEngine& e, int s, int) { e.Stream_SetTime(s, 3000); }, 200},
+        {"to the end", [](snd::SoundEngine& e, int s, int) { e.Stream_SetTime(s, 5900); }, 300},
+        {"back from the end", [](snd::SoundEngine& e, int s, int) { e.Stream_SetTime(s, 1000); }, 200},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const int64_t converted = quiet.convertedFrames();
+        both(step.act);
+        for (int done = 0; done < ms(step.renderMs); done += 256) {  // in the device's periods
+            render(256, 0);
+            render(256, 1);
+        }
+        EXPECT_NEAR(quiet.Stream_GetTime(sq), heard.Stream_GetTime(sh), 1);
+        EXPECT_EQ(quiet.convertedFrames(), converted);
+    }
+    EXPECT_GT(heard.Stream_GetTime(sh), 1150);
+    EXPECT_GT(heard.convertedFrames(), ms(1500));
+    // An effect keeps a state of what it plays, so a channel with one goes on converting.
+    const int64_t converted = quiet.convertedFrames();
+    int s = 0;
+    const int withFx = play(quiet, path, &s, true);
+    quiet.FX_Enable(withFx, snd::kFxEcho);
+    quiet.SetVolume(withFx, 0);
+    quiet.SetPaused(withFx, false);
+    render(ms(100), 0);
+    EXPECT_GE(quiet.convertedFrames() - converted, ms(100));
+}
+
+// When its volume rises again the channel comes in from silence without a click, in step with
+// the same track heard all along: after a long silence, and after one shorter than what its
+// converter had read ahead.
+TEST_F(ManualEngineTest, AChannelHeardAgainFadesInInStep) {
+    const std::string path = writeTone(dir.file("tone.wav"), {.seconds = 4.0, .amplitude = 16000.0 / 32768});
+    for (const int silentMs : {1000, 6}) {
+        SCOPED_TRACE(silentMs);
+        auto& heard = makeEngine(1);
+        auto& quiet = makeEngine(0);
+        int sh = 0, sq = 0;
+        const int chh = play(heard, path, &sh);
+        const int chq = play(quiet, path, &sq);
+        for (snd::SoundEngine* e : {&heard, &quiet}) e->SetFrequency(e == &heard ? chh : chq, 45423);
+        auto periods = [&](int frames) {
+            for (int done = 0; done < frames; done += 256) {
+                render(256, 0);
+                render(256, 1);
+            }
+        };
+        periods(ms(300));
+        quiet.SetVolume(chq, 0);
+        periods(ms(silentMs));
+        snd::manualDevice(0).clearCaptured();
+        snd::manualDevice(1).clearCaptured();
+        quiet.SetVolume(chq, 255);
+        periods(ms(100));
+        const auto& q = snd::manualDevice(0).captured();
+        const auto& h = snd::manualDevice(1).captured();
+        EXPECT_LE(largestStep(q, 0), 1.3 * largestStep(h, 0));
+        EXPECT_LE(largestStep(q, 1), 1.3 * largestStep(h, 1));
+        int apart = 0;
+        for (size_t i = 2 * static_cast<size_t>(ms(50)); i < q.size(); ++i) apart = std::max(apart, std::abs(q[i] - h[i]));
+        EXPECT_LT(apart, 3000);  // a tenth of a period of the 1 kHz tone apart at most
+        EXPECT_GT(peak(side(q, 0)), 0.45);
+        EXPECT_EQ(quiet.Stream_GetTime(sq), heard.Stream_GetTime(sh));
+        quiet.Close();
+        heard.Close();
     }
 }
 
