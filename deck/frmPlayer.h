@@ -258,6 +258,8 @@ class frmPlayer : public tk::Form {
     void tmrBreak_Timer();
     void tmrScan_Timer();
     void tmrCueOut_Timer();
+    // How long the automation's ticks have nothing to do as things stand (its timer skips them).
+    int automationQuietMs();
     // Starts the resting automation timer again (a start, a slider release).
     void wakeAutomation();
     // Starts the waveform's scroll, the position bar and the time labels with the spectrum again

@@ -2,7 +2,11 @@
 // effects taken off near the end of the track, the end of the track, the hand-over in automatic
 // mixing when no cue-out point is set, and the pitch slider's return to its anchor. With the deck
 // not playing and no slider release to answer, a tick has nothing to do: the timer then rests until
-// a start or a release wakes it (wakeAutomation), so a deck at rest costs no wake-ups.
+// a start or a release wakes it (wakeAutomation), so a deck at rest costs no wake-ups. While the
+// deck plays, the ticks that could not act yet are skipped (automationQuietMs).
+#include <algorithm>
+#include <limits>
+
 #include "deck/frmPlayer.h"
 #include "platform/sound/SoundEngine.h"
 
@@ -10,6 +14,12 @@ namespace {
 // Effects are off for the last 3000 ms of a track; the track stops 50 ms before its end.
 constexpr std::int32_t kEffectsMarginMs = 3000;
 constexpr std::int32_t kEndMarginMs = 50;
+// What a skip allows for: the track playing at up to twice the rate it plays at now, and the
+// output's position moving on in steps of up to the device's longest buffer.
+constexpr double kRateAllowance = 2;
+constexpr std::int64_t kPositionStepMs = 1000;
+// However far the next step is, the position is read again after this long.
+constexpr std::int64_t kLongestSkipMs = 10000;
 }  // namespace
 
 // Each step reads the position and the length afresh, and tests isPlaying anew: what an earlier
@@ -72,6 +82,40 @@ void frmPlayer::tmrCueOut_Timer() {
     }
 
     if (!isPlaying && !resetPitch) tmrCueOut.setEnabled(false);
+}
+
+// How many ms from now the ticks have nothing to do, as things stand: each step's condition is
+// either false however far the track plays, or waits for the position to pass a point. The position
+// is all that changes by itself; the rest changes on this thread, and the timer asks again after
+// anything has run (tk::Timer::quietFor). 0 while a step may be due, a pitch returns, the deck does
+// not play or the length is still an estimate.
+int frmPlayer::automationQuietMs() {
+    if (!isPlaying || resetPitch || nFreq <= 0) return 0;
+    const DeckStreams& s = trackStreams;
+    snd::SoundEngine& out = outEngine();
+    if (s.outStream() == 0 || !out.lengthKnown(s.outStream())) return 0;
+    const int hz = out.GetFrequency(s.outChannel());
+    if (hz <= 0) return 0;
+    const std::int64_t position = s.time(), length = s.length();
+    frmPlayer* other = otherDeck();
+    const bool otherIdle = other == nullptr || !other->isPlaying;
+
+    // Track ms until the position passes the nearest point where a step acts.
+    std::int64_t ahead = std::numeric_limits<std::int64_t>::max();
+    auto past = [&](std::int64_t point) { ahead = std::min(ahead, point + 1 - position); };
+    const std::int32_t cueOut = cues.selected(true);
+    if (chkEnableCueOut.Value() != 0 && cueOut > 0 && otherIdle) past(cueOut);
+    if (fxOn)
+        past(length - kEffectsMarginMs);
+    else if (length - position > kEffectsMarginMs)
+        return 0;
+    past(length - kEndMarginMs);
+    if (mixerAutoMix() && cueOut == 0 && otherIdle) past(length - mixerOverlapTime());
+    if (ahead <= 0) return 0;
+
+    const double trackMsPerMs = kRateAllowance * hz / nFreq;
+    const std::int64_t quiet = static_cast<std::int64_t>(static_cast<double>(ahead) / trackMsPerMs) - kPositionStepMs;
+    return static_cast<int>(std::clamp<std::int64_t>(quiet, 0, kLongestSkipMs));
 }
 
 void frmPlayer::wakeAutomation() {

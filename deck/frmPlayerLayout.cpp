@@ -338,6 +338,7 @@ void frmPlayer::connectEvents() {
     lblAnchorPitch.onClick = [this] { lblAnchorPitch_Click(); };
 
     tmrCueOut.onTimer = [this] { tmrCueOut_Timer(); };
+    tmrCueOut.quietFor = [this] { return automationQuietMs(); };
     tmrBPM.onTimer = [this] { tmrBPM_Timer(); };
     tmrScan.onTimer = [this] { tmrScan_Timer(); };
     tmrSpec.onTimer = [this] { tmrSpec_Timer(); };

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/toolkit/ControlWidget.h"
+#include "platform/toolkit/Timer.h"
 
 namespace tk {
 
@@ -13,6 +14,7 @@ void doEvents() {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     detail::ControlWidget::serveHeldPaints();
+    Timer::reviewSkips();
 }
 
 void pauseWithEvents(int ms) {

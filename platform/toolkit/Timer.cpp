@@ -1,17 +1,68 @@
 #include "platform/toolkit/Timer.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QPointer>
 #include <QTimer>
+#include <algorithm>
+#include <vector>
 
 namespace tk {
+namespace {
+
+// The timers that skip ticks now, asked again whenever the event loop is about to wait or woke.
+std::vector<Timer*>& skipping() {
+    static std::vector<Timer*> timers;
+    return timers;
+}
+
+void forget(Timer* t) {
+    auto& v = skipping();
+    v.erase(std::remove(v.begin(), v.end(), t), v.end());
+}
+
+long long nowMs() {
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
+}
+
+int askQuiet(const std::function<int()>& quietFor) {
+    try {
+        return quietFor();
+    } catch (...) {
+        return 0;  // no skip on a failing answer
+    }
+}
+
+// The event loop of the user-interface thread says when it is about to wait and when it has woken
+// or runs events without waiting; both are moments after which handlers may have changed things.
+bool hookEventLoop() {
+    static QPointer<QAbstractEventDispatcher> hooked;
+    if (!QCoreApplication::instance()) return false;
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+    if (!d) return false;
+    if (hooked != d) {
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, d, [] { Timer::reviewSkips(); });
+        QObject::connect(d, &QAbstractEventDispatcher::awake, d, [] { Timer::reviewSkips(); });
+        hooked = d;
+    }
+    return true;
+}
+
+}  // namespace
 
 Timer::Timer(int intervalMs, bool enabled)
     : timer_(std::make_unique<QTimer>()), interval_(intervalMs < 0 ? 0 : intervalMs), enabled_(enabled) {
     timer_->setTimerType(Qt::PreciseTimer);
-    QObject::connect(timer_.get(), &QTimer::timeout, [this] { Tick(); });
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] {
+        if (skipping_) endSkip();
+        Tick();
+    });
     apply();
 }
 
 Timer::~Timer() {
+    forget(this);
     timer_->stop();
 }
 
@@ -33,6 +84,8 @@ bool Timer::isRunning() const {
 void Timer::rest() {
     if (!enabled_ || resting_) return;
     resting_ = true;
+    skipping_ = false;
+    forget(this);
     timer_->stop();
 }
 
@@ -43,6 +96,8 @@ void Timer::wake() {
 }
 
 void Timer::apply() {
+    skipping_ = false;
+    forget(this);
     timer_->stop();
     if (isRunning()) timer_->start(interval_);
 }
@@ -54,6 +109,49 @@ void Timer::Tick() {
     } catch (...) {
         // A failing tick ends quietly; the next one starts afresh.
     }
+    afterTick();
+}
+
+void Timer::afterTick() {
+    if (!quietFor || !isRunning()) return;
+    const int quiet = askQuiet(quietFor);
+    if (quiet > interval_ && hookEventLoop())
+        skipFor(quiet);
+    else if (skipping_)
+        endSkip();
+}
+
+void Timer::skipFor(int ms) {
+    if (!skipping_) skipping().push_back(this);
+    skipping_ = true;
+    skipUntilMs_ = nowMs() + ms;
+    timer_->start(ms);
+}
+
+// The ordinary ticks again, the first one interval from now.
+void Timer::endSkip() {
+    skipping_ = false;
+    forget(this);
+    timer_->start(interval_);
+}
+
+void Timer::review() {
+    const long long left = skipUntilMs_ - nowMs();
+    const int quiet = askQuiet(quietFor);
+    // Brought forward only when that is worth a millisecond: ticks keep their interval's accuracy.
+    if (quiet + 1 >= left) return;
+    if (quiet > interval_)
+        skipFor(quiet);
+    else
+        endSkip();
+}
+
+void Timer::reviewSkips() {
+    // A review may end a skip (and so change the list): go through a copy, skipping timers that
+    // have left it meanwhile.
+    const std::vector<Timer*> now = skipping();
+    for (Timer* t : now)
+        if (std::find(skipping().begin(), skipping().end(), t) != skipping().end()) t->review();
 }
 
 }  // namespace tk

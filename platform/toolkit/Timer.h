@@ -4,6 +4,8 @@
 // A tick handler that fails (throws) ends quietly; the next tick starts afresh.
 // A timer whose tick has nothing to do can rest: it stays enabled but sends no ticks until the
 // event that gives it work wakes it. Waking leaves a timer that was switched off alone.
+// A running timer may also skip the ticks that would find nothing to do (quietFor, below): it
+// stays running, and every tick that could act still comes within its interval.
 //
 //   tk::Timer tmrBPM{20};                                  // 20 ms, on
 //   tk::Timer tmrBreak{5, false};                          // 5 ms, off
@@ -42,13 +44,31 @@ class Timer {
 
     std::function<void()> onTimer;
 
+    // Skipping ticks that have nothing to do. After each tick the timer asks `quietFor` for how many
+    // ms from now its ticks would find nothing to do as things stand (0 or less: none), and sends the
+    // next tick that much later. Only time passing is foreseen by the answer: whatever else runs
+    // on the user-interface thread meanwhile may change things, so the answer is asked again each
+    // time the event loop is about to wait or has run events (doEvents too), and a shorter one
+    // brings the tick forward. A skip that ends early ends with an ordinary tick one interval later.
+    // Switching the timer, its interval or its rest ends a skip.
+    std::function<int()> quietFor;
+    bool isSkipping() const { return skipping_; }
+    // Asks every skipping timer again (the event loop does this itself).
+    static void reviewSkips();
+
   private:
     void apply();
+    void afterTick();
+    void skipFor(int ms);
+    void endSkip();
+    void review();
 
     std::unique_ptr<QTimer> timer_;
     int interval_;
     bool enabled_;
     bool resting_ = false;
+    bool skipping_ = false;
+    long long skipUntilMs_ = 0;  // on the event loop's monotonic clock
 };
 
 }  // namespace tk

@@ -21,6 +21,7 @@ struct frmPlayerTestAccess {
     static std::array<std::int32_t, 10>& cueIn(frmPlayer& p) { return p.cues.times(false); }
     static std::array<std::int32_t, 10>& cueOut(frmPlayer& p) { return p.cues.times(true); }
     static void cueOutTick(frmPlayer& p) { p.tmrCueOut_Timer(); }
+    static int automationQuiet(frmPlayer& p) { return p.automationQuietMs(); }
     static void waveTick(frmPlayer& p) { p.tmrWaveForm_Timer(); }
     static void waveUpdateTick(frmPlayer& p) { p.tmrWaveUpdate_Timer(); }
     static double waveLeft(const frmPlayer& p) { return p.waveLeft(); }

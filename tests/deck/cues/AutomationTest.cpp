@@ -1,5 +1,10 @@
 // The deck's automation tick: the cue-out trigger starting the other deck, the end of the track,
 // the overlap hand-over in automatic mixing, and the effects near the end.
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <functional>
+
 #include "CuesFixture.h"
 #include "platform/sound/Devices.h"
 
@@ -169,4 +174,96 @@ TEST_F(AutomationTest, PitchReturnsToItsAnchorWithoutATrack) {
     Access::cueOutTick(d);
     EXPECT_EQ(d.sldPitch.value(), 10);
     EXPECT_FALSE(d.resetPitch);
+}
+
+// While a deck plays, the ticks that cannot act yet are skipped. The track is played here by moving
+// the position as far as the time until the next tick carries it (1 ms per ordinary tick): every
+// step still acts on the first tick after its point, at any rate, and ticks were skipped.
+TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
+    struct Case {
+        const char* what;
+        int start, point;
+        double rate;
+        std::function<void(frmPlayer&)> arm;
+        std::function<bool(frmPlayer&)> acted;
+    };
+    auto otherPlays = [this](frmPlayer&) { return deck2().isPlaying; };
+    const Case cases[] = {
+        {"cue-out trigger", 0, 5000, 1.0,
+         [](frmPlayer& d) {
+             Access::cueOut(d)[0] = 5000;
+             d.chkEnableCueOut.setValue(1);
+         },
+         otherPlays},
+        {"cue-out trigger at three times the rate", 0, 8000, 3.0,
+         [](frmPlayer& d) {
+             Access::cueOut(d)[0] = 8000;
+             d.chkEnableCueOut.setValue(1);
+         },
+         otherPlays},
+        {"overlap hand-over", 0, 7000, 1.0, [this](frmPlayer&) { mixer->chkAutoMix.setValue(1); }, otherPlays},
+        {"effects off near the end", 0, 9000, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.fxOn; }},
+        {"end of track", 0, 11950, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.isPlaying; }},
+    };
+    for (const Case& c : cases) {
+        frmPlayer& d = deck1();
+        d.loadFile(track1, true);
+        if (deck2().isPlaying) deck2().pauseMusic();
+        c.arm(d);
+        playing(d);
+        seek(d, c.start);
+        Access::cueOutTick(d);  // the effects go on where the track is not near its end
+        const int native = out1().GetFrequency(Access::channelA(d));
+        out1().SetFrequency(Access::channelA(d), static_cast<int>(native * c.rate));
+        double at = c.start;
+        int ticks = 0, ms = 0;
+        while (!c.acted(d) && ms < 60000) {
+            const int next = std::max(Access::automationQuiet(d), 1);
+            ms += next;
+            at += next * c.rate;
+            seek(d, static_cast<int>(at));
+            Access::cueOutTick(d);
+            ++ticks;
+        }
+        EXPECT_TRUE(c.acted(d)) << c.what;
+        EXPECT_GT(at, c.point) << c.what;
+        EXPECT_LE(at, c.point + 1 + c.rate) << c.what;
+        EXPECT_LT(ticks, ms) << c.what;  // some were skipped
+        mixer->chkAutoMix.setValue(0);
+        d.chkEnableCueOut.setValue(0);
+        Access::cueOut(d)[0] = 0;
+        if (d.isPlaying) d.pauseMusic();
+    }
+}
+
+// A change made on the user-interface thread during a skip is acted on at once: the trigger armed
+// behind the position starts the other deck, a seek to the end ends the track.
+TEST_F(AutomationTest, AChangeDuringASkipIsActedOnAtOnce) {
+    frmPlayer& d = deck1();
+    d.tmrCueOut.onTimer = [&d] { Access::cueOutTick(d); };
+    auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000) {
+            QEventLoop loop;
+            QTimer::singleShot(5, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return clock.elapsed();
+    };
+    playing(d);
+    seek(d, 1000);
+    runUntil([&] { return d.tmrCueOut.isSkipping(); });
+    ASSERT_TRUE(d.tmrCueOut.isSkipping());
+    Access::cueOut(d)[0] = 500;
+    d.chkEnableCueOut.setValue(1);
+    EXPECT_LT(runUntil([&] { return deck2().isPlaying; }), 2000);
+    EXPECT_TRUE(deck2().isPlaying);
+    deck2().pauseMusic();
+
+    runUntil([&] { return d.tmrCueOut.isSkipping(); });
+    ASSERT_TRUE(d.tmrCueOut.isSkipping());
+    seek(d, 11960);
+    EXPECT_LT(runUntil([&] { return !d.isPlaying; }), 2000);
+    EXPECT_FALSE(d.isPlaying);
 }

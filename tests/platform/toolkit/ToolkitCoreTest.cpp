@@ -4,10 +4,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -178,6 +180,59 @@ TEST(Timer, RestsUntilWokenAndWakingLeavesATimerThatIsOffAlone) {
     t.rest();
     t.setEnabled(true);
     EXPECT_TRUE(t.isRunning());
+}
+
+// A timer skips the ticks its answer calls quiet and stays running; a shorter answer after anything
+// the event loop ran (a waiting loop or doEvents) brings the tick forward; switching ends a skip.
+TEST(Timer, SkipsQuietTicksUntilTheAnswerShortens) {
+    int ticks = 0, quiet = 60000;
+    tk::Timer t(1);
+    t.onTimer = [&] { ++ticks; };
+    t.quietFor = [&] { return quiet; };
+    auto runLoop = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    auto pumpUntil = [](const std::function<bool()>& done, int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < ms) tk::doEvents();
+    };
+    pumpUntil([&] { return ticks > 0; }, 5000);
+    ASSERT_EQ(ticks, 1);
+    EXPECT_TRUE(t.isSkipping());
+    EXPECT_TRUE(t.isRunning());
+    runLoop(50);
+    EXPECT_EQ(ticks, 1);
+
+    // Changed by something the loop runs: the waiting loop asks again.
+    QTimer::singleShot(5, [&] { quiet = 0; });
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks < 2 && clock.elapsed() < 5000) runLoop(10);
+    EXPECT_GE(ticks, 2);
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_FALSE(t.isSkipping());
+    pumpUntil([&] { return ticks > 4; }, 5000);
+    EXPECT_GT(ticks, 4);  // ordinary ticks again
+
+    // Through doEvents alone.
+    quiet = 60000;
+    pumpUntil([&] { return t.isSkipping(); }, 5000);
+    const int before = ticks;
+    quiet = 0;
+    pumpUntil([&] { return ticks > before; }, 5000);
+    EXPECT_EQ(ticks, before + 1);
+    EXPECT_FALSE(t.isSkipping());
+
+    quiet = 60000;
+    pumpUntil([&] { return t.isSkipping(); }, 5000);
+    t.setInterval(2);
+    EXPECT_FALSE(t.isSkipping());
+    pumpUntil([&] { return t.isSkipping(); }, 5000);
+    t.rest();
+    EXPECT_FALSE(t.isSkipping());
 }
 
 // Lines along a row or a column between whole pixels and rectangle fills are drawn without a
