@@ -29,6 +29,10 @@ constexpr float kOutL[FxReverb::kLines] = {1, -1, 1, -1, 1, -1, 1, -1};
 constexpr float kOutR[FxReverb::kLines] = {1, 1, -1, -1, 1, 1, -1, -1};
 constexpr int kSubBlock = 32;
 constexpr double kWetLevel = 0.25;
+// The tail's level at its loudest frequency, the lowest, at most about what the usual settings give
+// there. A small high-frequency ratio leaves only the lows ringing: made as loud as an even tail
+// over the whole band, they would come out up to 20 dB too loud and clip the output.
+constexpr double kLoudestLevel = 0.5;
 
 // Cosines of frequencies evenly spread over the band, for the tail's energy.
 constexpr int kEnergyPoints = 16;
@@ -106,6 +110,7 @@ void FxReverb::updateDecay() noexcept {
     const double seconds = std::exp(static_cast<double>(logTime_.value()));
     const double ratio = hfRatio_.value();
     double energy = 0.0;
+    double lowEnergy = 0.0;
     for (int i = 0; i < kLines; ++i) {
         const double trip = lines_[i].length / static_cast<double>(sampleRate_);
         const double low = std::pow(10.0, -3.0 * trip / seconds);
@@ -113,6 +118,8 @@ void FxReverb::updateDecay() noexcept {
         const double pole = low > 1e-30 ? (low - high) / (low + high) : 0.0;
         lowGain_[i] = static_cast<float>(low);
         pole_[i] = static_cast<float>(pole);
+        // At the lowest frequencies a trip keeps low^2, whatever the damping filter.
+        lowEnergy += low * low / (1.0 - low * low);
         // Energy of the tail: each trip keeps h^2 of it at every frequency, so the whole tail holds
         // h^2 / (1 - h^2); averaged over the band for a signal with an even spectrum.
         const double num = low * low * (1.0 - pole) * (1.0 - pole);
@@ -122,8 +129,12 @@ void FxReverb::updateDecay() noexcept {
         }
     }
     energy /= kLines * kEnergyPoints;
-    // The tail is made about as loud at any reverb time and ratio, short of a tail too short to hear.
-    const float scale = static_cast<float>(kWetLevel / std::max(std::sqrt(energy), 0.02));
+    lowEnergy /= kLines;
+    // The tail is made about as loud at any reverb time and ratio, short of a tail too short to hear,
+    // and never louder at the lowest frequencies than kLoudestLevel.
+    double level = kWetLevel / std::max(std::sqrt(energy), 0.02);
+    if (lowEnergy > 0.0) level = std::min(level, kLoudestLevel / std::sqrt(lowEnergy));
+    const float scale = static_cast<float>(level);
     // What is in the network went in at the old level. A longer time needs less: the tail is brought
     // down with it, or a tail let in for a short time would ring on at up to 25 dB too loud. A shorter
     // time leaves it, quieter than the new level, to die away.

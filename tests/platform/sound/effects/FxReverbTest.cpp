@@ -109,6 +109,30 @@ TEST(FxReverb, MixAndInputGainSetTheReverbLevelAndLeaveTheDryWhole) {
     EXPECT_EQ(wetRms(-96, 0), 0.0);
 }
 
+// The knobs' whole range: a small high-frequency ratio, at a short or a long time, leaves the lows
+// ringing while the highs die at once. Such a tail must not come out many times louder than the
+// deck's lows at the usual settings, or the reverb clips the output: a bass tone (110 Hz) and a
+// 440 Hz tone, reverb at 0 dB.
+TEST(FxReverb, SmallRatioDoesNotBlowUpTheLows) {
+    auto wetToDry = [](float ms, float ratio, double hz) {
+        snd::FxReverb rv;
+        rv.prepare(kRate, 1028);
+        setParams(rv, {0, 0, ms, ratio});
+        Stereo s = sine(hz, 3 * kRate, 0.25f);
+        const Stereo dry = s;
+        render(rv, s);
+        return peak(wetOf(s, dry), 0, 2 * kRate, kRate) / peak(dry, 0, 2 * kRate, kRate);
+    };
+    for (double hz : {110.0, 440.0}) {
+        const double usual = wetToDry(2551, 0.15f, hz);
+        for (float ms : {300.0f, 1000.0f, 3000.0f}) {
+            for (float ratio : {0.001f, 0.02f, 0.05f}) {
+                EXPECT_LT(wetToDry(ms, ratio, hz), 2.0 * usual + 0.2) << hz << " Hz, " << ms << " ms, ratio " << ratio;
+            }
+        }
+    }
+}
+
 TEST(FxReverb, TailIsWide) {
     const Stereo ir = impulseResponse({0, 0, 1500, 0.5f}, 2.0);
     double lr = 0, ll = 0, rr = 0;
