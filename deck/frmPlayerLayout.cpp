@@ -348,4 +348,8 @@ void frmPlayer::connectEvents() {
     tmrWaveUpdate.onTimer = [this] { tmrWaveUpdate_Timer(); };
     tmrPosition.onTimer = [this] { tmrPosition_Timer(); };
     tmrFlashLock.onTimer = [this] { tmrFlashLock_Timer(); };
+    // The displays' timers, the tempo, the re-alignment and the waveform build sample what they
+    // show: on the toolkit's clock the two decks' (and the mixer's) ticks share wake-ups.
+    for (tk::Timer* t : {&tmrBPM, &tmrSpec, &tmrSyncChan, &tmrWaveForm, &tmrWaveUpdate, &tmrPosition})
+        t->setOnClock(true);
 }

@@ -194,6 +194,7 @@ void frmMixer::connectEvents() {
     tmrFade1.onTimer = [this] { tmrFade1_Timer(); };
     tmrFade2.onTimer = [this] { tmrFade2_Timer(); };
     tmrLevels.onTimer = [this] { tmrLevels_Timer(); };
+    tmrLevels.setOnClock(true);  // the meters sample the levels: their ticks may share wake-ups
     // The mixer's picture buttons act on any mouse button and inject no press.
     butImgFade1.onMouseDown = [this](int, int, float, float) { butImgFade1_MouseDown(); };
     butImgFade2.onMouseDown = [this](int, int, float, float) { butImgFade2_MouseDown(); };

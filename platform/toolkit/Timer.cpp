@@ -51,6 +51,65 @@ bool hookEventLoop() {
 
 }  // namespace
 
+// The clock of the timers on it: one single-shot timer set for the earliest tick due. A wake-up
+// ticks every timer due by then, in the order they joined.
+struct ClockAccess {
+    static std::vector<Timer*>& members() {
+        static std::vector<Timer*> timers;
+        return timers;
+    }
+    static QTimer* qt() {
+        static QPointer<QTimer> timer;
+        if (!timer && QCoreApplication::instance()) {
+            timer = new QTimer(QCoreApplication::instance());
+            timer->setSingleShot(true);
+            timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer, &QTimer::timeout, timer, [] { fire(); });
+        }
+        return timer;
+    }
+    static bool has(Timer* t) {
+        auto& v = members();
+        return std::find(v.begin(), v.end(), t) != v.end();
+    }
+    static void join(Timer* t) {
+        const long long now = nowMs(), i = t->interval_;
+        t->dueMs_ = (now / i + 1) * i;
+        if (!has(t)) members().push_back(t);
+        arm();
+    }
+    static void leave(Timer* t) {
+        auto& v = members();
+        v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    }
+    static void arm() {
+        QTimer* q = qt();
+        if (!q) return;
+        if (members().empty()) {
+            q->stop();
+            return;
+        }
+        long long first = members().front()->dueMs_;
+        for (Timer* t : members()) first = std::min(first, t->dueMs_);
+        // Whole ms from a moment that is at most as late as now: the wake-up is never early.
+        q->start(static_cast<int>(std::max(0LL, first - nowMs())));
+    }
+    static void fire() {
+        const long long now = nowMs();
+        std::vector<Timer*> due;
+        for (Timer* t : members())
+            if (t->dueMs_ <= now) due.push_back(t);
+        // A tick may stop, start or delete timers on the clock: each is looked up again first.
+        for (Timer* t : due) {
+            if (!has(t) || t->dueMs_ > now) continue;
+            const long long i = t->interval_;
+            t->dueMs_ = (now / i + 1) * i;
+            t->Tick();
+        }
+        arm();
+    }
+};
+
 Timer::Timer(int intervalMs, bool enabled)
     : timer_(std::make_unique<QTimer>()), interval_(intervalMs < 0 ? 0 : intervalMs), enabled_(enabled) {
     timer_->setTimerType(Qt::PreciseTimer);
@@ -63,6 +122,7 @@ Timer::Timer(int intervalMs, bool enabled)
 
 Timer::~Timer() {
     forget(this);
+    ClockAccess::leave(this);
     timer_->stop();
 }
 
@@ -86,6 +146,7 @@ void Timer::rest() {
     resting_ = true;
     skipping_ = false;
     forget(this);
+    ClockAccess::leave(this);
     timer_->stop();
 }
 
@@ -95,11 +156,22 @@ void Timer::wake() {
     apply();
 }
 
+void Timer::setOnClock(bool on) {
+    if (on == onClock_) return;
+    onClock_ = on;
+    apply();
+}
+
 void Timer::apply() {
     skipping_ = false;
     forget(this);
+    ClockAccess::leave(this);
     timer_->stop();
-    if (isRunning()) timer_->start(interval_);
+    if (!isRunning()) return;
+    if (onClock_ && ClockAccess::qt())
+        ClockAccess::join(this);
+    else
+        timer_->start(interval_);
 }
 
 void Timer::Tick() {
@@ -113,7 +185,7 @@ void Timer::Tick() {
 }
 
 void Timer::afterTick() {
-    if (!quietFor || !isRunning()) return;
+    if (!quietFor || !isRunning() || onClock_) return;
     const int quiet = askQuiet(quietFor);
     if (quiet > interval_ && hookEventLoop())
         skipFor(quiet);

@@ -6,6 +6,8 @@
 // event that gives it work wakes it. Waking leaves a timer that was switched off alone.
 // A running timer may also skip the ticks that would find nothing to do (quietFor, below): it
 // stays running, and every tick that could act still comes within its interval.
+// A timer on the clock (onClock) ticks at whole multiples of its interval on one clock shared by
+// all such timers: those whose intervals divide one another tick in the same wake-up.
 //
 //   tk::Timer tmrBPM{20};                                  // 20 ms, on
 //   tk::Timer tmrBreak{5, false};                          // 5 ms, off
@@ -56,12 +58,21 @@ class Timer {
     // Asks every skipping timer again (the event loop does this itself).
     static void reviewSkips();
 
+    // On the clock, the ticks fall on whole multiples of the interval, counted on the monotonic
+    // clock of the event loop, so timers of one rate (the two decks' displays) or of rates that
+    // divide one another share their wake-ups. The rate stays; after a start the first tick comes
+    // within one interval rather than after exactly one. For timers whose ticks sample what they
+    // show, where the phase does not matter. Not together with quietFor.
+    void setOnClock(bool on);
+    bool isOnClock() const { return onClock_; }
+
   private:
     void apply();
     void afterTick();
     void skipFor(int ms);
     void endSkip();
     void review();
+    friend struct ClockAccess;
 
     std::unique_ptr<QTimer> timer_;
     int interval_;
@@ -69,6 +80,8 @@ class Timer {
     bool resting_ = false;
     bool skipping_ = false;
     long long skipUntilMs_ = 0;  // on the event loop's monotonic clock
+    bool onClock_ = false;
+    long long dueMs_ = 0;  // the next tick on the clock
 };
 
 }  // namespace tk

@@ -2,6 +2,7 @@
 // timers, surfaces and the dialog seam.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -233,6 +234,41 @@ TEST(Timer, SkipsQuietTicksUntilTheAnswerShortens) {
     pumpUntil([&] { return t.isSkipping(); }, 5000);
     t.rest();
     EXPECT_FALSE(t.isSkipping());
+}
+
+// Timers on the clock whose intervals divide one another tick in the same wake-ups of the event
+// loop, each at its own rate, however far apart they were started; a timer switched off by a tick
+// of the same wake-up does not tick.
+TEST(Timer, TimersOnTheClockShareTheirWakeUps) {
+    int wakeUps = 0;
+    QObject guard;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &guard,
+                     [&] { ++wakeUps; });
+    std::vector<int> fast, slow;  // the wake-up of each tick
+    tk::Timer a(10), b(20, false), off(20, false);
+    int offTicks = 0;
+    a.onTimer = [&] { fast.push_back(wakeUps); };
+    b.onTimer = [&] { slow.push_back(wakeUps); };
+    off.onTimer = [&] { ++offTicks; };
+    for (tk::Timer* t : {&a, &b, &off}) t->setOnClock(true);
+    QTimer::singleShot(4, [&] {
+        b.setEnabled(true);
+        off.setEnabled(true);
+    });
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_GE(slow.size(), 5u);
+    EXPECT_GE(fast.size(), slow.size());
+    for (int w : slow) EXPECT_NE(std::find(fast.begin(), fast.end(), w), fast.end()) << w;
+    EXPECT_GT(offTicks, 0);
+
+    a.onTimer = [&] { off.setEnabled(false); };
+    const int before = offTicks;
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(offTicks, before);
+    EXPECT_TRUE(a.isOnClock());
 }
 
 // Lines along a row or a column between whole pixels and rectangle fills are drawn without a
