@@ -118,15 +118,17 @@ BENCHMARK(BM_SeekOgg)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SeekMp3)->Unit(benchmark::kMicrosecond);
 
 // One channel mixed through the mixing-thread code itself, at pitch 1.08 (an output channel) or
-// +3 % in the device's 256-frame periods (a deck's analysis channel: mono, either converter).
-enum class Kind { Output, AnalysisMedium, AnalysisFast };
+// +3 % in the device's 256-frame periods (a deck's analysis channel: mono, either converter), or a
+// monitor channel at pitch 0 in those periods, heard or at volume 0 (no monitoring).
+enum class Kind { Output, AnalysisMedium, AnalysisFast, Monitor, MonitorSilent };
 void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
     snd::useManualBackend(1);
     snd::SoundEngine e;
     e.useLightResampler(kind == Kind::AnalysisFast);
     e.SetBufferSize(1);
     e.Init(44100, 20, 10);
-    int s = e.Stream_Open(track(Format::Wav), kind == Kind::Output ? 0x1A0050 : 0x20130, -1, 0);
+    const bool analysis = kind == Kind::AnalysisMedium || kind == Kind::AnalysisFast;
+    int s = e.Stream_Open(track(Format::Wav), analysis ? 0x20130 : 0x1A0050, -1, 0);
     int ch = e.Stream_PlayEx(-1, s, 0, true);
     if (rack) {
         for (int band = 0; band < 10; ++band) e.FX_SetParamEQ(e.FX_Enable(ch, 7), 80.0f * (band + 1), 18, 3);
@@ -134,7 +136,8 @@ void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
         e.FX_SetEcho(e.FX_Enable(ch, 3), 50, 15, 150, 150, 1);
         e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
     }
-    e.SetFrequency(ch, kind == Kind::Output ? 47628 : 45423);
+    e.SetFrequency(ch, kind == Kind::Output ? 47628 : analysis ? 45423 : 44100);
+    if (kind == Kind::MonitorSilent) e.SetVolume(ch, 0);
     e.SetPaused(ch, false);
     snd::ManualDevice& dev = snd::manualDevice(0);
     dev.setCapturing(false);
@@ -162,10 +165,18 @@ void BM_MixAnalysisMedium(benchmark::State& s) {
 void BM_MixAnalysisFast(benchmark::State& s) {
     mix(s, false, Kind::AnalysisFast);
 }
+void BM_MixMonitor(benchmark::State& s) {
+    mix(s, false, Kind::Monitor);
+}
+void BM_MixMonitorSilent(benchmark::State& s) {
+    mix(s, false, Kind::MonitorSilent);
+}
 BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnalysisMedium)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnalysisFast)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixMonitor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixMonitorSilent)->Unit(benchmark::kMicrosecond);
 
 // In place, the discrete transform of a (its size a power of two): bit-reversed order, then
 // radix-2 butterflies.
