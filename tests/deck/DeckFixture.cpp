@@ -1,28 +1,45 @@
 #include "DeckFixture.h"
 
-#include "mainwindow/frmMain.h"
-#include "mixer/frmMixer.h"
+#include "platform/toolkit/AppFolder.h"
+#include "platform/toolkit/Simulate.h"
 
 void DeckTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(setUp());
-    loadWindows();
+    loadWindows(m_withScanEngine);
 }
 
 void DeckTest::TearDown() { tearDown(); }
 
-std::array<int, 3> DeckTest::rates1() {
-    return {out1().GetFrequency(Access::channelA(deck1())), mon().GetFrequency(Access::channelMon(deck1())),
-            ana1().GetFrequency(Access::channelB(deck1()))};
+snd::SoundEngine& DeckTest::out(int deck) {
+    return snd::engine(deck == 2 ? snd::EngineId::Deck2Out : snd::EngineId::Deck1Out);
 }
 
-std::array<int, 3> DeckTest::times1() {
-    return {out1().Stream_GetTime(deck1().streams().outStream()),
-            mon().Stream_GetTime(Access::streamMon(deck1())),
-            ana1().Stream_GetTime(deck1().streams().anaStream())};
+snd::SoundEngine& DeckTest::ana(int deck) {
+    return snd::engine(deck == 2 ? snd::EngineId::Deck2Analysis : snd::EngineId::Deck1Analysis);
 }
 
-void DeckTest::seek1(int ms) {
-    out1().Stream_SetTime(deck1().streams().outStream(), ms);
-    mon().Stream_SetTime(Access::streamMon(deck1()), ms);
-    ana1().Stream_SetTime(deck1().streams().anaStream(), ms);
+snd::SoundEngine& DeckTest::mon() { return snd::engine(snd::EngineId::Monitor); }
+
+std::array<int, 3> DeckTest::rates(const frmPlayer& d) {
+    return {out(d.nPlayerNo).GetFrequency(Access::channelA(d)), mon().GetFrequency(Access::channelMon(d)),
+            ana(d.nPlayerNo).GetFrequency(Access::channelB(d))};
 }
+
+std::array<int, 3> DeckTest::times(const frmPlayer& d) {
+    return {out(d.nPlayerNo).Stream_GetTime(d.streams().outStream()), mon().Stream_GetTime(Access::streamMon(d)),
+            ana(d.nPlayerNo).Stream_GetTime(d.streams().anaStream())};
+}
+
+void DeckTest::seek(const frmPlayer& d, int ms) {
+    out(d.nPlayerNo).Stream_SetTime(d.streams().outStream(), ms);
+    mon().Stream_SetTime(Access::streamMon(d), ms);
+    ana(d.nPlayerNo).Stream_SetTime(d.streams().anaStream(), ms);
+}
+
+tk::Picture DeckTest::image(const std::string& name) {
+    return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
+}
+
+void DeckTest::press(tk::Control& c, int button) { tk::sim::mouseDown(c, button, 2, 2); }
+
+void DeckTest::release(tk::Control& c, int button) { tk::sim::mouseUp(c, button, 2, 2); }

@@ -54,13 +54,13 @@ TEST_F(LoadTest, OpensTheTrackPausedOnThreeEngines) {
     EXPECT_EQ(Access::trackLength(d), 3000);
     EXPECT_EQ(d.nFreq, 44100);
     // The slider's pitch is applied to the new channels.
-    EXPECT_EQ(rates1(), (std::array<int, 3>{45864, 45864, 45864}));
+    EXPECT_EQ(rates(deck1()), (std::array<int, 3>{45864, 45864, 45864}));
     EXPECT_EQ(d.lblTrackName.Caption(), "First Track.wav");
     EXPECT_FALSE(d.imgLockOn.Visible());
     EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
-    std::array<int, 3> t = times1();
+    std::array<int, 3> t = times(deck1());
     snd::manualDevice(0).render(4410);
-    EXPECT_EQ(times1(), t);
+    EXPECT_EQ(times(deck1()), t);
 
     deck2().loadFile(second, true);
     EXPECT_EQ(deck2().nFreq, 22050);
@@ -232,12 +232,12 @@ TEST_F(LoadTest, EnginesSetUpAgainDropTheStreams) {
     d.initSoundA();
     d.initSoundB();
     EXPECT_TRUE(d.isLoaded);
-    EXPECT_EQ(out1().Stream_GetLengthMs(d.streams().outStream()), 0);
-    EXPECT_EQ(ana1().Stream_GetLengthMs(d.streams().anaStream()), 0);
+    EXPECT_EQ(out(1).Stream_GetLengthMs(d.streams().outStream()), 0);
+    EXPECT_EQ(ana(1).Stream_GetLengthMs(d.streams().anaStream()), 0);
     EXPECT_EQ(d.nPitchRange, 8);
     EXPECT_EQ(d.lblPitchRange.Caption(), "8");
     d.loadFile(second, true);
-    EXPECT_EQ(out1().Stream_GetLengthMs(d.streams().outStream()), 2000);
+    EXPECT_EQ(out(1).Stream_GetLengthMs(d.streams().outStream()), 2000);
 }
 
 // Only the playlist's rows load when dropped; anything else dragged onto the waveform is ignored.

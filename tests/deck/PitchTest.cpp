@@ -1,35 +1,19 @@
 // Pitch: the rate on all three channels, the range and step buttons at their bounds, the centre
 // mark and the anchor's snap-back.
 #include "DeckFixture.h"
-#include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Simulate.h"
-
-namespace {
-
-void press(tk::Control& c, int button = tk::vbLeftButton) {
-    tk::sim::mouseDown(c, button, 2, 2);
-}
-void release(tk::Control& c, int button = tk::vbLeftButton) {
-    tk::sim::mouseUp(c, button, 2, 2);
-}
-void click(tk::Control& c) {
-    press(c);
-    release(c);
-}
-
-tk::Picture image(const char* name) {
-    return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
-}
-
-}  // namespace
 
 class PitchTest : public DeckTest {
   protected:
     void SetUp() override {
         DeckTest::SetUp();
         deck1().loadFile(writeTrack("pitch.wav", {.seconds = 2}), true);
+    }
+    static void click(tk::Control& c) {
+        press(c);
+        release(c);
     }
     void setRange(int r) {
         while (deck1().nPitchRange < r) click(deck1().butImgPitchRangeUp);
@@ -54,19 +38,19 @@ TEST_F(PitchTest, SliderAndRangeGiveTheRateOnAllThreeChannels) {
         deck1().sldPitch.setValue(c.slider);
         EXPECT_EQ(deck1().lblPitchRange.Caption(), std::to_string(c.range));
         EXPECT_EQ(deck1().lblPitch.Caption(), c.shown);
-        EXPECT_EQ(rates1(), (std::array<int, 3>{c.hz, c.hz, c.hz}));
+        EXPECT_EQ(rates(deck1()), (std::array<int, 3>{c.hz, c.hz, c.hz}));
     }
 }
 
 // The same slider position means the percentage of the new range.
 TEST_F(PitchTest, RangeChangeReappliesTheSliderPosition) {
     deck1().sldPitch.setValue(50);
-    EXPECT_EQ(rates1()[0], 45864);
+    EXPECT_EQ(rates(deck1())[0], 45864);
     click(deck1().butImgPitchRangeUp);
     EXPECT_EQ(deck1().nPitchRange, 9);
     EXPECT_EQ(deck1().lblPitch.Caption(), "4.5");
     // 44100 x 1.045 = 46084.5, halves to even.
-    EXPECT_EQ(rates1(), (std::array<int, 3>{46084, 46084, 46084}));
+    EXPECT_EQ(rates(deck1()), (std::array<int, 3>{46084, 46084, 46084}));
 }
 
 TEST_F(PitchTest, RangeButtonsDoNothingAtAllAtTheirBounds) {
@@ -107,7 +91,7 @@ TEST_F(PitchTest, StepButtonsStopAtTheSliderEnds) {
     EXPECT_EQ(deck1().butImgPitchUp.Picture(), image("Plus.bmp"));
     EXPECT_EQ(tk::injectedPresses().size(), injected + 2);
     release(deck1().butImgPitchUp);
-    EXPECT_EQ(rates1()[0], 47628);
+    EXPECT_EQ(rates(deck1())[0], 47628);
 
     deck1().sldPitch.setValue(-100);
     press(deck1().butImgPitchDown, tk::vbRightButton);
@@ -140,7 +124,7 @@ TEST_F(PitchTest, CentreMarkIsLitExactlyAtPitchZero) {
     click(deck1().butImgCenterPitch);
     EXPECT_EQ(deck1().sldPitch.value(), 0);
     EXPECT_EQ(deck1().lnCentreMark.BorderColor(), lit);
-    EXPECT_EQ(rates1()[0], 44100);
+    EXPECT_EQ(rates(deck1())[0], 44100);
 }
 
 TEST_F(PitchTest, AnchorPullsTheReleasedSliderBack) {
@@ -155,7 +139,7 @@ TEST_F(PitchTest, AnchorPullsTheReleasedSliderBack) {
     d.tmrCueOut.Tick();
     EXPECT_EQ(d.sldPitch.value(), 20);
     EXPECT_FALSE(d.resetPitch);
-    EXPECT_EQ(rates1()[0], 44100 + 706);  // 1.6 %: 44805.6
+    EXPECT_EQ(rates(deck1())[0], 44100 + 706);  // 1.6 %: 44805.6
 
     click(d.lblAnchorPitch);
     EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");

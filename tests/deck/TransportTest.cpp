@@ -5,22 +5,10 @@
 #include "DeckFixture.h"
 #include "foundation/modTrackData.h"
 #include "platform/sound/Devices.h"
-#include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Simulate.h"
 
 namespace {
-
-void press(tk::Control& c, int button = tk::vbLeftButton) {
-    tk::sim::mouseDown(c, button, 2, 2);
-}
-void release(tk::Control& c, int button = tk::vbLeftButton) {
-    tk::sim::mouseUp(c, button, 2, 2);
-}
-
-tk::Picture image(const char* name) {
-    return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
-}
 
 // Peak of each side of rendered interleaved stereo.
 std::pair<int, int> peaks(const std::vector<int16_t>& s) {
@@ -55,7 +43,7 @@ TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
     EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
 
     snd::manualDevice(0).render(4410);
-    std::array<int, 3> t = times1();
+    std::array<int, 3> t = times(deck1());
     EXPECT_GT(t[0], 50);
     EXPECT_GT(d.getLeftLevel(), 0.f);
 
@@ -66,9 +54,9 @@ TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
     EXPECT_EQ(d.getLeftLevel(), 0.f);
     EXPECT_EQ(d.getRightLevel(), 0.f);
     snd::manualDevice(0).render(256);  // the channels play on through their fade of 5 ms
-    t = times1();
+    t = times(deck1());
     snd::manualDevice(0).render(4410);
-    EXPECT_EQ(times1(), t);
+    EXPECT_EQ(times(deck1()), t);
 }
 
 TEST_F(TransportTest, PlayWithoutATrackDoesNothing) {
@@ -91,7 +79,7 @@ TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
         d.tmrBreak.Tick();
         ++ticks;
         if (!d.tmrBreak.Enabled()) break;
-        std::array<int, 3> r = rates1();
+        std::array<int, 3> r = rates(deck1());
         ASSERT_LT(r[0], last);
         ASSERT_EQ(r[1], r[0]);
         ASSERT_EQ(r[2], r[0]);
@@ -109,10 +97,10 @@ TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
     EXPECT_NEAR(ticks, 250, 2);
     EXPECT_FALSE(d.isPlaying);
     EXPECT_TRUE(d.sldBrakeSpeed.Enabled());
-    EXPECT_EQ(rates1(), (std::array<int, 3>{44100, 44100, 44100}));
-    std::array<int, 3> t = times1();
+    EXPECT_EQ(rates(deck1()), (std::array<int, 3>{44100, 44100, 44100}));
+    std::array<int, 3> t = times(deck1());
     snd::manualDevice(0).render(4410);
-    EXPECT_EQ(times1(), t);
+    EXPECT_EQ(times(deck1()), t);
 }
 
 // The step is taken from the track's own rate, whatever the pitch. Where the last step would
@@ -140,20 +128,20 @@ TEST_F(TransportTest, BrakeEndsFromAnyRateAndRestoresIt) {
         }
         EXPECT_LT(ticks, 5000);
         EXPECT_FALSE(d.isPlaying);
-        EXPECT_EQ(rates1(), (std::array<int, 3>{c.restored, c.restored, c.restored}));
+        EXPECT_EQ(rates(deck1()), (std::array<int, 3>{c.restored, c.restored, c.restored}));
     }
 }
 
 TEST_F(TransportTest, FastForwardSpeedsUpAfterFiftySteps) {
     frmPlayer& d = deck1();
-    seek1(1000);
+    seek(deck1(), 1000);
     press(d.butImgFF);
     EXPECT_TRUE(d.isFF);
     EXPECT_EQ(d.butImgFF.Picture(), image("FFOn.bmp"));
     for (int i = 0; i < 50; ++i) d.tmrScan.Tick();
-    EXPECT_EQ(times1(), (std::array<int, 3>{11000, 11000, 11000}));
+    EXPECT_EQ(times(deck1()), (std::array<int, 3>{11000, 11000, 11000}));
     d.tmrScan.Tick();
-    EXPECT_EQ(times1(), (std::array<int, 3>{11400, 11400, 11400}));
+    EXPECT_EQ(times(deck1()), (std::array<int, 3>{11400, 11400, 11400}));
     d.tmrScan.Tick();
     EXPECT_EQ(d.nFFCount, 52);
     release(d.butImgFF);
@@ -161,7 +149,7 @@ TEST_F(TransportTest, FastForwardSpeedsUpAfterFiftySteps) {
     EXPECT_EQ(d.nFFCount, 0);
     EXPECT_EQ(d.butImgFF.Picture(), image("FF.bmp"));
     d.tmrScan.Tick();
-    EXPECT_EQ(times1()[0], 11800);
+    EXPECT_EQ(times(deck1())[0], 11800);
     // With neither button held the scan timer rests until the next press.
     EXPECT_FALSE(d.tmrScan.isRunning());
     press(d.butImgRew);
@@ -171,35 +159,35 @@ TEST_F(TransportTest, FastForwardSpeedsUpAfterFiftySteps) {
 TEST_F(TransportTest, ScanStopsNearTheEnds) {
     frmPlayer& d = deck1();
     press(d.butImgRew);
-    seek1(150);
+    seek(deck1(), 150);
     d.tmrScan.Tick();
-    EXPECT_EQ(times1()[0], 150);
+    EXPECT_EQ(times(deck1())[0], 150);
     EXPECT_EQ(d.nRewCount, 0);
-    seek1(5000);
+    seek(deck1(), 5000);
     d.tmrScan.Tick();
-    EXPECT_EQ(times1(), (std::array<int, 3>{4800, 4800, 4800}));
+    EXPECT_EQ(times(deck1()), (std::array<int, 3>{4800, 4800, 4800}));
     release(d.butImgRew);
     EXPECT_FALSE(d.isRew);
 
     press(d.butImgFF);
-    seek1(30000 - 150);
+    seek(deck1(), 30000 - 150);
     d.tmrScan.Tick();
-    EXPECT_EQ(times1()[0], 30000 - 150);
-    seek1(30000 - 201);
+    EXPECT_EQ(times(deck1())[0], 30000 - 150);
+    seek(deck1(), 30000 - 201);
     d.tmrScan.Tick();
-    EXPECT_EQ(times1()[0], 30000 - 1);
+    EXPECT_EQ(times(deck1())[0], 30000 - 1);
 }
 
 TEST_F(TransportTest, ToStartPutsAllThreeStreamsAtOneMillisecond) {
     frmPlayer& d = deck1();
     d.playPause();
-    seek1(5000);
+    seek(deck1(), 5000);
     press(d.butImgToStart);
     EXPECT_EQ(d.butImgToStart.Picture(), image("REWStartOn.bmp"));
-    EXPECT_EQ(times1()[0], 5000);
+    EXPECT_EQ(times(deck1())[0], 5000);
     release(d.butImgToStart);
     EXPECT_EQ(d.butImgToStart.Picture(), image("REWStart.bmp"));
-    EXPECT_EQ(times1(), (std::array<int, 3>{1, 1, 1}));
+    EXPECT_EQ(times(deck1()), (std::array<int, 3>{1, 1, 1}));
 }
 
 // With no playlist track left the deck loads the empty path: the track before it is saved and
@@ -243,17 +231,17 @@ TEST_F(TransportTest, ReAlignmentRepairsDriftAboveTenMilliseconds) {
         {9989, 10011, 10000, 10000},
     };
     for (const Case& c : cases) {
-        out1().Stream_SetTime(d.streams().outStream(), 10000);
+        out(1).Stream_SetTime(d.streams().outStream(), 10000);
         mon().Stream_SetTime(Access::streamMon(d), c.monitor);
-        ana1().Stream_SetTime(d.streams().anaStream(), c.analysis);
+        ana(1).Stream_SetTime(d.streams().anaStream(), c.analysis);
         d.tmrSyncChan.Tick();
-        EXPECT_EQ(times1(), (std::array<int, 3>{10000, c.monitorAfter, c.analysisAfter})) << c.monitor;
+        EXPECT_EQ(times(deck1()), (std::array<int, 3>{10000, c.monitorAfter, c.analysisAfter})) << c.monitor;
     }
     // Paused: nothing is repaired.
     d.pauseMusic();
     mon().Stream_SetTime(Access::streamMon(d), 12000);
     d.tmrSyncChan.Tick();
-    EXPECT_EQ(times1()[1], 12000);
+    EXPECT_EQ(times(deck1())[1], 12000);
 }
 
 TEST_F(TransportTest, PanMovesTheOutputBetweenTheSides) {

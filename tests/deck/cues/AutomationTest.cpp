@@ -155,14 +155,14 @@ TEST_F(AutomationTest, OverlapHandOverWithoutACueOutPoint) {
 TEST_F(AutomationTest, OutputPlaysOnAroundTheEffectsNearTheEnd) {
     frmPlayer& d = deck1();
     playing(d);
-    snd::SoundEngine& out = out1();
+    snd::SoundEngine& output = out(1);
     for (auto [fx, at] : {std::pair{true, 9500}, std::pair{false, 2000}}) {
         d.fxOn = fx;
         seek(d, at);
         Access::cueOutTick(d);
         EXPECT_TRUE(d.isPlaying);
         snd::manualDevice(0).render(4410);
-        EXPECT_GT(out.Stream_GetTime(d.streams().outStream()), at) << at;
+        EXPECT_GT(output.Stream_GetTime(d.streams().outStream()), at) << at;
     }
 }
 
@@ -213,8 +213,8 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
         playing(d);
         seek(d, c.start);
         Access::cueOutTick(d);  // the effects go on where the track is not near its end
-        const int native = out1().GetFrequency(Access::channelA(d));
-        out1().SetFrequency(Access::channelA(d), static_cast<int>(native * c.rate));
+        const int native = out(1).GetFrequency(Access::channelA(d));
+        out(1).SetFrequency(Access::channelA(d), static_cast<int>(native * c.rate));
         double at = c.start;
         int ticks = 0, ms = 0;
         while (!c.acted(d) && ms < 60000) {

@@ -1,11 +1,8 @@
 #include "CuesFixture.h"
 
-
 #include <cmath>
 
 #include "platform/sound/Devices.h"
-#include "platform/toolkit/AppFolder.h"
-#include "platform/toolkit/Picture.h"
 
 std::string writeSections(const std::string& name, const std::vector<std::pair<double, double>>& sections,
                           int rate) {
@@ -25,31 +22,11 @@ std::string writeSections(const std::string& name, const std::vector<std::pair<d
 }
 
 void CuesTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(setUp());
-    loadWindows(/*withScanEngine=*/true);
+    ASSERT_NO_FATAL_FAILURE(DeckTest::SetUp());
     // The tests tick the timers themselves.
     for (frmPlayer* d : {player1.get(), player2.get()})
         for (tk::Timer* t : {&d->tmrCueOut, &d->tmrWaveForm, &d->tmrWaveUpdate, &d->tmrScan, &d->tmrSyncChan})
             t->onTimer = nullptr;
-}
-
-void CuesTest::TearDown() { tearDown(); }
-
-std::array<int, 3> CuesTest::times(frmPlayer& d) {
-    snd::SoundEngine& out = d.nPlayerNo == 1 ? out1() : out2();
-    snd::SoundEngine& ana =
-        snd::engine(d.nPlayerNo == 1 ? snd::EngineId::Deck1Analysis : snd::EngineId::Deck2Analysis);
-    return {out.Stream_GetTime(d.streams().outStream()), ana.Stream_GetTime(d.streams().anaStream()),
-            snd::engine(snd::EngineId::Monitor).Stream_GetTime(Access::streamMon(d))};
-}
-
-void CuesTest::seek(frmPlayer& d, int ms) {
-    snd::SoundEngine& out = d.nPlayerNo == 1 ? out1() : out2();
-    snd::SoundEngine& ana =
-        snd::engine(d.nPlayerNo == 1 ? snd::EngineId::Deck1Analysis : snd::EngineId::Deck2Analysis);
-    out.Stream_SetTime(d.streams().outStream(), ms);
-    ana.Stream_SetTime(d.streams().anaStream(), ms);
-    snd::engine(snd::EngineId::Monitor).Stream_SetTime(Access::streamMon(d), ms);
 }
 
 void CuesTest::buildWave(frmPlayer& d, int limit) {
@@ -58,8 +35,4 @@ void CuesTest::buildWave(frmPlayer& d, int limit) {
         snd::manualDevice(0).render(441);
         Access::waveTick(d);
     }
-}
-
-tk::Picture CuesTest::image(const std::string& name) {
-    return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
 }

@@ -82,7 +82,7 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
     const double before = residentMB();
     d.loadFile(path, true);
     EXPECT_NEAR(Access::trackLength(d), 1000, 60);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), out1().Stream_GetLengthMs(d.streams().outStream()) / 50.0);
+    EXPECT_DOUBLE_EQ(Access::waveWidth(d), out(1).Stream_GetLengthMs(d.streams().outStream()) / 50.0);
     EXPECT_NEAR(main->getTrackLength(path), 1.0, 0.06);
     // The load takes a few megabytes, not the claim's gigabytes. AddressSanitizer's shadow memory
     // and quarantine count in the resident size, so the whole process is held to 200 MB only
@@ -95,7 +95,7 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
     buildWave(d);
     EXPECT_FALSE(d.tmrWaveForm.Enabled());
     seek(d, 800);
-    out1().SetPaused(Access::channelA(d), false);
+    out(1).SetPaused(Access::channelA(d), false);
     snd::manualDevice(0).render(44100);
     EXPECT_EQ(times(d)[0], Access::trackLength(d));
 }
@@ -131,11 +131,11 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     EXPECT_TRUE(d.tmrWaveUpdate.isRunning());
 
     snd::holdMpegWalks(false);
-    for (int i = 0; i < 1000 && !out1().lengthKnown(d.streams().outStream()); ++i)
+    for (int i = 0; i < 1000 && !out(1).lengthKnown(d.streams().outStream()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_TRUE(out1().lengthKnown(d.streams().outStream()));
+    ASSERT_TRUE(out(1).lengthKnown(d.streams().outStream()));
     Access::waveUpdateTick(d);
-    const int length = out1().Stream_GetLengthMs(d.streams().outStream());
+    const int length = out(1).Stream_GetLengthMs(d.streams().outStream());
     EXPECT_GE(length, 2200);
     EXPECT_LE(length, 2700);
     EXPECT_EQ(Access::trackLength(d), length);
@@ -146,7 +146,7 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     buildWave(d);
     EXPECT_FALSE(d.tmrWaveForm.Enabled());
     seek(d, length - 300);
-    out1().SetPaused(Access::channelA(d), false);
+    out(1).SetPaused(Access::channelA(d), false);
     snd::manualDevice(0).render(44100);
     EXPECT_EQ(times(d)[0], length);
 }

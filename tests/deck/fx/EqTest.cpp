@@ -56,15 +56,15 @@ TEST_F(EqTest, EachSliderRaisesAndCutsItsOwnBand) {
     for (int i = 0; i < 10; ++i) {
         // The band farthest away keeps its level.
         const int far = i < 5 ? 9 : 0;
-        deck().sldEQ[i]->setValue(15);
+        deck1().sldEQ[i]->setValue(15);
         std::array<double, 10> c = change(levels(), dry);
         EXPECT_GT(c[i], 12) << "band " << i + 1;
         EXPECT_NEAR(c[far], 0, 1) << "band " << i + 1;
-        deck().sldEQ[i]->setValue(-15);
+        deck1().sldEQ[i]->setValue(-15);
         c = change(levels(), dry);
         EXPECT_LT(c[i], -12) << "band " << i + 1;
         EXPECT_NEAR(c[far], 0, 1) << "band " << i + 1;
-        deck().sldEQ[i]->setValue(0);
+        deck1().sldEQ[i]->setValue(0);
     }
     std::array<double, 10> c = change(levels(), dry);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(c[i], 0, 0.1) << "band " << i + 1;
@@ -73,7 +73,7 @@ TEST_F(EqTest, EachSliderRaisesAndCutsItsOwnBand) {
 TEST_F(EqTest, ApplyEqOffFlattensAndOnRestoresTheSliders) {
     loadAndPlay(tenTones());
     const std::array<double, 10> dry = levels();
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     d.sldEQ6.setValue(15);
     EXPECT_GT(change(levels(), dry)[5], 12);
 
@@ -110,22 +110,22 @@ TEST_F(EqTest, StoredTrackEqReachesTheEffects) {
     auto relative = [](const std::array<double, 10>& l, int band) { return dB(l[band] / l[0]); };
 
     loadAndPlay(boosted);
-    EXPECT_EQ(deck().sldEQ6.value(), 12);
+    EXPECT_EQ(deck1().sldEQ6.value(), 12);
     std::array<double, 10> l = levels();
     EXPECT_NEAR(relative(l, 5), 12, 2);
     EXPECT_NEAR(relative(l, 2), 0, 1);
 
     // A record with "Apply EQ" off: the box unticks, and the bands go flat under the new gains.
     loadAndPlay(stored_off);
-    EXPECT_EQ(deck().chkApplyEQ.Value(), 0);
-    EXPECT_EQ(deck().sldEQ3.value(), 12);
+    EXPECT_EQ(deck1().chkApplyEQ.Value(), 0);
+    EXPECT_EQ(deck1().sldEQ3.value(), 12);
     l = levels();
     EXPECT_NEAR(relative(l, 2), 0, 0.5);
     EXPECT_NEAR(relative(l, 5), 0, 0.5);
 
     // Back to the first track: the box ticks again and its gains apply.
     loadAndPlay(boosted);
-    EXPECT_EQ(deck().chkApplyEQ.Value(), 1);
+    EXPECT_EQ(deck1().chkApplyEQ.Value(), 1);
     l = levels();
     EXPECT_NEAR(relative(l, 5), 12, 2);
     EXPECT_NEAR(relative(l, 2), 0, 1);
@@ -136,7 +136,7 @@ TEST_F(EqTest, WithoutDirectXNothingChangesTheSound) {
     main->bDXOK = false;
     main->prepareNonDXMode();
     loadAndPlay(tenTones(), false);
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     EXPECT_TRUE(d.fxOn);
     EXPECT_EQ(Access::eqHandles(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(Access::flanger(d), 0);
@@ -156,7 +156,7 @@ TEST_F(EqTest, WithoutDirectXNothingChangesTheSound) {
 // Near a track's end the automation removes the effects and, back before it, makes them again.
 TEST_F(EqTest, RemovedEffectsAreSilentAndComeBackWithTheControls) {
     loadAndPlay(tenTones());
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     const std::array<double, 10> dry = levels();
     d.sldEQ6.setValue(15);
 

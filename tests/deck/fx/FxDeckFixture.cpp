@@ -38,22 +38,11 @@ double toneLevel(const std::vector<double>& v, double hz) {
     return soundtest::toneLevel(v, hz, soundtest::Window::Hann);
 }
 
-void FxDeckTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(setUp());
-    loadWindows();
-}
-
-void FxDeckTest::TearDown() { tearDown(); }
-
-snd::SoundEngine& FxDeckTest::out() {
-    return snd::engine(snd::EngineId::Deck1Out);
-}
-
 void FxDeckTest::loadAndPlay(const std::string& path, bool dx) {
     main->bDXOK = dx;
-    deck().loadFile(path, false);
-    deck().setMonVolume(0);
-    if (!deck().isPlaying) deck().playPause();
+    deck1().loadFile(path, false);
+    deck1().setMonVolume(0);
+    if (!deck1().isPlaying) deck1().playPause();
 }
 
 std::vector<double> FxDeckTest::hear(int frames, int ms) {
@@ -61,7 +50,7 @@ std::vector<double> FxDeckTest::hear(int frames, int ms) {
     dev.render(4410);
     // A seek fades the old place out under the new one: arrive 10 ms early and let that pass.
     const int lead = std::min(ms, 10);
-    out().Stream_SetTime(deck().streams().outStream(), ms - lead);
+    out(1).Stream_SetTime(deck1().streams().outStream(), ms - lead);
     dev.render(lead * 441 / 10);
     return leftSide(dev.render(frames));
 }

@@ -1,20 +1,12 @@
 #pragma once
-// Deck 1 built offscreen on the manual backend, in a temporary application folder, with a track
-// loaded and playing through its effects rack; helpers to hear what the rack makes of it.
-#include <gtest/gtest.h>
-
+// The deck windows of tests/deck with a track loaded into deck 1 and playing through its effects
+// rack; helpers to hear what the rack makes of it.
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "deck/frmPlayer.h"
-#include "mainwindow/frmMain.h"
-#include "mixer/frmMixer.h"
-#include "support/DeckAccess.h"
-#include "support/WindowSet.h"
-
-using Access = frmPlayerTestAccess;
+#include "deck/DeckFixture.h"
 
 // A 16-bit stereo WAV at 44100 Hz of `seconds`; both sides take signal(t) for t in seconds.
 std::string writeTrack(const std::string& name, double seconds, const std::function<double(double)>& signal);
@@ -27,15 +19,8 @@ double rmsDiff(const std::vector<double>& a, const std::vector<double>& b);
 // Magnitude of the component at hz (Hann-windowed single-bin transform).
 double toneLevel(const std::vector<double>& v, double hz);
 
-class FxDeckTest : public ::testing::Test, protected testwin::TestWindowSet {
+class FxDeckTest : public DeckTest {
   protected:
-    FxDeckTest() : TestWindowSet(testwin::kDeckWindows) {}
-    void SetUp() override;
-    void TearDown() override;
-
-    frmPlayer& deck() { return *player1; }
-    snd::SoundEngine& out();
-
     // Loads `path` into deck 1 with or without DirectX, silences its monitor copy and plays it.
     void loadAndPlay(const std::string& path, bool dx = true);
     // Lets parameter changes settle, puts the track at `ms` (which clears the effects' memory) and

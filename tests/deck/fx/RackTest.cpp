@@ -47,7 +47,7 @@ TEST_F(RackTest, NeutralRackSoundsDry) {
     ASSERT_GT(rms(dry), 0.02);
 
     loadAndPlay(track, true);
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     EXPECT_TRUE(d.fxOn);
     for (std::int32_t h : Access::eqHandles(d)) EXPECT_NE(h, 0);
     EXPECT_NE(Access::flanger(d), 0);
@@ -58,7 +58,7 @@ TEST_F(RackTest, NeutralRackSoundsDry) {
 
 TEST_F(RackTest, EachApplyBoxSwitchesItsEffect) {
     loadAndPlay(music());
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     const std::vector<double> dry = hear(22050);
     for (tk::CheckBox* box : {&d.chkApplyFlange, &d.chkApplyDelay, &d.chkApplyReverb}) {
         box->setValue(1);
@@ -72,7 +72,7 @@ TEST_F(RackTest, EachApplyBoxSwitchesItsEffect) {
 // so 100 silences the reverb; a flanger with "Dry-Wet" 0 is dry.
 TEST_F(RackTest, KnobsReachTheirEffects) {
     loadAndPlay(music());
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     const std::vector<double> dry = hear(22050);
     struct Case {
         tk::CheckBox* box;
@@ -98,7 +98,7 @@ TEST_F(RackTest, KnobsReachTheirEffects) {
 
 TEST_F(RackTest, DelayTimeFromStartTapAndTempo) {
     loadAndPlay(click());
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     d.chkApplyDelay.setValue(1);
     EXPECT_EQ(d.lblDelay.Caption(), "Delay: 150 ms");
     EXPECT_NEAR(echoAfterMs(hear(22050)), 150, 1);
@@ -145,7 +145,7 @@ TEST_F(RackTest, DelayTimeFromStartTapAndTempo) {
 }
 
 TEST_F(RackTest, PageButtonsShowOnePage) {
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     ctrl_SkinableButton* buttons[] = {&d.butOptions, &d.butEQ, &d.butFlange, &d.butDelay, &d.butReverb};
     tk::PictureBox* pages[] = {&d.picOptions, &d.picEQ, &d.picFlange, &d.picDelay, &d.picReverb};
     EXPECT_TRUE(d.picOptions.Visible());
@@ -162,7 +162,7 @@ TEST_F(RackTest, PageButtonsShowOnePage) {
 // the channel then carries only the later build's effects, which the controls reach.
 TEST_F(RackTest, InterruptedBuildLeavesOneRack) {
     loadAndPlay(music());
-    frmPlayer& d = deck();
+    frmPlayer& d = deck1();
     const std::vector<double> dry = hear(22050);
     d.chkApplyFlange.setValue(1);
     d.pauseMusic();

@@ -23,12 +23,12 @@ TEST_F(DisplaysTest, TimeLabelsBeforeALoadAfterASeekAndWhilePlaying) {
     EXPECT_EQ(d.lblRemain.Caption(), "00:00.00");
 
     d.loadFile(writeTrack("time.wav", {.seconds = 70}), true);
-    seek1(61239);
+    seek(deck1(), 61239);
     d.tmrSpec.Tick();
     EXPECT_EQ(d.lblTime.Caption(), "01:01.23");  // hundredths cut, not rounded
     EXPECT_EQ(d.lblRemain.Caption(), "00:08.76");
 
-    seek1(1000);
+    seek(deck1(), 1000);
     d.playPause();
     snd::manualDevice(0).render(44100);
     d.tmrSpec.Tick();
@@ -40,7 +40,7 @@ TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
     frmPlayer& d = deck1();
     d.loadFile(writeTrack("bar.wav", {.seconds = 20}), true);
     d.playPause();
-    seek1(10000);
+    seek(deck1(), 10000);
     d.tmrPosition.Tick();
     const int w = static_cast<int>(d.picPosition.ScaleWidth()) & ~3;  // w / 2 is even
     // Odd pixels lie between the grid lines.
@@ -48,7 +48,7 @@ TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
     EXPECT_EQ(d.picPosition.Point(w / 2 + 6 + 1, 5), 0);
     EXPECT_EQ(d.picPosition.Point(w / 2 - 6, 5), tk::RGB(40, 40, 40));
 
-    seek1(20000);  // at the end: the bar keeps what it showed
+    seek(deck1(), 20000);  // at the end: the bar keeps what it showed
     d.tmrPosition.Tick();
     EXPECT_EQ(d.picPosition.Point(w / 2 + 6 + 1, 5), 0);
     EXPECT_EQ(d.picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
@@ -59,12 +59,12 @@ TEST_F(DisplaysTest, PositionBarDrawsOnlyWhenItsFillChanges) {
     frmPlayer& d = deck1();
     d.loadFile(writeTrack("still.wav", {.seconds = 20}), true);
     d.playPause();
-    seek1(10000);
+    seek(deck1(), 10000);
     d.tmrPosition.Tick();
     d.picPosition.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
     d.tmrPosition.Tick();
     EXPECT_EQ(d.picPosition.Point(0, 0), tk::kWhite);
-    seek1(15000);
+    seek(deck1(), 15000);
     d.tmrPosition.Tick();
     EXPECT_EQ(d.picPosition.Point(0, 0), tk::RGB(40, 40, 40));
 }
@@ -74,18 +74,18 @@ TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
     d.loadFile(writeTrack("seek.wav", {.seconds = 40}), true);
     const double w = d.picPosition.ScaleWidth();
     tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, w / 4, 5);
-    seek1(30000);
+    seek(deck1(), 30000);
     d.tmrPosition.Tick();  // the drag holds the timer's drawing back
     tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, w / 4, 5);
-    for (int t : times1()) EXPECT_NEAR(t, 10000, 200);
+    for (int t : times(deck1())) EXPECT_NEAR(t, 10000, 200);
 
     // A release beside the bar counts as its end.
     tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 10, 5);
     tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, w + 50, 5);
-    for (int t : times1()) EXPECT_EQ(t, 40000);
+    for (int t : times(deck1())) EXPECT_EQ(t, 40000);
     tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 10, 5);
     tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, -30, 5);
-    for (int t : times1()) EXPECT_EQ(t, 0);
+    for (int t : times(deck1())) EXPECT_EQ(t, 0);
 }
 
 // A low tone: its peak marker stands for 16 ticks after the signal stops and then
@@ -105,7 +105,7 @@ TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
     EXPECT_LT(peakY, 40);
 
     d.pauseMusic();
-    seek1(0);
+    seek(deck1(), 0);
     for (int i = 0; i < 16; ++i) {
         snd::manualDevice(0).render(2073);
         d.tmrSpec.Tick();
@@ -191,7 +191,7 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
         {"re-alignment", [&] {
              d.playPause();
              for (tk::Timer* t : displays) t->rest();
-             ana1().Stream_SetTime(d.streams().anaStream(), 1000);
+             ana(1).Stream_SetTime(d.streams().anaStream(), 1000);
              d.tmrSyncChan.Tick();
          }, ""},
     };
@@ -205,7 +205,7 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         d.loadFile(track, true);
-        seek1(20000);
+        seek(deck1(), 20000);
         tickUntilRest();
         ASSERT_EQ(resting(), "rrr");
         ASSERT_EQ(d.lblTime.Caption(), "00:20.00");
