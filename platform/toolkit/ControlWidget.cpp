@@ -11,6 +11,7 @@
 
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/DragEvents.h"
+#include "platform/toolkit/Timer.h"
 
 namespace tk::detail {
 namespace {
@@ -24,10 +25,13 @@ void guarded(F&& f) {
     }
 }
 
-// A window repaints what changed this long after the first change, together with whatever else
+// A window repaints what changed 5 to 15 ms after the first change, together with whatever else
 // changed meanwhile: displays driven by different timers share one paint and one flush to the
-// window system. Shorter than the fastest display's period, so no change is ever skipped.
-constexpr int kPaintHoldMs = 15;
+// window system. The repaint comes at the next 10 ms mark of the toolkit's clock, where the
+// decks' 10 ms timers tick: it needs no wake-up of its own while they run. At most 15 ms,
+// shorter than the fastest display's period, so no change is ever skipped.
+constexpr int kPaintHoldMinMs = 5;
+constexpr int kPaintHoldGridMs = 10;
 
 std::set<ControlWidget*>& holding() {
     static std::set<ControlWidget*> windows;
@@ -41,13 +45,10 @@ ControlWidget::ControlWidget(Control* owner, QWidget* parent, Qt::WindowFlags fl
     setMouseTracking(true);
     // Whether a drop is taken is decided per drag by the control; the rest go to the container.
     setAcceptDrops(true);
-    paintHold_.setSingleShot(true);
-    paintHold_.setTimerType(Qt::PreciseTimer);
-    paintHold_.setInterval(kPaintHoldMs);
-    QObject::connect(&paintHold_, &QTimer::timeout, this, [this] { paintNow(); });
 }
 
 ControlWidget::~ControlWidget() {
+    if (paintHold_) cancelClockCall(paintHold_);
     holding().erase(this);
 }
 
@@ -55,8 +56,11 @@ ControlWidget::~ControlWidget() {
 // sends no further request until this one is served.)
 bool ControlWidget::event(QEvent* e) {
     if (e->type() == QEvent::UpdateRequest && isWindow()) {
-        if (!paintHold_.isActive()) {
-            paintHold_.start();
+        if (!paintHold_) {
+            paintHold_ = clockCall(kPaintHoldMinMs, kPaintHoldGridMs, [this] {
+                paintHold_ = 0;
+                paintNow();
+            });
             holding().insert(this);
         }
         return true;
@@ -65,14 +69,15 @@ bool ControlWidget::event(QEvent* e) {
 }
 
 void ControlWidget::paintNow() {
-    paintHold_.stop();
+    if (paintHold_) cancelClockCall(paintHold_);
+    paintHold_ = 0;
     holding().erase(this);
     QEvent request(QEvent::UpdateRequest);
     QWidget::event(&request);
 }
 
 void ControlWidget::serveHeldPaint() {
-    if (paintHold_.isActive()) paintNow();
+    if (paintHold_) paintNow();
 }
 
 void ControlWidget::serveHeldPaints() {

@@ -45,7 +45,7 @@ class ControlWidget : public QWidget {
   private:
     Control* owner_;
     void paintNow();
-    QTimer paintHold_;  // a window's repaint waiting for the other changes of its moment
+    int paintHold_ = 0;  // the clock's call of a window's repaint waiting for the other changes of its moment
 };
 
 }  // namespace tk::detail

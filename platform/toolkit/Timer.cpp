@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tk {
@@ -68,6 +69,15 @@ struct ClockAccess {
         }
         return timer;
     }
+    struct Call {
+        int id;
+        long long dueMs;
+        std::function<void()> f;
+    };
+    static std::vector<Call>& calls() {
+        static std::vector<Call> c;
+        return c;
+    }
     static bool has(Timer* t) {
         auto& v = members();
         return std::find(v.begin(), v.end(), t) != v.end();
@@ -85,12 +95,13 @@ struct ClockAccess {
     static void arm() {
         QTimer* q = qt();
         if (!q) return;
-        if (members().empty()) {
+        if (members().empty() && calls().empty()) {
             q->stop();
             return;
         }
-        long long first = members().front()->dueMs_;
+        long long first = std::numeric_limits<long long>::max();
         for (Timer* t : members()) first = std::min(first, t->dueMs_);
+        for (const Call& c : calls()) first = std::min(first, c.dueMs);
         // Whole ms from a moment that is at most as late as now: the wake-up is never early.
         q->start(static_cast<int>(std::max(0LL, first - nowMs())));
     }
@@ -106,9 +117,45 @@ struct ClockAccess {
             t->dueMs_ = (now / i + 1) * i;
             t->Tick();
         }
+        // Then the calls due, in the order they were made; a call may make or cancel others.
+        const long long after = nowMs();
+        std::vector<int> ready;
+        for (const Call& c : calls())
+            if (c.dueMs <= after) ready.push_back(c.id);
+        for (int id : ready) {
+            auto& v = calls();
+            auto it = std::find_if(v.begin(), v.end(), [id](const Call& c) { return c.id == id; });
+            if (it == v.end()) continue;
+            std::function<void()> f = std::move(it->f);
+            v.erase(it);
+            try {
+                f();
+            } catch (...) {
+            }
+        }
         arm();
     }
 };
+
+namespace detail {
+
+int clockCall(int minMs, int gridMs, std::function<void()> f) {
+    static int next = 0;
+    const long long grid = std::max(gridMs, 1), earliest = nowMs() + std::max(minMs, 0);
+    const long long due = (earliest + grid - 1) / grid * grid;
+    const int id = ++next;
+    ClockAccess::calls().push_back({id, due, std::move(f)});
+    ClockAccess::arm();
+    return id;
+}
+
+void cancelClockCall(int call) {
+    auto& v = ClockAccess::calls();
+    v.erase(std::remove_if(v.begin(), v.end(), [call](const ClockAccess::Call& c) { return c.id == call; }),
+            v.end());
+}
+
+}  // namespace detail
 
 Timer::Timer(int intervalMs, bool enabled)
     : timer_(std::make_unique<QTimer>()), interval_(intervalMs < 0 ? 0 : intervalMs), enabled_(enabled) {

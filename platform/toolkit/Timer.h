@@ -84,4 +84,12 @@ class Timer {
     long long dueMs_ = 0;  // the next tick on the clock
 };
 
+namespace detail {
+// Runs `f` once, in the clock's wake-up at the first whole multiple of `gridMs` that is at least
+// `minMs` from now, after the timers due then (a window's repaint joins the ticks that caused
+// it). Returns the call's number; a call cancelled before then does not run.
+int clockCall(int minMs, int gridMs, std::function<void()> f);
+void cancelClockCall(int call);
+}  // namespace detail
+
 }  // namespace tk

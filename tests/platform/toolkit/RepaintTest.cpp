@@ -4,12 +4,16 @@
 // a modal window is modal while it runs.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "controls/KnobCtrl.h"
 #include "platform/toolkit/DoEvents.h"
@@ -18,6 +22,7 @@
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Simulate.h"
+#include "platform/toolkit/Timer.h"
 #include "support/PaintCounter.h"
 
 namespace {
@@ -143,6 +148,41 @@ TEST_F(RepaintTest, ChangesOfOneWindowShareOnePaintAfterAShortHold) {
     lbl.Caption("Time");
     tk::doEvents();
     EXPECT_EQ(paints.of(lbl.widget()), 2);
+}
+
+// While a 10 ms timer on the toolkit's clock runs, the repaints its ticks cause (and those of the
+// window's other displays) come in its wake-ups, at most 15 ms after the change: a repaint needs
+// no wake-up of its own.
+TEST_F(RepaintTest, RepaintsShareTheWakeUpsOfTheTimersOnTheClock) {
+    int wakeUps = 0;
+    QObject guard;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &guard,
+                     [&] { ++wakeUps; });
+    std::vector<int> tickWakeUps, paintWakeUps;
+    struct PaintWatch : QObject {
+        std::function<void()> seen;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) seen();
+            return false;
+        }
+    } watch;
+    watch.seen = [&] { paintWakeUps.push_back(wakeUps); };
+    lbl.widget()->installEventFilter(&watch);
+    tk::Timer display(10), other(35);
+    int n = 0;
+    display.onTimer = [&] {
+        tickWakeUps.push_back(wakeUps);
+        lbl.Caption(std::to_string(++n));
+    };
+    other.onTimer = [&] { pic.PSet(n % 60, 3, tk::RGB(n % 250, 0, 0)); };
+    display.setOnClock(true);
+    other.setOnClock(true);
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    lbl.widget()->removeEventFilter(&watch);
+    ASSERT_GE(paintWakeUps.size(), 5u);
+    for (int w : paintWakeUps) EXPECT_NE(std::find(tickWakeUps.begin(), tickWakeUps.end(), w), tickWakeUps.end()) << w;
 }
 
 TEST_F(RepaintTest, AKnobAtRestNeitherPaintsNorAnnounces) {
