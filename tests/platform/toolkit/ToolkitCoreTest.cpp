@@ -141,6 +141,13 @@ TEST(Timer, IntervalZeroOrDisabledGivesNoTicksAndFailuresEndQuietly) {
     EXPECT_FALSE(t.isRunning());
 }
 
+// Runs doEvents until `done` or `ms` have passed.
+void pumpUntil(const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) tk::doEvents();
+}
+
 // A timer that rests sends no ticks until it is woken; waking starts no timer that is switched off,
 // and switching a timer on or off ends its rest.
 TEST(Timer, RestsUntilWokenAndWakingLeavesATimerThatIsOffAlone) {
@@ -149,11 +156,6 @@ TEST(Timer, RestsUntilWokenAndWakingLeavesATimerThatIsOffAlone) {
     t.onTimer = [&] {
         ++ticks;
         t.rest();
-    };
-    auto pumpUntil = [](const std::function<bool()>& done, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms) tk::doEvents();
     };
     pumpUntil([&] { return ticks > 0; }, 5000);
     EXPECT_EQ(ticks, 1);
@@ -194,11 +196,6 @@ TEST(Timer, SkipsQuietTicksUntilTheAnswerShortens) {
         QEventLoop loop;
         QTimer::singleShot(ms, &loop, &QEventLoop::quit);
         loop.exec();
-    };
-    auto pumpUntil = [](const std::function<bool()>& done, int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < ms) tk::doEvents();
     };
     pumpUntil([&] { return ticks > 0; }, 5000);
     ASSERT_EQ(ticks, 1);
