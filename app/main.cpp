@@ -12,6 +12,11 @@
 #include "mixer/frmMixer.h"
 
 int main(int argc, char** argv) {
+    // With the X server's shared-memory images Qt waits for the server at the start of every paint
+    // (one round trip each); the images sent through the connection need no wait and, for the small
+    // regions the displays repaint, cost the program and the server less. A setting of the user's
+    // own stands.
+    ::setenv("QT_XCB_NO_MITSHM", "1", /*overwrite=*/0);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Deckmora");
     // Every close goes through the main window's exit, which ends the program itself.
