@@ -68,8 +68,11 @@ void frmPlayer::tmrCueOut_Timer() {
             else
                 loadFile(nextPlaylistTrack(), true);
         }
+        // Only to a deck that holds a track: once the playlist has run out, two empty decks would
+        // otherwise start each other and crossfade back and forth for ever.
+        const bool otherHasTrack = other != nullptr && !other->strTrackPath.empty();
         if (mixerAutoMix() && remaining() < mixerOverlapTime() && cues.selected(true) == 0 &&
-            otherIdle()) {
+            otherIdle() && otherHasTrack) {
             if (other) other->playPause();
             mixerCrossfade();
         }

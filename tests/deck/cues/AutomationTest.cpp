@@ -134,6 +134,25 @@ TEST_F(AutomationTest, EndOfTrackInAutomaticMixingTakesTheNextTrack) {
     EXPECT_TRUE(deck2().isPlaying);
 }
 
+// Once the playlist has run out both decks hold no track: neither hands over to the other, so they
+// do not start each other and crossfade back and forth for ever.
+TEST_F(AutomationTest, DecksWithoutATrackHandOverNothing) {
+    frmPlayer& d = deck1();
+    mixer->chkAutoMix.setValue(1);
+    deck2().loadFile("", true);
+    playing(d);
+    seek(d, 11990);
+    Access::cueOutTick(d);
+    EXPECT_EQ(Access::trackPath(d), "");
+    EXPECT_FALSE(deck2().isPlaying);
+    // An empty deck started by hand ends at its first tick and starts nothing either.
+    deck2().playPause();
+    ASSERT_TRUE(deck2().isPlaying);
+    Access::cueOutTick(deck2());
+    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(d.isPlaying);
+}
+
 // Automatic mixing with the selected slot empty: the other deck starts once less than the
 // overlap time (5 s) remains.
 TEST_F(AutomationTest, OverlapHandOverWithoutACueOutPoint) {
