@@ -76,7 +76,9 @@ struct FileIdentity {
 // The identity of an open file; false when it cannot be told.
 bool identityOf(FILE* f, FileIdentity* id);
 
-// For tests: MPEG files up to `bytes` are walked inside their open (the default is 32 MB); while
+// MPEG files up to this size are walked inside their open; larger ones in the background.
+inline constexpr int64_t kMpegWalkInsideOpenBytes = int64_t{32} << 20;
+// For tests: MPEG files up to `bytes` are walked inside their open (the default above); while
 // held, the background walks wait.
 void setMpegWalkInsideOpen(int64_t bytes);
 void holdMpegWalks(bool held);

@@ -33,7 +33,7 @@ namespace snd {
 namespace {
 
 // A file up to this size is walked inside its open (a 23 MB file takes about 30 ms here).
-std::atomic<int64_t> walkInsideOpenBytes{int64_t{32} << 20};
+std::atomic<int64_t> walkInsideOpenBytes{kMpegWalkInsideOpenBytes};
 // No MPEG frame holds fewer bytes than this many samples need (8 kbit/s at 24 kHz: 24 bytes for
 // 576 samples), so a length from an info frame is held below the file's size times this.
 constexpr int64_t kMostSamplesPerByte = 24;

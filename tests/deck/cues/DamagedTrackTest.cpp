@@ -104,14 +104,7 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
 // file's info frame claims 10 s and it holds 2.5 s. Once its frames are counted, the deck's length,
 // the waveform's width and the playlist's Time are the true ones, and the deck plays to its end.
 TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
-    snd::setMpegWalkInsideOpen(0);
-    snd::holdMpegWalks(true);
-    struct Restore {
-        ~Restore() {
-            snd::holdMpegWalks(false);
-            snd::setMpegWalkInsideOpen(int64_t{32} << 20);
-        }
-    } restore;
+    soundtest::BackgroundMpegWalks walks;
     frmPlayer& d = deck1();
     const std::string full =
         readAll(writeMono("full.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 10));
@@ -130,7 +123,7 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     Access::waveUpdateTick(d);
     EXPECT_TRUE(d.tmrWaveUpdate.isRunning());
 
-    snd::holdMpegWalks(false);
+    walks.release();
     for (int i = 0; i < 1000 && !out(1).lengthKnown(d.streams().outStream()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(out(1).lengthKnown(d.streams().outStream()));

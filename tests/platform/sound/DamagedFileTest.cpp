@@ -149,14 +149,7 @@ TEST_F(ManualEngineTest, CutFilesAreAsLongAsWhatIsLeft) {
 // true the time stands at it, and a seek near the true end plays to it.
 TEST_F(ManualEngineTest, LongMp3TakesItsTrueLengthFromTheBackgroundWalk) {
     auto& e = makeEngine();
-    snd::setMpegWalkInsideOpen(0);
-    snd::holdMpegWalks(true);
-    struct Restore {
-        ~Restore() {
-            snd::holdMpegWalks(false);
-            snd::setMpegWalkInsideOpen(int64_t{32} << 20);
-        }
-    } restore;
+    soundtest::BackgroundMpegWalks walks;
     const std::string full = readAll(writeTone(dir.file("full.mp3"), {.seconds = 10.0}, Format::Mp3));
     const std::string cut = writeBytes(dir.file("cut.mp3"), full.substr(0, full.size() / 4));
     int s = 0;
@@ -172,7 +165,7 @@ TEST_F(ManualEngineTest, LongMp3TakesItsTrueLengthFromTheBackgroundWalk) {
     render(ms(300));
     EXPECT_LT(peak(side(render(ms(200)), 0)), 0.001);
 
-    snd::holdMpegWalks(false);
+    walks.release();
     for (int i = 0; i < 1000 && !e.lengthKnown(s); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(e.lengthKnown(s));

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/Decoder.h"
+
 namespace soundtest {
 
 // A sound file's layout: its container and sample format as libsndfile names them, its rate and
@@ -86,5 +88,22 @@ double peak(const std::vector<float>& x);
 double rms(const std::vector<float>& x);
 // First index whose magnitude exceeds `threshold`, or -1.
 long firstAbove(const std::vector<float>& x, double threshold);
+
+// For the scope of a test every MPEG file counts as long: it opens with its estimate and is walked
+// in the background, and the walks wait until release(). The default comes back at the end.
+class BackgroundMpegWalks {
+  public:
+    BackgroundMpegWalks() {
+        snd::setMpegWalkInsideOpen(0);
+        snd::holdMpegWalks(true);
+    }
+    ~BackgroundMpegWalks() {
+        snd::holdMpegWalks(false);
+        snd::setMpegWalkInsideOpen(snd::kMpegWalkInsideOpenBytes);
+    }
+    BackgroundMpegWalks(const BackgroundMpegWalks&) = delete;
+    BackgroundMpegWalks& operator=(const BackgroundMpegWalks&) = delete;
+    void release() { snd::holdMpegWalks(false); }
+};
 
 }  // namespace soundtest
