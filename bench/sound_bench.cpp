@@ -3,7 +3,8 @@
 // - Seek/<format>: from a seek request to the first chunk decoded at the new place.
 // - Mix/<case>: cost of mixing one playing channel at pitch 1.08 (47 628 Hz for a 44.1 kHz file),
 //   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects);
-//   and of a deck's analysis channel at +3 % with the medium and with the fast converter.
+//   of a deck's analysis channel at +3 % with the medium and with the fast converter; and of the
+//   waveform's scan at 3.5 times the rate, heard and on an engine that is not (its decimator).
 // - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
@@ -119,8 +120,10 @@ BENCHMARK(BM_SeekMp3)->Unit(benchmark::kMicrosecond);
 
 // One channel mixed through the mixing-thread code itself, at pitch 1.08 (an output channel) or
 // +3 % in the device's 256-frame periods (a deck's analysis channel: mono, either converter), or a
-// monitor channel at pitch 0 in those periods, heard or at volume 0 (no monitoring).
-enum class Kind { Output, AnalysisMedium, AnalysisFast, Monitor, MonitorSilent };
+// monitor channel at pitch 0 in those periods, heard or at volume 0 (no monitoring), or the
+// waveform's scan at 3.5 times the rate: on an engine that is heard (the converter alone) and on one
+// whose final copy is off, as the scan engine's is (the decimator before the converter).
+enum class Kind { Output, AnalysisMedium, AnalysisFast, Monitor, MonitorSilent, ScanHeard, Scan };
 void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
     snd::useManualBackend(1);
     snd::SoundEngine e;
@@ -136,8 +139,10 @@ void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
         e.FX_SetEcho(e.FX_Enable(ch, 3), 50, 15, 150, 150, 1);
         e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
     }
-    e.SetFrequency(ch, kind == Kind::Output ? 47628 : analysis ? 45423 : 44100);
+    const bool scan = kind == Kind::ScanHeard || kind == Kind::Scan;
+    e.SetFrequency(ch, kind == Kind::Output ? 47628 : analysis ? 45423 : scan ? 154350 : 44100);
     if (kind == Kind::MonitorSilent) e.SetVolume(ch, 0);
+    if (kind == Kind::Scan) e.DSP_SetActive(e.DSP_GetClipAndCopyUnit(), false);
     e.SetPaused(ch, false);
     snd::ManualDevice& dev = snd::manualDevice(0);
     dev.setCapturing(false);
@@ -171,12 +176,20 @@ void BM_MixMonitor(benchmark::State& s) {
 void BM_MixMonitorSilent(benchmark::State& s) {
     mix(s, false, Kind::MonitorSilent);
 }
+void BM_MixScanHeard(benchmark::State& s) {
+    mix(s, false, Kind::ScanHeard);
+}
+void BM_MixScan(benchmark::State& s) {
+    mix(s, false, Kind::Scan);
+}
 BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnalysisMedium)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnalysisFast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixMonitor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixMonitorSilent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixScanHeard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixScan)->Unit(benchmark::kMicrosecond);
 
 // In place, the discrete transform of a (its size a power of two): bit-reversed order, then
 // radix-2 butterflies.

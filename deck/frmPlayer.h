@@ -220,7 +220,10 @@ class frmPlayer : public tk::Form {
     tk::Timer tmrSpec{47, true};
     tk::Timer tmrSyncChan{1000, true};
     tk::Timer tmrBreak{5, false};
-    tk::Timer tmrWaveForm{1, false};
+    // The build samples the scan every 10 ms, on the clock's marks that the decks' 10 ms displays
+    // already wake for: 35 ms of the track at 3.5 times its speed, under a pixel's 50 ms and well
+    // inside the 100 ms step, without a thousand wake-ups a second.
+    tk::Timer tmrWaveForm{10, false};
     tk::Timer tmrWaveUpdate{10, false};
     tk::Timer tmrPosition{100, false};
     tk::Timer tmrFlashLock{200, false};

@@ -233,8 +233,13 @@ void MixThread::finishCrossfade(MixChannel* ch) noexcept {
     ch->xNode = nullptr;
 }
 
-void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
+void MixThread::resetConverter(MixChannel* ch) noexcept {
     if (ch->src) src_reset(ch->src);
+    if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
+}
+
+void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
+    resetConverter(ch);
     ch->ratio = 0;
     ch->skipping = false;  // the converter starts afresh where the stream now plays from
     finishCrossfade(ch);
@@ -510,7 +515,7 @@ bool MixThread::restartConverter(MixChannel* ch) noexcept {
     // What the converter had read ahead of the position is gone: until the position gets past it
     // (a few milliseconds) the channel stays silent.
     if (s->skipTo(at) != at && !s->exhausted) return false;
-    if (ch->src) src_reset(ch->src);
+    resetConverter(ch);
     ch->ratio = 0;
     ch->fade = 0;  // fades in from silence
     ch->skipping = false;
@@ -541,24 +546,52 @@ int MixThread::skipSource(MixChannel* ch, float* stereo, int frames) noexcept {
     return static_cast<int>(stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target));
 }
 
+// Where nothing of the engine is heard (its final copy to the device is off) and the channel plays
+// fast enough, the converter reads the stream through the decimator.
+int MixThread::decimationFor(double ratio) const noexcept {
+    return clipUnit.active.load(std::memory_order_relaxed) ? 1 : Decimator::factorFor(ratio);
+}
+
 int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
     if (ch->skipping) return skipSource(ch, stereo, frames);
     StreamSource* s = ch->stream;
     if (s->ended) return 0;
     const int nch = s->channels();
     const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
+    if (const int factor = decimationFor(target); factor != ch->decimation) {
+        // The converter starts afresh on its new input; one that was running fades in.
+        ch->decimation = factor;
+        resetConverter(ch);
+        if (ch->ratio > 0) ch->fade = 0;
+        ch->ratio = 0;
+    }
+    const int factor = ch->decimation;
+    Decimator* dec = factor > 1 ? ch->decimator.get() : nullptr;
     float* out = (nch == 2) ? stereo : m_srcOut.data();
     long produced = 0;
     double advanced = 0;
     while (produced < frames) {
         const float* in = nullptr;
-        long avail = s->peek(&in);
+        long avail = dec ? dec->ready(&in) : 0;
         bool zeros = false;
         if (avail == 0) {
-            if (!s->exhausted) break;  // the reader is behind: silence, and the position waits
-            in = m_zeros.data();       // past the end: let the resampler play out its last input
-            avail = kChunkFrames;
-            zeros = true;
+            avail = s->peek(&in);
+            if (avail == 0) {
+                if (!s->exhausted) break;  // the reader is behind: silence, and the position waits
+                in = m_zeros.data();       // past the end: let the resampler play out its last input
+                avail = kChunkFrames;
+                zeros = true;
+            }
+            if (dec) {
+                // About what the frames still asked for play, so that it reads no further ahead than
+                // the converter would.
+                const long want = static_cast<long>((frames - produced) / target) + 64;
+                const long took = dec->push(in, std::min(avail, want));
+                if (!zeros) s->consume(took);
+                m_decimated.fetch_add(took, std::memory_order_relaxed);
+                avail = dec->ready(&in);
+                if (avail == 0) continue;
+            }
         }
         // The ratio travels in the data, so the resampler glides from the ratio it reached to the new
         // one across the frames asked for, instead of stepping.
@@ -568,10 +601,13 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         d.input_frames = avail;
         d.data_out = out + produced * nch;
         d.output_frames = asked;
-        d.src_ratio = target;
+        d.src_ratio = target * factor;
         d.end_of_input = 0;
         if (src_process(ch->src, &d) != 0) break;
-        if (!zeros) s->consume(d.input_frames_used);
+        if (dec)
+            dec->use(d.input_frames_used);
+        else if (!zeros)
+            s->consume(d.input_frames_used);
         const long gen = d.output_frames_gen;
         double reached = ch->ratio;
         advanced += glide(ch->ratio > 0 ? ch->ratio : target, target, asked, gen, reached);

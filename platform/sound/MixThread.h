@@ -38,6 +38,8 @@ class MixThread {
     void copyFftInput(float* out) const noexcept;
     // Any thread: frames the channels' rate converters have produced so far.
     int64_t convertedFrames() const noexcept { return m_converted.load(std::memory_order_relaxed); }
+    // Any thread: source frames that reached a converter through its decimator.
+    int64_t decimatedFrames() const noexcept { return m_decimated.load(std::memory_order_relaxed); }
 
     // Mixing thread: mixes `frames` frames of 16-bit stereo into `out`.
     void process(int16_t* out, int frames) noexcept;
@@ -64,6 +66,10 @@ class MixThread {
     void playChannel(MixChannel* ch, int frames) noexcept;
     // Resamples the channel's stream into `out` (stereo); returns the frames produced.
     int renderSource(MixChannel* ch, float* out, int frames) noexcept;
+    // The decimator's factor for a channel converted at `ratio`; 1 for none.
+    int decimationFor(double ratio) const noexcept;
+    // The converter (and its decimator) start afresh.
+    void resetConverter(MixChannel* ch) noexcept;
     // The same for a channel that cannot be heard: silence, and the position moves as the
     // converter's output would have moved it.
     int skipSource(MixChannel* ch, float* out, int frames) noexcept;
@@ -103,6 +109,7 @@ class MixThread {
     std::atomic<float> m_fftRing[kFftSize];
     std::atomic<uint32_t> m_fftWrite{0};
     std::atomic<int64_t> m_converted{0};
+    std::atomic<int64_t> m_decimated{0};
 
   public:
     // Built-in units, owned here; their switches are set by the UI.

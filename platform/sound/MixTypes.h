@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/sound/ChannelEffect.h"
+#include "platform/sound/Decimator.h"
 #include "platform/sound/DspCallback.h"
 
 namespace snd {
@@ -51,6 +52,8 @@ struct MixChannel {
 
     StreamSource* stream = nullptr;
     SRC_STATE* src = nullptr;
+    // Lowers the rate before the converter on an engine that is not heard (see Decimator.h).
+    std::unique_ptr<Decimator> decimator;
 
     // Set by the UI, read by the mixer.
     std::atomic<int> frequency{0};
@@ -71,6 +74,7 @@ struct MixChannel {
     // Nothing of the channel can be heard (volume 0, no effects): its converter stands still while
     // the position moves on as if it ran; it starts afresh, from silence, once there is.
     bool skipping = false;
+    int decimation = 1;  // the decimator's factor in use; 1: the converter reads the stream itself
     // The last few milliseconds of what the channel played before a pause, stop or seek, faded out
     // and mixed on top of what follows.
     std::vector<float> tail;

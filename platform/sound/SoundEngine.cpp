@@ -238,6 +238,7 @@ int SoundEngine::Stream_PlayEx(int, int stream, int, bool paused) {
     if (!src) return 0;
     auto* ch = new MixChannel;
     ch->src = src;
+    ch->decimator = std::make_unique<Decimator>(rec->source->channels());
     ch->stream = rec->source.get();
     ch->rec = rec;
     ch->frequency.store(rec->source->rate());
@@ -320,6 +321,10 @@ bool SoundEngine::lengthKnown(int stream) {
 
 int64_t SoundEngine::convertedFrames() const {
     return d->initialised ? d->mixer->convertedFrames() : 0;
+}
+
+int64_t SoundEngine::decimatedFrames() const {
+    return d->initialised ? d->mixer->decimatedFrames() : 0;
 }
 
 const char* SoundEngine::lastOpenRefusal() const {

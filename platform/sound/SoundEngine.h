@@ -111,6 +111,12 @@ class SoundEngine {
     // not initialised). A playing channel that cannot be heard (volume 0, no effects) produces none:
     // its position moves on without its converter.
     int64_t convertedFrames() const;
+    // Not of the library: source frames that reached a converter through its decimator since Init.
+    // A channel playing more than about twice the mix rate on an instance whose final copy to the
+    // device is off (DSP_SetActive(DSP_GetClipAndCopyUnit(), false): nothing is heard, only the
+    // levels are read) has its rate lowered by a whole factor before its converter, which then has
+    // that many times less to filter.
+    int64_t decimatedFrames() const;
 
     struct Impl;
 

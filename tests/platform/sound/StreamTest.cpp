@@ -164,6 +164,84 @@ TEST_F(ManualEngineTest, AChannelHeardAgainFadesInInStep) {
     }
 }
 
+// The waveform's scan plays at 3.5 times the rate on an engine whose final copy is off: nothing
+// is heard and only its levels are read, so it decimates before its converter. What it reads, 10 ms
+// apart as the deck samples it, stays what the converter alone reads on an engine that is heard,
+// in the band's top, on noise and on hi-hats that lie mostly above it, before and after a seek.
+TEST_F(ManualEngineTest, AScanThatIsNotHeardReadsTheLevelsOfTheConverterAlone) {
+    struct Material {
+        const char* name;
+        int rate;
+        std::function<void(long, float*)> frame;
+    };
+    uint32_t seed = 7;
+    auto noise = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<double>(seed >> 8) / 8388608.0 - 1.0);
+    };
+    // Hi-hats: noise through a second-order high pass at 6 kHz, 30 ms of every 120 ms.
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    auto hiHat = [&](long f, float* out) {
+        const double w = 2 * std::acos(-1.0) * 6000.0 / 44100.0, alpha = std::sin(w) / std::sqrt(2.0);
+        const double c = std::cos(w), a0 = 1 + alpha, x = noise();
+        const double y = ((1 + c) / 2 * x - (1 + c) * x1 + (1 + c) / 2 * x2 + 2 * c * y1 - (1 - alpha) * y2) / a0;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        out[0] = out[1] = (f % 5292 < 1323) ? static_cast<float>(0.8 * y) : 0.0f;
+    };
+    const double pi = std::acos(-1.0);
+    const Material materials[] = {
+        {"5.5 kHz tone", 44100, [&](long f, float* out) {
+             out[0] = static_cast<float>(0.6 * std::sin(2 * pi * 5500.0 * f / 44100));
+             out[1] = 0.5f * out[0];
+         }},
+        {"white noise", 44100, [&](long, float* out) { out[0] = 0.3f * noise(); out[1] = 0.3f * noise(); }},
+        {"hi-hats", 44100, hiHat},
+        {"200 Hz at 48 kHz", 48000, [&](long f, float* out) {
+             out[0] = out[1] = static_cast<float>(0.7 * std::sin(2 * pi * 200.0 * f / 48000));
+         }},
+    };
+    for (const Material& m : materials) {
+        SCOPED_TRACE(m.name);
+        const std::string path = dir.file(std::string(m.name) + ".wav");
+        ASSERT_TRUE(writeSound(path, {.rate = m.rate}, 8L * m.rate, m.frame));
+        auto& heard = makeEngine(1);
+        auto& scan = makeEngine(0);
+        scan.DSP_SetActive(scan.DSP_GetClipAndCopyUnit(), false);
+        int sh = 0, ss = 0;
+        const int chh = play(heard, path, &sh, true, 0x20000);
+        const int chs = play(scan, path, &ss, true, 0x20000);
+        for (snd::SoundEngine* e : {&heard, &scan}) {
+            const int ch = e == &heard ? chh : chs;
+            e->SetFrequency(ch, static_cast<int>(std::lround(e->GetFrequency(ch) * 3.5)));
+            e->SetPaused(ch, false);
+        }
+        double worst = 0;
+        for (int read = 0; read < 150; ++read) {
+            if (read == 80) {  // a seek, as a late tick of the build asks for
+                heard.Stream_SetTime(sh, 3000);
+                scan.Stream_SetTime(ss, 3000);
+            }
+            render(441, 1);
+            render(441, 0);
+            float lh[2], ls[2];
+            heard.GetCurrentLevels(chh, &lh[0], &lh[1]);
+            scan.GetCurrentLevels(chs, &ls[0], &ls[1]);
+            if (read % 80 < 3) continue;  // the converters' start
+            for (int k = 0; k < 2; ++k)
+                if (lh[k] > 0.01f) worst = std::max(worst, std::fabs(20.0 * std::log10(static_cast<double>(ls[k] / lh[k]))));
+            ASSERT_NEAR(scan.Stream_GetTime(ss), heard.Stream_GetTime(sh), 1) << "read " << read;
+        }
+        EXPECT_LT(worst, 0.1);
+        EXPECT_EQ(heard.decimatedFrames(), 0);
+        EXPECT_GT(scan.decimatedFrames(), 150L * 441 * 3);
+        scan.Close();
+        heard.Close();
+    }
+}
+
 TEST_F(ManualEngineTest, SeekIsMillisecondExact) {
     auto& e = makeEngine();
     struct Case {
