@@ -81,6 +81,7 @@ MixThread::MixThread(int maxChannels, StreamReader* reader)
       m_srcOut(kMaxBlock * 2),
       m_xfade(kMaxBlock * 2),
       m_tailBuf(static_cast<size_t>(kFadeFrames) * 2),
+      m_dropped(kMaxBlock * 2),
       m_dry(kMaxBlock * 2),
       m_processed(kMaxBlock * 2),
       m_zeros(kChunkFrames * 2, 0.0f) {
@@ -236,6 +237,46 @@ void MixThread::finishCrossfade(MixChannel* ch) noexcept {
 void MixThread::resetConverter(MixChannel* ch) noexcept {
     if (ch->src) src_reset(ch->src);
     if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
+    ch->copying = false;
+    ch->historyFrames = ch->primeLeft = ch->discardLeft = 0;
+}
+
+void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
+    if (ch->src) src_reset(ch->src);
+    ch->copying = false;
+    ch->ratio = 1.0;  // from which it glides to the new rate
+    ch->primeLeft = ch->discardLeft = ch->historyFrames;
+}
+
+int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
+    StreamSource* s = ch->stream;
+    const int nch = s->channels();
+    float* out = (nch == 2) ? stereo : m_srcOut.data();
+    long produced = 0;
+    while (produced < frames) {
+        const float* in = nullptr;
+        const long avail = s->peek(&in);
+        if (avail == 0) break;  // the reader is behind (the position waits), or the end is in
+        const long n = std::min<long>(avail, frames - produced);
+        std::copy_n(in, static_cast<size_t>(n * nch), out + produced * nch);
+        s->consume(n);
+        produced += n;
+    }
+    // The newest kCopyHistory frames played, for a converter to take over from.
+    float* h = ch->history.data();
+    const long keep = std::min<long>(kCopyHistory - produced, ch->historyFrames);
+    if (keep > 0) std::copy_n(h + (ch->historyFrames - keep) * nch, static_cast<size_t>(keep * nch), h);
+    const long fresh = std::min<long>(produced, kCopyHistory);
+    std::copy_n(out + (produced - fresh) * nch, static_cast<size_t>(fresh * nch), h + std::max(0L, keep) * nch);
+    ch->historyFrames = std::max(0L, keep) + fresh;
+    m_converted.fetch_add(produced, std::memory_order_relaxed);
+    s->pos += static_cast<double>(produced);
+    ch->ratio = 1.0;
+    produced = stopAtEnd(s, produced, 1.0);
+    if (nch == 1) {
+        for (long f = 0; f < produced; ++f) stereo[2 * f] = stereo[2 * f + 1] = m_srcOut[f];
+    }
+    return static_cast<int>(produced);
 }
 
 void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
@@ -566,6 +607,13 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         ch->ratio = 0;
     }
     const int factor = ch->decimation;
+    // At exactly the mix rate, a converter started afresh at a whole frame would give back the
+    // stream's frames (its filter aside, above 19 kHz): the channel copies them instead.
+    if (ch->copying && target != 1.0)
+        startConverterFromCopy(ch);
+    else if (!ch->copying && factor == 1 && target == 1.0 && ch->ratio == 0 && s->pos == std::floor(s->pos))
+        ch->copying = true;
+    if (ch->copying) return copySource(ch, stereo, frames);
     Decimator* dec = factor > 1 ? ch->decimator.get() : nullptr;
     float* out = (nch == 2) ? stereo : m_srcOut.data();
     long produced = 0;
@@ -574,7 +622,11 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         const float* in = nullptr;
         long avail = dec ? dec->ready(&in) : 0;
         bool zeros = false;
-        if (avail == 0) {
+        const bool fromHistory = ch->primeLeft > 0;
+        if (fromHistory) {
+            in = ch->history.data() + (ch->historyFrames - ch->primeLeft) * nch;
+            avail = ch->primeLeft;
+        } else if (avail == 0) {
             avail = s->peek(&in);
             if (avail == 0) {
                 if (!s->exhausted) break;  // the reader is behind: silence, and the position waits
@@ -593,6 +645,23 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
                 if (avail == 0) continue;
             }
         }
+        if (ch->discardLeft > 0) {
+            // What the converter makes of the frames the channel played by copying, at their rate.
+            SRC_DATA d{};
+            d.data_in = in;
+            d.input_frames = avail;
+            d.data_out = m_dropped.data();
+            d.output_frames = std::min<long>(ch->discardLeft, kMaxBlock);
+            d.src_ratio = 1.0;
+            if (src_process(ch->src, &d) != 0) break;
+            if (fromHistory)
+                ch->primeLeft -= d.input_frames_used;
+            else if (!zeros)
+                s->consume(d.input_frames_used);
+            ch->discardLeft -= d.output_frames_gen;
+            if (d.input_frames_used == 0 && d.output_frames_gen == 0) break;
+            continue;
+        }
         // The ratio travels in the data, so the resampler glides from the ratio it reached to the new
         // one across the frames asked for, instead of stepping.
         const long asked = frames - produced;
@@ -604,7 +673,9 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         d.src_ratio = target * factor;
         d.end_of_input = 0;
         if (src_process(ch->src, &d) != 0) break;
-        if (dec)
+        if (fromHistory)
+            ch->primeLeft -= d.input_frames_used;
+        else if (dec)
             dec->use(d.input_frames_used);
         else if (!zeros)
             s->consume(d.input_frames_used);

@@ -70,6 +70,10 @@ class MixThread {
     int decimationFor(double ratio) const noexcept;
     // The converter (and its decimator) start afresh.
     void resetConverter(MixChannel* ch) noexcept;
+    // A channel at exactly the mix rate: the stream's frames as they are.
+    int copySource(MixChannel* ch, float* out, int frames) noexcept;
+    // The rate of a copying channel moved: its converter takes over from the kept frames.
+    void startConverterFromCopy(MixChannel* ch) noexcept;
     // The same for a channel that cannot be heard: silence, and the position moves as the
     // converter's output would have moved it.
     int skipSource(MixChannel* ch, float* out, int frames) noexcept;
@@ -103,6 +107,7 @@ class MixThread {
     bool m_kickReader = false;
 
     std::vector<float> m_mix, m_chan, m_srcOut, m_xfade, m_tailBuf;
+    std::vector<float> m_dropped;  // converter output that is not played
     std::vector<int16_t> m_dry, m_processed;
     std::vector<float> m_zeros;
 

@@ -41,6 +41,9 @@ struct MixCommand;
 // Every pause, resume, stop, seek and change of a sounding channel's effects is faded over this many
 // frames (5 ms), so the wave is never cut.
 inline constexpr int kFadeFrames = 220;
+// Frames a copying channel keeps for its converter to take over with (more than the widest filter
+// spans at the fastest rate).
+inline constexpr int kCopyHistory = 1024;
 
 struct MixChannel {
     MixChannel() : tail(static_cast<size_t>(kFadeFrames) * 2, 0.0f) {}
@@ -75,6 +78,14 @@ struct MixChannel {
     // the position moves on as if it ran; it starts afresh, from silence, once there is.
     bool skipping = false;
     int decimation = 1;  // the decimator's factor in use; 1: the converter reads the stream itself
+    // At exactly the mix rate from a whole frame, the stream's frames are played as they are, and
+    // the last of them kept: when the rate moves, the converter is first fed those (its output for
+    // them dropped), so that it takes over in step and with its filter full.
+    bool copying = false;
+    std::vector<float> history;  // kCopyHistory frames, the newest last
+    long historyFrames = 0;
+    long primeLeft = 0;    // history frames still to feed the converter
+    long discardLeft = 0;  // converter frames still to drop: they stand for frames already played
     // The last few milliseconds of what the channel played before a pause, stop or seek, faded out
     // and mixed on top of what follows.
     std::vector<float> tail;

@@ -239,6 +239,7 @@ int SoundEngine::Stream_PlayEx(int, int stream, int, bool paused) {
     auto* ch = new MixChannel;
     ch->src = src;
     ch->decimator = std::make_unique<Decimator>(rec->source->channels());
+    ch->history.assign(static_cast<size_t>(kCopyHistory) * static_cast<size_t>(rec->source->channels()), 0.0f);
     ch->stream = rec->source.get();
     ch->rec = rec;
     ch->frequency.store(rec->source->rate());

@@ -49,6 +49,46 @@ TEST_F(ManualEngineTest, RatesFromBrakeToScanSpeedPlayAndAdvanceTime) {
     }
 }
 
+// At exactly the mix rate the file's frames are played as they are, up to the top of the band
+// (21 kHz, which the converter's filter would take away), again after a seek; once the rate moves,
+// the converter takes over without a step.
+TEST_F(ManualEngineTest, AtTheMixRateTheFramesPlayAsTheyAre) {
+    auto& e = makeEngine();
+    const std::string high = writeTone(dir.file("high.wav"), {.seconds = 4.0, .hz = 21000, .amplitude = 0.5});
+    SF_INFO info{};
+    SNDFILE* f = sf_open(high.c_str(), SFM_READ, &info);
+    std::vector<int16_t> file(static_cast<size_t>(info.frames) * 2);
+    sf_readf_short(f, file.data(), info.frames);
+    sf_close(f);
+    auto differFrom = [&](const std::vector<int16_t>& out, long fileFrame) {
+        long differ = 0;
+        for (size_t i = 0; i < out.size(); ++i) differ += out[i] != file[static_cast<size_t>(fileFrame) * 2 + i];
+        return differ;
+    };
+    int s = 0;
+    play(e, high, &s);
+    render(ms(10));  // the fade-in
+    EXPECT_EQ(differFrom(render(ms(200)), ms(10)), 0);
+    e.Stream_SetTime(s, 1000);
+    render(ms(10));
+    EXPECT_EQ(differFrom(render(ms(100)), ms(1010)), 0);
+    e.Stream_Close(s);
+
+    const int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 4.0, .amplitude = 0.5}));
+    render(ms(110));
+    const int steady = largestStep(render(ms(100)), 0);
+    render(ms(3) + 7);
+    const size_t before = snd::manualDevice(0).captured().size() - 2;
+    e.SetFrequency(ch, 47628);
+    render(ms(50));
+    const auto& all = snd::manualDevice(0).captured();
+    const std::vector<int16_t> moved(all.begin() + static_cast<long>(before), all.end());
+    // The tone's own step at the new rate: a converter that took over with an empty filter wobbles
+    // for its first frames, above it.
+    EXPECT_LE(largestStep(moved, 0), 1.04 * 1.08 * steady);
+    EXPECT_GT(peak(side(moved, 0)), 0.49);
+}
+
 TEST_F(ManualEngineTest, VolumeAndPan) {
     auto& e = makeEngine();
     int ch = play(e, writeTone(dir.file("tone.wav"), {.seconds = 3.0}));
