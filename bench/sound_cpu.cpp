@@ -4,8 +4,10 @@
 //   play0       both decks playing at pitch 0 (output, analysis with spectrum and a tempo-feed
 //               stand-in, monitor)
 //   play3       the same at +3 %
+//   back0       pitch 0 again right after +3 %: the converters stay on until the streams seek
 //   monoff0     play0 with the monitor's channels at volume 0, as the program plays with no
-//               monitoring (its first setting)
+//               monitoring (its first setting), from a seek to where the decks stood, as after a
+//               load or a cue jump: at pitch 0 the channels play their frames as they are
 // Usage: sound_cpu [seconds per state, default 10] [rounds, default 3]. The machine's other work
 // shows in the figures: run it a few times.
 #include <sys/resource.h>
@@ -121,10 +123,19 @@ int main(int argc, char** argv) {
         bool playing;
         double pitch;
         int monitorVolume;
+        bool seek;
     };
-    for (State st : {State{"idle", false, 0.0, 255}, State{"play0", true, 0.0, 255}, State{"play3", true, 3.0, 255},
-                     State{"monoff0", true, 0.0, 0}}) {
+    for (State st : {State{"idle", false, 0.0, 255, false}, State{"play0", true, 0.0, 255, false},
+                     State{"play3", true, 3.0, 255, false}, State{"back0", true, 0.0, 255, false},
+                     State{"monoff0", true, 0.0, 0, true}}) {
         setPlaying(st.playing, st.pitch, st.monitorVolume);
+        for (Deck& d : decks) {
+            if (!st.seek) break;
+            const int t = snd::engine(d.out).Stream_GetTime(d.streamA);
+            snd::engine(d.out).Stream_SetTime(d.streamA, t);
+            snd::engine(d.analysis).Stream_SetTime(d.streamB, t);
+            mon.Stream_SetTime(d.streamMon, t);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("%-8s", st.name);
         for (int r = 0; r < rounds; ++r) {
