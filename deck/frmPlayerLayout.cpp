@@ -297,6 +297,7 @@ void frmPlayer::connectEvents() {
     trackStreams.onMoved = [this] { wakePositionDisplays(); };
     knobPan.onValueChanged = [this](std::int16_t v) { knobPan_valueChanged(v); };
     sldPitch.onValueChanged = [this] { sldPitch_valueChanged(); };
+    chkEstimateBPM.onClick = [this] { tmrBPM.wake(); };
     sldPitch.onMouseUp = [this](std::int16_t) { sldPitch_MouseUp(); };
     sldBrakeSpeed.onValueChanged = [this] { sldBrakeSpeed_valueChanged(); };
     sldFadeSpeed.onValueChanged = [this] { sldFadeSpeed_valueChanged(); };

@@ -1,7 +1,10 @@
 // The deck's tempo: the feed into its detector, the 20 ms tempo display, the lock lamp and the
 // "BPM" label that opens the tap-tempo dialog. nBPM always holds the tempo at pitch 0. Without a
 // feed a tempo tick only keeps the beat lamps dark, which they already are: the timer then rests
-// until setBpmDsp starts a feed.
+// until setBpmDsp starts a feed. On a deck that does not play, the detector hears nothing: once a
+// tick has shown what it reads, the next ones would show the same, and the timer rests until the
+// deck plays, its pitch or its track changes (setBpmDsp), the estimate box is clicked or the lock
+// lamp stops.
 #include <optional>
 #include <string>
 
@@ -61,6 +64,7 @@ void frmPlayer::tmrBPM_Timer() {
     if (tmrFlashLock.Enabled() || chkEstimateBPM.Value() == 0) return;
     const std::optional<double> p = numberValue(lblPitch.Caption());
     if (!p) return;
+    const double before = nBPM, carried = nCarriedBPM;
     const double measured = m.getParameter(kParamTempo) / (1 + *p / 100);
     // A fresh detector reads 0 until it decides. The track's own tempo (stored, tapped or detected
     // before) stays meanwhile, so that it is not saved as 0; only one carried over goes.
@@ -70,9 +74,12 @@ void frmPlayer::tmrBPM_Timer() {
         formatBPM(measured) + " (" + std::to_string(static_cast<int>(m.getParameter(kParamBeat))) + ")";
     // A pitched deck marks its tempo, which is shown at pitch 0.
     if (*p != 0) text.insert(0, "*");
+    const bool shown = text == lblBPM.Caption();
     lblBPM.Caption(text);
     const int beat = static_cast<int>(m.getParameter(kParamBeat));
-    if (beat > 0 && beat < 5) mixerBeatPicture(beat);
+    const bool lamp = beat > 0 && beat < 5;
+    if (lamp) mixerBeatPicture(beat);
+    if (!isPlaying && shown && !lamp && nBPM == before && carried == 0) tmrBPM.rest();
 }
 
 void frmPlayer::tmrFlashLock_Timer() {

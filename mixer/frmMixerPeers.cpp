@@ -72,6 +72,7 @@ void frmMixer::deckStopLockLamp(int deck) {
     if (!d) return;
     d->tmrFlashLock.setEnabled(false);
     d->imgLockOn.setVisible(false);
+    d->tmrBPM.wake();  // the tempo display reads the detector again
 }
 
 bool frmMixer::hasMain() const {

@@ -4,6 +4,8 @@
 #include "foundation/modTrackData.h"
 #include "platform/sound/Devices.h"
 
+#include <functional>
+
 class TempoTest : public TempoDeckTest {};
 
 TEST(FormatBPM, TwoIntegerDigitsAtLeastAndTwoDecimals) {
@@ -85,22 +87,55 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     EXPECT_EQ(d.nBPM, 0);
 }
 
-// Without a feed a tick has nothing to show: the timer rests until a feed starts, and ticks on
-// while one runs, playing or not.
-TEST_F(TempoTest, TheTempoTimerRestsWithoutAFeedUntilOneStarts) {
+// Without a feed a tick has nothing to show: the timer rests until a feed starts. A deck that does
+// not play feeds its detector nothing: once a tick has shown the reading, the timer rests until
+// something can change what a tick shows. A playing deck's ticks go on.
+TEST_F(TempoTest, TheTempoTimerRestsWhileATickCanShowNothingNew) {
     frmPlayer& d = deck1();
     d.tmrBPM.Tick();
     EXPECT_FALSE(d.tmrBPM.isRunning());
     // The load's pitch handler starts one.
     d.loadFile(writeTrack("feed.wav", {.seconds = 10, .hz = 0}), true);
     EXPECT_TRUE(d.tmrBPM.isRunning());
-    d.tmrBPM.Tick();
+    auto showThenRest = [&](const std::string& caption) {
+        for (int i = 0; i < 3 && d.tmrBPM.isRunning(); ++i) d.tmrBPM.Tick();
+        EXPECT_EQ(d.lblBPM.Caption(), caption);
+        EXPECT_FALSE(d.tmrBPM.isRunning());
+    };
+    showThenRest("00.00 (0)");
+    struct Wake {
+        const char* name;
+        std::function<void()> act;
+        const char* caption;
+    };
+    const Wake wakes[] = {
+        {"estimate box", [&] { d.chkEstimateBPM.setValue(0); }, nullptr},
+        {"estimate box back", [&] { d.chkEstimateBPM.setValue(1); }, "00.00 (0)"},
+        // While the lamp flashes the tempo stands; once it stops, the display reads again.
+        {"lock lamp",
+         [&] {
+             d.nBPM = 128;
+             mixer->chkLockBPM1.setValue(1);
+             ASSERT_TRUE(d.tmrFlashLock.Enabled());
+             d.tmrBPM.Tick();
+             mixer->chkLockBPM1.setValue(0);
+         },
+         "00.00 (0)"},
+        {"pitch", [&] { d.sldPitch.setValue(10); }, "*00.00 (0)"},
+    };
+    for (const Wake& w : wakes) {
+        SCOPED_TRACE(w.name);
+        w.act();
+        EXPECT_TRUE(d.tmrBPM.isRunning());
+        if (w.caption) showThenRest(w.caption);
+    }
+    d.playPause();
+    EXPECT_TRUE(d.tmrBPM.isRunning());
+    for (int i = 0; i < 3; ++i) d.tmrBPM.Tick();
     EXPECT_TRUE(d.tmrBPM.isRunning());
     d.stopBpmDsp();
     d.tmrBPM.Tick();
     EXPECT_FALSE(d.tmrBPM.isRunning());
-    d.playPause();
-    EXPECT_TRUE(d.tmrBPM.isRunning());
 }
 
 TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
