@@ -116,6 +116,12 @@ int main(int argc, char** argv) {
             ana.SetPaused(d.chB, !on);
         }
     };
+    // A deck's three streams to one place, as the deck seeks them.
+    auto seekDeck = [&](Deck& d, int ms) {
+        snd::engine(d.out).Stream_SetTime(d.streamA, ms);
+        snd::engine(d.analysis).Stream_SetTime(d.streamB, ms);
+        mon.Stream_SetTime(d.streamMon, ms);
+    };
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::printf("state    core%% of one core, %d rounds of %.0f s\n", rounds, seconds);
     struct State {
@@ -129,25 +135,15 @@ int main(int argc, char** argv) {
                      State{"play3", true, 3.0, 255, false}, State{"back0", true, 0.0, 255, false},
                      State{"monoff0", true, 0.0, 0, true}}) {
         setPlaying(st.playing, st.pitch, st.monitorVolume);
-        for (Deck& d : decks) {
-            if (!st.seek) break;
-            const int t = snd::engine(d.out).Stream_GetTime(d.streamA);
-            snd::engine(d.out).Stream_SetTime(d.streamA, t);
-            snd::engine(d.analysis).Stream_SetTime(d.streamB, t);
-            mon.Stream_SetTime(d.streamMon, t);
-        }
+        if (st.seek)
+            for (Deck& d : decks) seekDeck(d, snd::engine(d.out).Stream_GetTime(d.streamA));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("%-8s", st.name);
         for (int r = 0; r < rounds; ++r) {
             std::printf(" %6.2f", measure(seconds));
             std::fflush(stdout);
-            for (Deck& d : decks) {  // keep well inside the tracks
-                if (snd::engine(d.out).Stream_GetTime(d.streamA) > 200000) {
-                    snd::engine(d.out).Stream_SetTime(d.streamA, 0);
-                    snd::engine(d.analysis).Stream_SetTime(d.streamB, 0);
-                    mon.Stream_SetTime(d.streamMon, 0);
-                }
-            }
+            for (Deck& d : decks)  // keep well inside the tracks
+                if (snd::engine(d.out).Stream_GetTime(d.streamA) > 200000) seekDeck(d, 0);
         }
         std::printf("\n");
     }

@@ -3,8 +3,8 @@
 // than the mix rate, the converter's filter spans that many more input frames for every frame it
 // makes, and that is most of what a fast channel costs. A short low-pass that keeps everything up
 // to the output's top frequency and stops what would fold onto it lets the converter work at a
-// fraction of the rate, for the same result in the band it keeps (within a few thousandths of a
-// dB; bench/sound_bench.cpp compares the level readings).
+// fraction of the rate, for the same result in the band it keeps: the level readings stay within
+// 0.02 dB of the converter's alone on hi-hats (the hardest case), far closer on tones and noise.
 //
 // The filter is shorter than the converter's own, with less attenuation outside the band: the
 // engine uses it only where nothing is heard and only the levels are read (the waveform's scan).

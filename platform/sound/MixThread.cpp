@@ -58,6 +58,11 @@ inline double glide(double r0, double target, long asked, long gen, double& reac
     return advanced;
 }
 
+// A mono stream's frames on both sides.
+inline void spreadMono(const float* mono, float* stereo, long frames) noexcept {
+    for (long f = 0; f < frames; ++f) stereo[2 * f] = stereo[2 * f + 1] = mono[f];
+}
+
 // Past the end of a stream whose last frames have been handed out: what was produced beyond the
 // end is cut and the stream stops there. Gives the frames kept.
 inline long stopAtEnd(StreamSource* s, long produced, double ratio) noexcept {
@@ -238,11 +243,15 @@ void MixThread::resetConverter(MixChannel* ch) noexcept {
     if (ch->src) src_reset(ch->src);
     if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
     ch->copying = false;
-    ch->historyFrames = ch->primeLeft = ch->discardLeft = 0;
+    ch->historyFrames = ch->historyHead = ch->primeLeft = ch->discardLeft = 0;
 }
 
 void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
     if (ch->src) src_reset(ch->src);
+    // The ring turned once, oldest first: the kept frames end with the newest.
+    const auto nch = static_cast<std::ptrdiff_t>(ch->stream->channels());
+    std::rotate(ch->history.begin(), ch->history.begin() + ch->historyHead * nch, ch->history.end());
+    ch->historyHead = 0;
     ch->copying = false;
     ch->ratio = 1.0;  // from which it glides to the new rate
     ch->primeLeft = ch->discardLeft = ch->historyFrames;
@@ -262,20 +271,22 @@ int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
         s->consume(n);
         produced += n;
     }
-    // The newest kCopyHistory frames played, for a converter to take over from.
-    float* h = ch->history.data();
-    const long keep = std::min<long>(kCopyHistory - produced, ch->historyFrames);
-    if (keep > 0) std::copy_n(h + (ch->historyFrames - keep) * nch, static_cast<size_t>(keep * nch), h);
+    // The newest kCopyHistory frames played, in a ring, for a converter to take over from.
     const long fresh = std::min<long>(produced, kCopyHistory);
-    std::copy_n(out + (produced - fresh) * nch, static_cast<size_t>(fresh * nch), h + std::max(0L, keep) * nch);
-    ch->historyFrames = std::max(0L, keep) + fresh;
+    const float* from = out + (produced - fresh) * nch;
+    for (long left = fresh; left > 0;) {
+        const long n = std::min(left, kCopyHistory - ch->historyHead);
+        std::copy_n(from, static_cast<size_t>(n * nch), ch->history.data() + ch->historyHead * nch);
+        from += n * nch;
+        left -= n;
+        ch->historyHead = (ch->historyHead + n) % kCopyHistory;
+    }
+    ch->historyFrames = std::min<long>(kCopyHistory, ch->historyFrames + fresh);
     m_converted.fetch_add(produced, std::memory_order_relaxed);
     s->pos += static_cast<double>(produced);
     ch->ratio = 1.0;
     produced = stopAtEnd(s, produced, 1.0);
-    if (nch == 1) {
-        for (long f = 0; f < produced; ++f) stereo[2 * f] = stereo[2 * f + 1] = m_srcOut[f];
-    }
+    if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
     return static_cast<int>(produced);
 }
 
@@ -624,7 +635,7 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         bool zeros = false;
         const bool fromHistory = ch->primeLeft > 0;
         if (fromHistory) {
-            in = ch->history.data() + (ch->historyFrames - ch->primeLeft) * nch;
+            in = ch->history.data() + (kCopyHistory - ch->primeLeft) * nch;
             avail = ch->primeLeft;
         } else if (avail == 0) {
             avail = s->peek(&in);
@@ -689,9 +700,7 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
     m_converted.fetch_add(produced, std::memory_order_relaxed);
     s->pos += advanced;
     produced = stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target);
-    if (nch == 1) {
-        for (long f = 0; f < produced; ++f) stereo[2 * f] = stereo[2 * f + 1] = m_srcOut[f];
-    }
+    if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
     return static_cast<int>(produced);
 }
 

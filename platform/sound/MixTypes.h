@@ -82,8 +82,8 @@ struct MixChannel {
     // the last of them kept: when the rate moves, the converter is first fed those (its output for
     // them dropped), so that it takes over in step and with its filter full.
     bool copying = false;
-    std::vector<float> history;  // kCopyHistory frames, the newest last
-    long historyFrames = 0;
+    std::vector<float> history;  // a ring of kCopyHistory frames; the next is written at historyHead
+    long historyFrames = 0, historyHead = 0;
     long primeLeft = 0;    // history frames still to feed the converter
     long discardLeft = 0;  // converter frames still to drop: they stand for frames already played
     // The last few milliseconds of what the channel played before a pause, stop or seek, faded out
