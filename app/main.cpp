@@ -1,13 +1,13 @@
-// Deckmora: builds the program's four windows and starts the main window, whose load sequence is
-// the program's start-up. Everything the program reads and writes is found from the folder of its
-// own executable.
+// Deckmora: builds the program's four windows, hands each the ports of the others and starts the
+// main window, whose load sequence is the program's start-up. Everything the program reads and
+// writes is found from the folder of its own executable.
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
 
 #include "app/TestScript.h"
+#include "app/WindowWiring.h"
 #include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 
@@ -25,17 +25,16 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
 
     frmMain main;
-    windows().main = &main;
     frmMixer mixer;
-    windows().mixer = &mixer;
     frmPlayer player1(1);
-    windows().player1 = &player1;
     frmPlayer player2(2);
-    windows().player2 = &player2;
+    const ProgramWindows windows{&main, &mixer, &player1, &player2};
+    wireWindows(windows);
 
     main.Show();
 
     // Only the end-to-end test sets this.
-    if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script) startTestScript(script);
+    if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script)
+        startTestScript(script, windows);
     return app.exec();
 }

@@ -29,8 +29,8 @@ void frmPlayer::tmrCueOut_Timer() {
     const DeckStreams& s = trackStreams;
     auto position = [&] { return s.time(); };
     auto remaining = [&] { return s.length() - s.time(); };
-    frmPlayer* other = otherDeck();
-    auto otherIdle = [&] { return other == nullptr || !other->isPlaying; };
+    DeckPort* other = otherDeck();
+    auto otherIdle = [&] { return other == nullptr || !other->playing(); };
 
     // 1. The cue-out trigger: a one-shot, armed until the other deck can take over.
     if (chkEnableCueOut.Value() != 0 && isPlaying) {
@@ -70,7 +70,7 @@ void frmPlayer::tmrCueOut_Timer() {
         }
         // Only to a deck that holds a track: once the playlist has run out, two empty decks would
         // otherwise start each other and crossfade back and forth for ever.
-        const bool otherHasTrack = other != nullptr && !other->strTrackPath.empty();
+        const bool otherHasTrack = other != nullptr && other->hasTrack();
         if (mixerAutoMix() && remaining() < mixerOverlapTime() && cues.selected(true) == 0 &&
             otherIdle() && otherHasTrack) {
             if (other) other->playPause();
@@ -100,8 +100,8 @@ int frmPlayer::automationQuietMs() {
     const int hz = out.GetFrequency(s.outChannel());
     if (hz <= 0) return 0;
     const std::int64_t position = s.time(), length = s.length();
-    frmPlayer* other = otherDeck();
-    const bool otherIdle = other == nullptr || !other->isPlaying;
+    DeckPort* other = otherDeck();
+    const bool otherIdle = other == nullptr || !other->playing();
 
     // Track ms until the position passes the nearest point where a step acts.
     std::int64_t ahead = std::numeric_limits<std::int64_t>::max();

@@ -49,8 +49,7 @@ void frmPlayer::setBpmDsp() {
 void frmPlayer::stopBpmDsp() {
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
     // A locked tempo stays on show.
-    tk::CheckBox* lock = lockBox();
-    if (lock == nullptr || lock->Value() == 0) lblBPM.Caption("000.00");
+    if (!mixerLocked()) lblBPM.Caption("000.00");
 }
 
 void frmPlayer::tmrBPM_Timer() {
