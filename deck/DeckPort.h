@@ -31,8 +31,9 @@ class DeckPort {
     // Loads path with its waveform; nothing starts playing.
     virtual void loadTrack(const std::string& path) = 0;
     virtual void playPause() = 0;
-    // Saves the loaded track's cue points, tempo and EQ (nothing when none is loaded).
-    virtual void saveTrackData() = 0;
+    // Saves the loaded track's cue points, tempo and EQ. False when they could not be written
+    // (said on the status line); true when written or when there is nothing to write.
+    virtual bool saveTrackData() = 0;
 
     // Volumes (0..255) and the levels the meters show (peak since the last reading, each side).
     virtual void setVolume(std::int16_t volume) = 0;

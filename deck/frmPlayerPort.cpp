@@ -32,8 +32,8 @@ void frmPlayerPort::playPause() {
     d.playPause();
 }
 
-void frmPlayerPort::saveTrackData() {
-    if (d.isLoaded) d.savesettings();
+bool frmPlayerPort::saveTrackData() {
+    return !d.isLoaded || d.savesettings();
 }
 
 void frmPlayerPort::setVolume(std::int16_t volume) {

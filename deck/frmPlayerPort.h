@@ -13,7 +13,7 @@ class frmPlayerPort final : public DeckPort {
     bool playing() const override;
     void loadTrack(const std::string& path) override;
     void playPause() override;
-    void saveTrackData() override;
+    bool saveTrackData() override;
     void setVolume(std::int16_t volume) override;
     void setMonitorVolume(std::int16_t volume) override;
     float leftLevel() override;

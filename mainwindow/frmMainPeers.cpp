@@ -72,9 +72,11 @@ void frmMain::placeWindows() {
     deck2.moveTo(mixer.left() + mixer.width(), Top() - deck1.height());
 }
 
-void frmMain::saveDecks() {
+bool frmMain::saveDecks() {
+    bool saved = true;
     for (int n : {1, 2})
-        if (DeckPort* d = deckPort(n)) d->saveTrackData();
+        if (DeckPort* d = deckPort(n)) saved = d->saveTrackData() && saved;
+    return saved;
 }
 
 void frmMain::closeDeckEngines() {

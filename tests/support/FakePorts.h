@@ -39,7 +39,11 @@ class FakeDeck final : public DeckPort, public CallLog {
     bool playing() const override { return isPlaying; }
     void loadTrack(const std::string& path) override { add("loadTrack " + path); }
     void playPause() override { add("playPause"); }
-    void saveTrackData() override { add("saveTrackData"); }
+    bool saved = true;
+    bool saveTrackData() override {
+        add("saveTrackData");
+        return saved;
+    }
     void setVolume(std::int16_t v) override { add("setVolume " + std::to_string(v)); }
     void setMonitorVolume(std::int16_t v) override { add("setMonitorVolume " + std::to_string(v)); }
     float leftLevel() override { return level; }
