@@ -7,6 +7,7 @@
 
 #include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
 #include "foundation/modTrackData.h"
@@ -55,6 +56,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     imgLockOn.setVisible(false);
     // The track's streams open paused on the output, analysis and monitor engines.
     const std::string refusal = trackStreams.open(strTrackPath, directXOK());
+    trackRefused = !strTrackPath.empty() && trackStreams.outStream() == 0;
     tmrSpec.wake();
     // The analysis engine stays silent.
     anaEngine().DSP_SetActive(anaEngine().DSP_GetClipAndCopyUnit(), false);
@@ -110,7 +112,16 @@ void frmPlayer::reportProblem(const std::string& text) {
 }
 
 void frmPlayer::applyTrackData() {
-    std::vector<std::string> f = loadTrackData(strTrackPath);
+    StoredTrackData stored = readTrackData(strTrackPath);
+    if (stored.state == StoredTrackData::State::Refused) {
+        // The file is moved aside, not written over, when this track's record is next saved.
+        const std::string aside = freeDamagedName(stored.dataFile);
+        reportProblem("The stored cue points, tempo and EQ of " + getFileName(strTrackPath) +
+                      " could not be read (" + stored.reason + "); the file is kept as " +
+                      (aside.empty() ? getFileName(stored.dataFile) + ".damaged" : getFileName(aside)) +
+                      " when the track's data is saved.");
+    }
+    std::vector<std::string> f = std::move(stored.fields);
     // The store gives either the 34 fields or the two empty texts of no record.
     if (f.size() < TrackData::kFieldCount) {
         // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
@@ -142,9 +153,10 @@ void frmPlayer::applyTrackData() {
     chkEnableCueOut.setValue(cues.times(true)[slot - 1] > 0 ? 1 : 0);
 }
 
-void frmPlayer::savesettings() {
-    // A load of the empty path (every playlist row played) leaves nothing to save.
-    if (strTrackPath.empty()) return;
+bool frmPlayer::savesettings() {
+    // A load of the empty path (every playlist row played) leaves nothing to save, and a file that
+    // would not open is no track to keep data for.
+    if (strTrackPath.empty() || trackRefused) return true;
     TrackData rec;
     for (int i = 0; i < 10; ++i) {
         rec.fields[TrackData::cueInMs + i] = std::to_string(cues.times(false)[i]);
@@ -157,7 +169,7 @@ void frmPlayer::savesettings() {
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
     tk::CheckBox* lock = lockBox();
     rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
-    if (!saveTrackData(strTrackPath, rec))
-        reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) +
-                      " could not be saved.");
+    if (saveTrackData(strTrackPath, rec)) return true;
+    reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
+    return false;
 }

@@ -127,6 +127,11 @@ void frmMain::addFileToList(const std::string& cFilename) {
         return;
     }
     std::error_code ec;
+    const auto status = std::filesystem::status(cFilename, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        refuseFile(cFilename, "not a regular file");  // a folder or a pipe named like a track
+        return;
+    }
     const auto size = std::filesystem::file_size(cFilename, ec);
     if (ec) {
         refuseFile(cFilename, ec == std::errc::no_such_file_or_directory ? "not found" : "cannot be read");
