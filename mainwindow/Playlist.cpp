@@ -7,6 +7,7 @@
 
 #include "assets/Resources.h"
 #include "controls/PictureButton.h"
+#include "foundation/Swallowed.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/ID3.h"
 #include "mainwindow/Windows.h"
@@ -290,6 +291,7 @@ void frmMain::loadInFree() {
             showStatus("No free players to load track into.", 0);
     } catch (...) {
         // A failed load leaves the decks as the load left them; nothing more to say here.
+        noteSwallowed();
     }
 }
 
