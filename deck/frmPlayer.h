@@ -59,7 +59,11 @@ class frmPlayer : public tk::Form {
 
     // Track loading and data (the previous track's data is saved first; nothing starts playing).
     void loadFile(const std::string& cFilename, bool bLoadWaveForm);
-    void savesettings();
+    // False when the track's data could not be written (the status line says so); true when it
+    // was, or when there is nothing to save.
+    bool savesettings();
+    // The open track's path ("" with none).
+    const std::string& trackPath() const { return strTrackPath; }
 
     // Engines.
     void initSoundA();

@@ -140,9 +140,9 @@ void frmPlayer::applyTrackData() {
     chkEnableCueOut.setValue(cues.times(true)[slot - 1] > 0 ? 1 : 0);
 }
 
-void frmPlayer::savesettings() {
+bool frmPlayer::savesettings() {
     // A load of the empty path (every playlist row played) leaves nothing to save.
-    if (strTrackPath.empty()) return;
+    if (strTrackPath.empty()) return true;
     TrackData rec;
     for (int i = 0; i < 10; ++i) {
         rec.fields[TrackData::cueInMs + i] = std::to_string(cues.times(false)[i]);
@@ -155,7 +155,7 @@ void frmPlayer::savesettings() {
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
     tk::CheckBox* lock = lockBox();
     rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
-    if (!saveTrackData(strTrackPath, rec))
-        reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) +
-                      " could not be saved.");
+    if (saveTrackData(strTrackPath, rec)) return true;
+    reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
+    return false;
 }

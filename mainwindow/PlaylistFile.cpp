@@ -45,7 +45,7 @@ std::string freeDamagedName() {
 
 }  // namespace
 
-void frmMain::saveFileList() {
+bool frmMain::saveFileList() {
     // The stored paths come first if the start-up has not read them yet: they are not lost.
     if (m_storedPlaylist == StoredPlaylist::NotRead) readStoredPlaylist();
     std::string text;
@@ -58,14 +58,16 @@ void frmMain::saveFileList() {
         if (!aside.empty()) std::filesystem::rename(file, aside, ec);
         if (aside.empty() || (ec && std::filesystem::exists(file))) {
             showStatus("The playlist was not saved: playlist.dk could not be moved aside.", 0);
-            return;
+            return false;
         }
     }
     const std::string cipher = playlistDes().EncryptString(text, kDataFileKey);
-    if (writeFileAtomically(file, cipher + "\r\n"))
+    if (writeFileAtomically(file, cipher + "\r\n")) {
         m_storedPlaylist = StoredPlaylist::Whole;
-    else
-        showStatus("The playlist could not be saved to playlist.dk.", 0);
+        return true;
+    }
+    showStatus("The playlist could not be saved to playlist.dk.", 0);
+    return false;
 }
 
 void frmMain::loadFileList() {

@@ -3,9 +3,12 @@
 // header. The start-up sequence builds every window before it asks them anything; a window test
 // may leave one out, and a window that does not exist is simply not asked.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "deck/BPMMod.h"
 #include "deck/frmPlayer.h"
+#include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
@@ -102,9 +105,11 @@ void frmMain::placeWindows() {
     deck2.Move(mixer.Left() + mixer.Width(), Top() - deck1.Height());
 }
 
-void frmMain::saveDecks() {
-    if (frmPlayer1().isLoaded) frmPlayer1().savesettings();
-    if (frmPlayer2().isLoaded) frmPlayer2().savesettings();
+std::vector<std::string> frmMain::saveDecks() {
+    std::vector<std::string> failed;
+    for (frmPlayer* deck : {&frmPlayer1(), &frmPlayer2()})
+        if (deck->isLoaded && !deck->savesettings()) failed.push_back(getFileName(deck->trackPath()));
+    return failed;
 }
 
 void frmMain::closeDeckEngines() {
