@@ -59,8 +59,9 @@ class frmPlayer : public tk::Form {
 
     // Track loading and data (the previous track's data is saved first; nothing starts playing).
     void loadFile(const std::string& cFilename, bool bLoadWaveForm);
-    // False when the track's data could not be written (the status line says so); true when it
-    // was, or when there is nothing to save.
+    // Writes the open track's record. False when it could not be written (said on the status
+    // line); true when written or when there is nothing to write (no track, or one that would not
+    // open: such a track gets no record).
     bool savesettings();
     // The open track's path ("" with none).
     const std::string& trackPath() const { return strTrackPath; }
@@ -340,6 +341,8 @@ class frmPlayer : public tk::Form {
     double nCarriedBPM = 0;
 
     std::string strTrackPath;
+    // The open track's file was refused when it was loaded (no output stream): it gets no record.
+    bool trackRefused = false;
     std::int32_t nTrackLength = 0;
     DeckStreams trackStreams;
     tk::Color brushBlack = 0;

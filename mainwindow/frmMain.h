@@ -59,7 +59,7 @@ class frmMain : public tk::Form {
     std::string selectedPlaylistPath();
     void addFileToList(const std::string& cFilename);
     void loadFileList();
-    // False when playlist.dk could not be written (the status line says why).
+    // Writes playlist.dk. False when the playlist could not be saved (said on the status line).
     bool saveFileList();
 
     // The device list of deck n (1 or 2; any other number is deck 2).
@@ -221,6 +221,9 @@ class frmMain : public tk::Form {
     // large, damaged, unreadable), so that the next save moves it aside first.
     enum class StoredPlaylist { NotRead, Whole, Refused };
     StoredPlaylist m_storedPlaylist = StoredPlaylist::NotRead;
+    // The paths the stored file holds (as read, or as last saved): a save that would leave one out
+    // keeps the file it replaces as playlist.dk.previous first.
+    std::vector<std::string> m_storedPaths;
     // Appends the stored paths; a status line says what could not be read.
     void readStoredPlaylist();
 
