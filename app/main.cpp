@@ -10,6 +10,7 @@
 #include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
+#include "platform/system/Program.h"
 
 int main(int argc, char** argv) {
     // With the X server's shared-memory images Qt waits for the server at the start of every paint
@@ -31,7 +32,11 @@ int main(int argc, char** argv) {
     const ProgramWindows windows{&main, &mixer, &player1, &player2};
     wireWindows(windows);
 
+    // A log-out, `kill` or Ctrl-C runs the same exit as the exit button, from the event loop; one
+    // that comes during the start-up waits until the start-up is over.
+    sys::catchEndSignals([&main](int) { main.butExit_Click(); });
     main.Show();
+    sys::releaseEndSignals();
 
     // Only the end-to-end test sets this.
     if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script)

@@ -24,9 +24,9 @@ class DeckPort {
     virtual ~DeckPort() = default;
 
     // The track: one is loaded (the deck holds a file, or the empty path once the playlist ran
-    // out), one is open (a path), it plays.
+    // out), its path ("" with none), it plays.
     virtual bool loaded() const = 0;
-    virtual bool hasTrack() const = 0;
+    virtual std::string trackPath() const = 0;
     virtual bool playing() const = 0;
     // Loads path with its waveform; nothing starts playing.
     virtual void loadTrack(const std::string& path) = 0;

@@ -70,7 +70,7 @@ void frmPlayer::tmrCueOut_Timer() {
         }
         // Only to a deck that holds a track: once the playlist has run out, two empty decks would
         // otherwise start each other and crossfade back and forth for ever.
-        const bool otherHasTrack = other != nullptr && other->hasTrack();
+        const bool otherHasTrack = other != nullptr && !other->trackPath().empty();
         if (mixerAutoMix() && remaining() < mixerOverlapTime() && cues.selected(true) == 0 &&
             otherIdle() && otherHasTrack) {
             if (other) other->playPause();

@@ -16,8 +16,8 @@ bool frmPlayerPort::loaded() const {
     return d.isLoaded;
 }
 
-bool frmPlayerPort::hasTrack() const {
-    return !d.strTrackPath.empty();
+std::string frmPlayerPort::trackPath() const {
+    return d.strTrackPath;
 }
 
 bool frmPlayerPort::playing() const {

@@ -9,7 +9,7 @@ class frmPlayerPort final : public DeckPort {
     explicit frmPlayerPort(frmPlayer& deck) : d(deck) {}
 
     bool loaded() const override;
-    bool hasTrack() const override;
+    std::string trackPath() const override;
     bool playing() const override;
     void loadTrack(const std::string& path) override;
     void playPause() override;

@@ -3,8 +3,11 @@
 // The start-up hands every port over before it asks anything; a window test may leave one out,
 // and a window not handed over is simply not asked.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "deck/DeckPort.h"
+#include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
@@ -72,11 +75,11 @@ void frmMain::placeWindows() {
     deck2.moveTo(mixer.left() + mixer.width(), Top() - deck1.height());
 }
 
-bool frmMain::saveDecks() {
-    bool saved = true;
+std::vector<std::string> frmMain::saveDecks() {
+    std::vector<std::string> failed;
     for (int n : {1, 2})
-        if (DeckPort* d = deckPort(n)) saved = d->saveTrackData() && saved;
-    return saved;
+        if (DeckPort* d = deckPort(n); d && !d->saveTrackData()) failed.push_back(getFileName(d->trackPath()));
+    return failed;
 }
 
 void frmMain::closeDeckEngines() {

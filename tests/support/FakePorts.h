@@ -27,7 +27,7 @@ struct CallLog {
 class FakeDeck final : public DeckPort, public CallLog {
   public:
     bool isLoaded = false;
-    bool holdsTrack = false;
+    std::string path;
     bool isPlaying = false;
     float level = 0;
     int fade = 0;
@@ -35,7 +35,7 @@ class FakeDeck final : public DeckPort, public CallLog {
     std::string libraryFile = "beatgauge.so";
 
     bool loaded() const override { return isLoaded; }
-    bool hasTrack() const override { return holdsTrack; }
+    std::string trackPath() const override { return path; }
     bool playing() const override { return isPlaying; }
     void loadTrack(const std::string& path) override { add("loadTrack " + path); }
     void playPause() override { add("playPause"); }

@@ -31,8 +31,9 @@ void installStartupRecorders(Journal& journal, const int& yesNoAnswer, const std
         reply.result = buttons == tk::vbYesNo ? yesNoAnswer : tk::vbOK;
         return reply;
     });
-    sys::setEndHandler([&journal](int) {
+    sys::setEndHandler([&journal](int code) {
         ++journal.ends;
+        journal.endCode = code;
         journal.events.push_back("end");
     });
 }
