@@ -29,6 +29,9 @@
 namespace snd {
 class SoundEngine;
 }
+namespace automation {
+struct DeckMoment;
+}
 
 class frmPlayer : public tk::Form {
   public:
@@ -56,6 +59,8 @@ class frmPlayer : public tk::Form {
 
     // The open track's three streams (ids 0 while none is open).
     const DeckStreams& streams() const { return trackStreams; }
+    // The path of the open track; empty before the first load and after a load of nothing.
+    const std::string& trackPath() const { return strTrackPath; }
 
     // Track loading and data (the previous track's data is saved first; nothing starts playing).
     void loadFile(const std::string& cFilename, bool bLoadWaveForm);
@@ -80,6 +85,9 @@ class frmPlayer : public tk::Form {
 
     // Pitch: applies the slider's pitch to the three channels and restarts the tempo feed.
     void sldPitch_valueChanged();
+    // The slider's value becomes the one a release returns to, and the anchor label says so: the
+    // mixer's beat sync anchors the matched pitch, and one click on the label releases it.
+    void anchorPitch();
 
     // Cue points, waveform, tempo feed and effects: operations the load and the transport call.
     void cueUp();
@@ -260,7 +268,17 @@ class frmPlayer : public tk::Form {
     void tmrSyncChan_Timer();
     void tmrBreak_Timer();
     void tmrScan_Timer();
+    // A fast scan (fast forward, rewind, a waveform drag) jumps through the track: the detector
+    // would hear the jumps, not the music, and its reading would be shown and stored as the track's
+    // tempo. The feed stops while the deck scans and starts afresh once the scan is over, if the
+    // deck had one or asked for one meanwhile (frmPlayerTempo.cpp).
+    bool isScanning() const { return isFF || isRew || isDragging; }
+    void scanStarts();
+    void scanEnds();
+    bool feedAfterScan = false;
     void tmrCueOut_Timer();
+    // What the automation's rules look at, read now (AutomationRules.h).
+    automation::DeckMoment automationMoment();
     // How long the automation's ticks have nothing to do as things stand (its timer skips them).
     int automationQuietMs();
     // Starts the resting automation timer again (a start, a slider release).
@@ -272,6 +290,8 @@ class frmPlayer : public tk::Form {
     // Starts the mixer's level meters again once they rested (a start of play).
     void mixerWakeMeters();
     void tmrBPM_Timer();
+    // The tempo label from nBPM, the pitch and the detector's beat count (frmPlayerTempo.cpp).
+    void showTempo();
     void tmrSpec_Timer();
     bool spectrumDark() const;
     void tmrWaveForm_Timer();
@@ -298,6 +318,11 @@ class frmPlayer : public tk::Form {
     void butImgPitchRangeDown_MouseDown(float X, float Y);
     void butImgCenterPitch_Click();
     void lblAnchorPitch_Click();
+
+    // The brake in progress: the rate it began at, its time in ms and its stopwatch.
+    std::int32_t brakeStartHz = 0;
+    double brakeMs = 0;
+    clsTimer brakeWatch;
 
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);

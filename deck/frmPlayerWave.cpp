@@ -197,6 +197,7 @@ void frmPlayer::updateWavePosition() {
 
 void frmPlayer::picWaveForm_MouseDown() {
     isDragging = true;
+    scanStarts();
     wakePositionDisplays();
     if (chkMuteDrag.Value() != 0) setVolume(0);
 }
@@ -221,4 +222,5 @@ void frmPlayer::picWaveForm_MouseUp() {
     isDragging = false;
     nLastCursorX = 0;
     wakePositionDisplays();
+    scanEnds();
 }

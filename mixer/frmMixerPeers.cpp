@@ -57,7 +57,7 @@ void frmMixer::deckMatchPitch(int deck, int sliderValue) {
     frmPlayer* d = windows().deck(deck);
     if (!d) return;
     d->sldPitch.setValue(sliderValue);
-    d->nPitchAnchor = static_cast<std::int16_t>(d->sldPitch.value());
+    d->anchorPitch();
 }
 
 void frmMixer::deckStartLockLamp(int deck, std::int32_t interval) {
