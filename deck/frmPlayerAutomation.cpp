@@ -1,9 +1,10 @@
 // The deck's automation, on its 1 ms timer: the cue-out trigger that starts the other deck, the
 // effects taken off near the end of the track, the end of the track, the hand-over in automatic
-// mixing when no cue-out trigger will fire, and the pitch slider's return to its anchor. With the deck
-// not playing and no slider release to answer, a tick has nothing to do: the timer then rests until
-// a start or a release wakes it (wakeAutomation), so a deck at rest costs no wake-ups. While the
-// deck plays, the ticks that could not act yet are skipped (automationQuietMs).
+// mixing when no cue-out trigger will fire, and the pitch slider's return to its anchor. Its
+// decisions are the rules of AutomationRules.h. With the deck not playing and no slider release to
+// answer, a tick has nothing to do: the timer then rests until a start or a release wakes it
+// (wakeAutomation), so a deck at rest costs no wake-ups. While the deck plays, the ticks that could
+// not act yet are skipped (automationQuietMs).
 #include <algorithm>
 #include <limits>
 
