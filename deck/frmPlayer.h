@@ -59,8 +59,6 @@ class frmPlayer : public tk::Form {
 
     // The open track's three streams (ids 0 while none is open).
     const DeckStreams& streams() const { return trackStreams; }
-    // The path of the open track; empty before the first load and after a load of nothing.
-    const std::string& trackPath() const { return strTrackPath; }
 
     // Track loading and data (the previous track's data is saved first; nothing starts playing).
     void loadFile(const std::string& cFilename, bool bLoadWaveForm);
@@ -68,6 +66,8 @@ class frmPlayer : public tk::Form {
     // line); true when written or when there is nothing to write (no track, or one that would not
     // open: such a track gets no record).
     bool savesettings();
+    // The open track's path ("" with none).
+    const std::string& trackPath() const { return strTrackPath; }
 
     // Engines.
     void initSoundA();
