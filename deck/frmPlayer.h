@@ -32,6 +32,9 @@ class SoundEngine;
 }
 class MainPort;
 class MixerPort;
+namespace automation {
+struct DeckMoment;
+}
 
 class frmPlayer : public tk::Form {
   public:
@@ -93,6 +96,9 @@ class frmPlayer : public tk::Form {
 
     // Pitch: applies the slider's pitch to the three channels and restarts the tempo feed.
     void sldPitch_valueChanged();
+    // The slider's value becomes the one a release returns to, and the anchor label says so: the
+    // mixer's beat sync anchors the matched pitch, and one click on the label releases it.
+    void anchorPitch();
 
     // Cue points, waveform, tempo feed and effects: operations the load and the transport call.
     void cueUp();
@@ -275,7 +281,17 @@ class frmPlayer : public tk::Form {
     void tmrSyncChan_Timer();
     void tmrBreak_Timer();
     void tmrScan_Timer();
+    // A fast scan (fast forward, rewind, a waveform drag) jumps through the track: the detector
+    // would hear the jumps, not the music, and its reading would be shown and stored as the track's
+    // tempo. The feed stops while the deck scans and starts afresh once the scan is over, if the
+    // deck had one or asked for one meanwhile (frmPlayerTempo.cpp).
+    bool isScanning() const { return isFF || isRew || isDragging; }
+    void scanStarts();
+    void scanEnds();
+    bool feedAfterScan = false;
     void tmrCueOut_Timer();
+    // What the automation's rules look at, read now (AutomationRules.h).
+    automation::DeckMoment automationMoment();
     // How long the automation's ticks have nothing to do as things stand (its timer skips them).
     int automationQuietMs();
     // Starts the resting automation timer again (a start, a slider release).
@@ -287,6 +303,8 @@ class frmPlayer : public tk::Form {
     // Starts the mixer's level meters again once they rested (a start of play).
     void mixerWakeMeters();
     void tmrBPM_Timer();
+    // The tempo label from nBPM, the pitch and the detector's beat count (frmPlayerTempo.cpp).
+    void showTempo();
     void tmrSpec_Timer();
     bool spectrumDark() const;
     void tmrWaveForm_Timer();
@@ -313,6 +331,11 @@ class frmPlayer : public tk::Form {
     void butImgPitchRangeDown_MouseDown(float X, float Y);
     void butImgCenterPitch_Click();
     void lblAnchorPitch_Click();
+
+    // The brake in progress: the rate it began at, its time in ms and its stopwatch.
+    std::int32_t brakeStartHz = 0;
+    double brakeMs = 0;
+    clsTimer brakeWatch;
 
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);

@@ -130,6 +130,7 @@ void frmPlayer::applyTrackData() {
         cues.times(true).fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
         placeCueMarkers();
+        showTempo();
         return;
     }
     for (int i = 0; i < 10; ++i) {
@@ -138,7 +139,7 @@ void frmPlayer::applyTrackData() {
     }
     nBPM = twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0));
     nCarriedBPM = 0;
-    lblBPM.Caption(numberText(nBPM));
+    showTempo();
     // A damaged or hand-edited record may hold gains beyond the sliders' range: they are limited
     // to it rather than refused.
     for (int i = 0; i < 10; ++i) {

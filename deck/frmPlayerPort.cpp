@@ -67,7 +67,7 @@ DeckPort::Tempo frmPlayerPort::tempo() const {
 
 void frmPlayerPort::matchPitch(int sliderValue) {
     d.sldPitch.setValue(sliderValue);
-    d.nPitchAnchor = static_cast<std::int16_t>(d.sldPitch.value());
+    d.anchorPitch();
 }
 
 void frmPlayerPort::startLockLamp(std::int32_t intervalMs) {

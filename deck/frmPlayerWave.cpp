@@ -198,6 +198,7 @@ void frmPlayer::updateWavePosition() {
 
 void frmPlayer::picWaveForm_MouseDown() {
     isDragging = true;
+    scanStarts();
     wakePositionDisplays();
     if (chkMuteDrag.Value() != 0) setVolume(0);
 }
@@ -222,4 +223,5 @@ void frmPlayer::picWaveForm_MouseUp() {
     isDragging = false;
     nLastCursorX = 0;
     wakePositionDisplays();
+    scanEnds();
 }
