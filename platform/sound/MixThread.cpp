@@ -43,21 +43,6 @@ inline bool wantsToPlay(const MixChannel* ch) noexcept {
     return !ch->paused.load(std::memory_order_acquire) && !ch->stream->ended;
 }
 
-// Source frames that `gen` frames of output move the position on by, when the ratio glides from
-// `r0` to `target` across `asked` frames; `reached` becomes the ratio of the last frame.
-inline double glide(double r0, double target, long asked, long gen, double& reached) noexcept {
-    if (std::fabs(r0 - target) <= 1e-10) {
-        reached = target;
-        return static_cast<double>(gen) / target;
-    }
-    if (gen <= 0) return 0.0;
-    double advanced = 0;
-    const double step = (target - r0) / static_cast<double>(asked);
-    for (long k = 0; k < gen; ++k) advanced += 1.0 / (r0 + step * static_cast<double>(k));
-    reached = r0 + step * static_cast<double>(gen - 1);
-    return advanced;
-}
-
 // A mono stream's frames on both sides.
 inline void spreadMono(const float* mono, float* stereo, long frames) noexcept {
     for (long f = 0; f < frames; ++f) stereo[2 * f] = stereo[2 * f + 1] = mono[f];
@@ -65,10 +50,10 @@ inline void spreadMono(const float* mono, float* stereo, long frames) noexcept {
 
 // Past the end of a stream whose last frames have been handed out: what was produced beyond the
 // end is cut and the stream stops there. Gives the frames kept.
-inline long stopAtEnd(StreamSource* s, long produced, double ratio) noexcept {
+inline long stopAtEnd(StreamSource* s, long produced, double speed) noexcept {
     const double end = static_cast<double>(s->frames());
     if (!s->exhausted || s->pos < end) return produced;
-    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) * ratio));
+    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) / speed));
     s->pos = end;
     s->ended = true;
     return std::clamp<long>(keep, 0, produced);
@@ -86,7 +71,6 @@ MixThread::MixThread(int maxChannels, StreamReader* reader)
       m_srcOut(kMaxBlock * 2),
       m_xfade(kMaxBlock * 2),
       m_tailBuf(static_cast<size_t>(kFadeFrames) * 2),
-      m_dropped(kMaxBlock * 2),
       m_dry(kMaxBlock * 2),
       m_processed(kMaxBlock * 2),
       m_zeros(kChunkFrames * 2, 0.0f) {
@@ -240,21 +224,22 @@ void MixThread::finishCrossfade(MixChannel* ch) noexcept {
 }
 
 void MixThread::resetConverter(MixChannel* ch) noexcept {
-    if (ch->src) src_reset(ch->src);
+    ch->restart = true;
     if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
     ch->copying = false;
-    ch->historyFrames = ch->historyHead = ch->primeLeft = ch->discardLeft = 0;
+    std::fill(ch->history.begin(), ch->history.end(), 0.0f);
+    ch->historyHead = 0;
 }
 
 void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
-    if (ch->src) src_reset(ch->src);
     // The ring turned once, oldest first: the kept frames end with the newest.
     const auto nch = static_cast<std::ptrdiff_t>(ch->stream->channels());
     std::rotate(ch->history.begin(), ch->history.begin() + ch->historyHead * nch, ch->history.end());
     ch->historyHead = 0;
     ch->copying = false;
-    ch->ratio = 1.0;  // from which it glides to the new rate
-    ch->primeLeft = ch->discardLeft = ch->historyFrames;
+    ch->converter->restart(ch->history.data(), kCopyHistory, 1.0);
+    ch->restart = false;
+    ch->speed = 1.0;  // from which it glides to the new rate
 }
 
 int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
@@ -281,10 +266,9 @@ int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
         left -= n;
         ch->historyHead = (ch->historyHead + n) % kCopyHistory;
     }
-    ch->historyFrames = std::min<long>(kCopyHistory, ch->historyFrames + fresh);
     m_converted.fetch_add(produced, std::memory_order_relaxed);
     s->pos += static_cast<double>(produced);
-    ch->ratio = 1.0;
+    ch->speed = 1.0;
     produced = stopAtEnd(s, produced, 1.0);
     if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
     return static_cast<int>(produced);
@@ -292,7 +276,7 @@ int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
 
 void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
     resetConverter(ch);
-    ch->ratio = 0;
+    ch->speed = 0;
     ch->skipping = false;  // the converter starts afresh where the stream now plays from
     finishCrossfade(ch);
     for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->reset();
@@ -348,9 +332,9 @@ void MixThread::prepareManual(int frames) noexcept {
             if (ch->paused.load(std::memory_order_acquire) || (!pending && (s->ended || s->exhausted)))
                 continue;
             double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
-            // The resampler reads a little ahead of what it plays, and a fade-out plays on a little.
+            // The converter reads a little ahead of what it plays, and a fade-out plays on a little.
             long need = static_cast<long>(
-                std::ceil((frames + kFadeFrames) * speed + 256 * std::max(1.0, speed) + 64));
+                std::ceil((frames + kFadeFrames) * speed + 512 * std::max(1.0, speed) + 64));
             need = std::min<long>(
                 need, static_cast<long>(pending ? kSeekChunks : kChunks - kSeekChunks - 2) * kChunkFrames);
             long have = s->bufferedAhead(pending);
@@ -568,7 +552,7 @@ bool MixThread::restartConverter(MixChannel* ch) noexcept {
     // (a few milliseconds) the channel stays silent.
     if (s->skipTo(at) != at && !s->exhausted) return false;
     resetConverter(ch);
-    ch->ratio = 0;
+    ch->speed = 0;
     ch->fade = 0;  // fades in from silence
     ch->skipping = false;
     return true;
@@ -578,9 +562,10 @@ int MixThread::skipSource(MixChannel* ch, float* stereo, int frames) noexcept {
     std::fill_n(stereo, 2 * static_cast<size_t>(frames), 0.0f);
     StreamSource* s = ch->stream;
     if (s->ended) return 0;
-    const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
-    double reached = target;
-    const double advanced = glide(ch->ratio > 0 ? ch->ratio : target, target, frames, frames, reached);
+    const double target = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
+    // As the converter glides across the block: its k-th frame at from + (k + 1) / frames x (target - from).
+    const double from = ch->speed > 0 ? ch->speed : target;
+    const double advanced = frames * from + (target - from) * (frames + 1) / 2.0;
     const double want = s->pos + advanced;
     const auto goal = static_cast<int64_t>(std::floor(want));
     const int64_t next = s->skipTo(goal);
@@ -594,14 +579,18 @@ int MixThread::skipSource(MixChannel* ch, float* stereo, int frames) noexcept {
     } else {
         s->pos = want;
     }
-    if (produced > 0) ch->ratio = reached;
-    return static_cast<int>(stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target));
+    if (produced > 0) ch->speed = target;
+    return static_cast<int>(stopAtEnd(s, produced, ch->speed > 0 ? ch->speed : target));
 }
 
 // Where nothing of the engine is heard (its final copy to the device is off) and the channel plays
-// fast enough, the converter reads the stream through the decimator.
-int MixThread::decimationFor(double ratio) const noexcept {
-    return clipUnit.active.load(std::memory_order_relaxed) ? 1 : Decimator::factorFor(ratio);
+// fast enough, the converter reads the stream through the decimator; so does a channel that plays
+// faster than the converter is made for, by the least factor that brings it there.
+int MixThread::decimationFor(double speed) const noexcept {
+    const int least =
+        speed > RateConverter::kTopSpeed ? static_cast<int>(std::ceil(speed / RateConverter::kTopSpeed)) : 1;
+    if (clipUnit.active.load(std::memory_order_relaxed)) return least;
+    return std::max(least, Decimator::factorFor(1.0 / speed));
 }
 
 int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
@@ -609,22 +598,30 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
     StreamSource* s = ch->stream;
     if (s->ended) return 0;
     const int nch = s->channels();
-    const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
-    if (const int factor = decimationFor(target); factor != ch->decimation) {
+    const double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
+    if (const int factor = decimationFor(speed); factor != ch->decimation) {
         // The converter starts afresh on its new input; one that was running fades in.
         ch->decimation = factor;
         resetConverter(ch);
-        if (ch->ratio > 0) ch->fade = 0;
-        ch->ratio = 0;
+        if (ch->speed > 0) ch->fade = 0;
+        ch->speed = 0;
     }
     const int factor = ch->decimation;
     // At exactly the mix rate, a converter started afresh at a whole frame would give back the
     // stream's frames (its filter aside, above 19 kHz): the channel copies them instead.
-    if (ch->copying && target != 1.0)
+    if (ch->copying && speed != 1.0)
         startConverterFromCopy(ch);
-    else if (!ch->copying && factor == 1 && target == 1.0 && ch->ratio == 0 && s->pos == std::floor(s->pos))
+    else if (!ch->copying && factor == 1 && speed == 1.0 && ch->speed == 0 && s->pos == std::floor(s->pos))
         ch->copying = true;
     if (ch->copying) return copySource(ch, stereo, frames);
+    RateConverter& converter = *ch->converter;
+    const double converted = speed / factor;  // the speed the converter plays its input at
+    if (ch->restart) {
+        converter.restart(nullptr, 0, converted);
+        ch->restart = false;
+    }
+    // The speed glides from the one reached to the new one across the block instead of stepping.
+    if (converter.target() != converted) converter.setSpeed(converted, frames);
     Decimator* dec = factor > 1 ? ch->decimator.get() : nullptr;
     float* out = (nch == 2) ? stereo : m_srcOut.data();
     long produced = 0;
@@ -633,22 +630,18 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         const float* in = nullptr;
         long avail = dec ? dec->ready(&in) : 0;
         bool zeros = false;
-        const bool fromHistory = ch->primeLeft > 0;
-        if (fromHistory) {
-            in = ch->history.data() + (kCopyHistory - ch->primeLeft) * nch;
-            avail = ch->primeLeft;
-        } else if (avail == 0) {
+        if (avail == 0) {
             avail = s->peek(&in);
             if (avail == 0) {
                 if (!s->exhausted) break;  // the reader is behind: silence, and the position waits
-                in = m_zeros.data();       // past the end: let the resampler play out its last input
+                in = m_zeros.data();       // past the end: let the converter play out its last input
                 avail = kChunkFrames;
                 zeros = true;
             }
             if (dec) {
                 // About what the frames still asked for play, so that it reads no further ahead than
                 // the converter would.
-                const long want = static_cast<long>((frames - produced) / target) + 64;
+                const long want = static_cast<long>((frames - produced) * speed) + 64;
                 const long took = dec->push(in, std::min(avail, want));
                 if (!zeros) s->consume(took);
                 m_decimated.fetch_add(took, std::memory_order_relaxed);
@@ -656,50 +649,19 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
                 if (avail == 0) continue;
             }
         }
-        if (ch->discardLeft > 0) {
-            // What the converter makes of the frames the channel played by copying, at their rate.
-            SRC_DATA d{};
-            d.data_in = in;
-            d.input_frames = avail;
-            d.data_out = m_dropped.data();
-            d.output_frames = std::min<long>(ch->discardLeft, kMaxBlock);
-            d.src_ratio = 1.0;
-            if (src_process(ch->src, &d) != 0) break;
-            if (fromHistory)
-                ch->primeLeft -= d.input_frames_used;
-            else if (!zeros)
-                s->consume(d.input_frames_used);
-            ch->discardLeft -= d.output_frames_gen;
-            if (d.input_frames_used == 0 && d.output_frames_gen == 0) break;
-            continue;
-        }
-        // The ratio travels in the data, so the resampler glides from the ratio it reached to the new
-        // one across the frames asked for, instead of stepping.
-        const long asked = frames - produced;
-        SRC_DATA d{};
-        d.data_in = in;
-        d.input_frames = avail;
-        d.data_out = out + produced * nch;
-        d.output_frames = asked;
-        d.src_ratio = target * factor;
-        d.end_of_input = 0;
-        if (src_process(ch->src, &d) != 0) break;
-        if (fromHistory)
-            ch->primeLeft -= d.input_frames_used;
-        else if (dec)
-            dec->use(d.input_frames_used);
+        const RateConverter::Result r = converter.process(in, avail, out + produced * nch, frames - produced);
+        if (dec)
+            dec->use(r.used);
         else if (!zeros)
-            s->consume(d.input_frames_used);
-        const long gen = d.output_frames_gen;
-        double reached = ch->ratio;
-        advanced += glide(ch->ratio > 0 ? ch->ratio : target, target, asked, gen, reached);
-        ch->ratio = reached;
-        produced += gen;
-        if (d.input_frames_used == 0 && gen == 0) break;
+            s->consume(r.used);
+        produced += r.made;
+        advanced += r.advanced * factor;
+        if (r.used == 0 && r.made == 0) break;
     }
+    if (produced > 0) ch->speed = converter.speed() * factor;
     m_converted.fetch_add(produced, std::memory_order_relaxed);
     s->pos += advanced;
-    produced = stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target);
+    produced = stopAtEnd(s, produced, ch->speed > 0 ? ch->speed : speed);
     if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
     return static_cast<int>(produced);
 }

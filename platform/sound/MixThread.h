@@ -66,8 +66,8 @@ class MixThread {
     void playChannel(MixChannel* ch, int frames) noexcept;
     // Resamples the channel's stream into `out` (stereo); returns the frames produced.
     int renderSource(MixChannel* ch, float* out, int frames) noexcept;
-    // The decimator's factor for a channel converted at `ratio`; 1 for none.
-    int decimationFor(double ratio) const noexcept;
+    // The decimator's factor for a channel playing at `speed` (input frames per frame); 1 for none.
+    int decimationFor(double speed) const noexcept;
     // The converter (and its decimator) start afresh.
     void resetConverter(MixChannel* ch) noexcept;
     // A channel at exactly the mix rate: the stream's frames as they are.
@@ -107,7 +107,6 @@ class MixThread {
     bool m_kickReader = false;
 
     std::vector<float> m_mix, m_chan, m_srcOut, m_xfade, m_tailBuf;
-    std::vector<float> m_dropped;  // converter output that is not played
     std::vector<int16_t> m_dry, m_processed;
     std::vector<float> m_zeros;
 

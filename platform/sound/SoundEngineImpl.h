@@ -28,7 +28,7 @@ struct SoundEngine::Impl {
     int maxChannels = 0;
     int liveChannels = 0;
     OpenRefusal lastRefusal = OpenRefusal::None;
-    bool lightResampler = false;
+    bool lightResampler = false;  // see useLightResampler
 
     HandleTable<StreamRec> streams{HandleKind::Stream};
     HandleTable<MixChannel> channels{HandleKind::Channel};
