@@ -20,7 +20,7 @@ intptr_t BPM_Create(void) {
     try {
         auto detector = std::make_unique<TempoDetector>();
         return reinterpret_cast<intptr_t>(detector.release());
-    } catch (...) {  // out of memory: whatever was made is already freed
+    } catch (const std::bad_alloc&) {  // the only failure: whatever was made is already freed
         return 0;
     }
 }

@@ -106,7 +106,7 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     const int tppx = tk::Screen::TwipsPerPixelX();
     const int tppy = tk::Screen::TwipsPerPixelY();
 
-    // 1. The frame covers the window; its own surface takes the window's colour so that inside the
+    // The frame covers the window; its own surface takes the window's colour so that inside the
     // borders the window's background is what is seen.
     host_ = &window;
     Move(Left(), Top(), W, H);
@@ -115,16 +115,16 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     tk::Surface::setBackColor(m_BackColor);
     window.Caption(m_Caption);
 
-    // 2.
+    // The caption and border pieces are shown, the logo hidden.
     for (auto* p : {&pic_LeftCaption, &pic_CenterCaption, &pic_RightCaption, &pic_LeftBorder,
                     &pic_RightBorder, &pic_DownBorder})
         (*p)->setVisible(true);
     img_Logo->setVisible(false);
 
-    // 3. A bad file ends the layout here, with its error.
+    // The eight skin pictures; a bad file ends the layout here, with its error.
     for (int i = 1; i <= 8; ++i) iml_Skin[i] = tk::LoadPicture(m_SkinPath + kSkinFiles[i]);
 
-    // 4.-5.
+    // The caption's left piece at the top-left, its right piece at the right end.
     pic_LeftCaption->Cls();
     pic_LeftCaption->setPicture(iml_Skin[1]);
     pic_LeftCaption->setTop(0);
@@ -132,17 +132,18 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     pic_RightCaption->setPicture(iml_Skin[3]);
     pic_RightCaption->setLeft(W - pic_RightCaption->Width());
 
-    // 6. A window narrower than the two end pieces gets an empty middle piece.
+    // The middle piece fills the caption between them, its picture repeated every 50 pixels; a
+    // window narrower than the two end pieces gets an empty middle piece.
     pic_CenterCaption->setPicture(iml_Skin[2]);
     const double middleWidth = std::max(0.0, W - pic_LeftCaption->Width() - pic_RightCaption->Width());
     pic_CenterCaption->Move(pic_LeftCaption->Width(), 0, middleWidth, pic_CenterCaption->Height());
     const int c = tk::R(std::abs(middleWidth / tppx / 50));
     for (int i = 1; i <= c; ++i) ctrl::blit(*pic_CenterCaption, i * 50, 0, 100, 48, *pic_CenterCaption, 0, 0);
 
-    // 7.
+    // The title spans the middle piece.
     lbl_Caption->setWidth(middleWidth);
 
-    // 8. Side by side from 75 twips before the right end; restore and maximise share one place.
+    // The title-bar buttons, side by side from 75 twips before the right end; restore and maximise share one place.
     const double Wr = pic_RightCaption->Width();
     img_CloseBtn->setPicture(iml_Skin[4]);
     img_RestoreBtn->setPicture(iml_Skin[5]);
@@ -155,7 +156,7 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     img_MaximizeBtn->Move(Wr - wx - wc - 75, 45);
     img_MinimizeBtn->Move(m_MaximizeBtn ? Wr - wn - wx - wc - 75 : Wr - wn - wc - 75, 45);
 
-    // 9.-12.
+    // The side borders below the caption pieces, tiled every 10 pixels down.
     pic_Borders->setPicture(iml_Skin[8]);
     const double hl = pic_LeftCaption->Height(), hr = pic_RightCaption->Height();
     pic_LeftBorder->Cls();
@@ -170,7 +171,7 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     pic_LeftBorder->Refresh();
     pic_RightBorder->Refresh();
 
-    // 13. m + 1 edge tiles, then the two corners over them.
+    // The bottom border: m + 1 edge tiles, then the two corners over them.
     pic_DownBorder->Cls();
     pic_DownBorder->Move(0, H - 150, W, 150);
     const int m = tk::R(std::abs(W / tppx / 9));
@@ -179,7 +180,7 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     ctrl::blit(*pic_DownBorder, tk::R(W / tppx - 10), 0, 10, 10, *pic_Borders, 40, 0);
     pic_DownBorder->Refresh();
 
-    // 14.
+    // The title's distance from the top, its font and colour.
     lbl_Caption->setTop(m_CaptionTop);
     lbl_Caption->setFont(titleFont(true));
     lbl_Caption->setForeColor(m_CaptionColor);

@@ -59,7 +59,10 @@ class frmPlayer : public tk::Form {
 
     // Track loading and data (the previous track's data is saved first; nothing starts playing).
     void loadFile(const std::string& cFilename, bool bLoadWaveForm);
-    void savesettings();
+    // Writes the open track's record. False when it could not be written (said on the status
+    // line); true when written or when there is nothing to write (no track, or one that would not
+    // open: such a track gets no record).
+    bool savesettings();
 
     // Engines.
     void initSoundA();
@@ -336,6 +339,8 @@ class frmPlayer : public tk::Form {
     double nCarriedBPM = 0;
 
     std::string strTrackPath;
+    // The open track's file was refused when it was loaded (no output stream): it gets no record.
+    bool trackRefused = false;
     std::int32_t nTrackLength = 0;
     DeckStreams trackStreams;
     tk::Color brushBlack = 0;

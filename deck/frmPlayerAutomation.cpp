@@ -32,7 +32,7 @@ void frmPlayer::tmrCueOut_Timer() {
     frmPlayer* other = otherDeck();
     auto otherIdle = [&] { return other == nullptr || !other->isPlaying; };
 
-    // 1. The cue-out trigger: a one-shot, armed until the other deck can take over.
+    // The cue-out trigger: a one-shot, armed until the other deck can take over.
     if (chkEnableCueOut.Value() != 0 && isPlaying) {
         const std::int32_t c = cues.selected(true);
         if (c > 0 && c < position() && otherIdle()) {
@@ -44,7 +44,7 @@ void frmPlayer::tmrCueOut_Timer() {
         }
     }
 
-    // 2. Effects off near the end, back on once the position moves away from it. initFX yields to
+    // Effects off near the end, back on once the position moves away from it. initFX yields to
     // the event loop; a deck paused meanwhile keeps its output channel paused.
     if (isPlaying && fxOn && remaining() < kEffectsMarginMs) {
         out.SetPaused(s.outChannel(), true);
@@ -57,7 +57,7 @@ void frmPlayer::tmrCueOut_Timer() {
         if (isPlaying) out.SetPaused(s.outChannel(), false);
     }
 
-    // 3.-4. One test of isPlaying for both: the hand-over also looks at a track the end of track has
+    // The end of the track and the hand-over, on one test of isPlaying: the hand-over also looks at a track the end of track has
     // just loaded.
     if (isPlaying) {
         if (remaining() < kEndMarginMs) {
@@ -78,7 +78,7 @@ void frmPlayer::tmrCueOut_Timer() {
         }
     }
 
-    // 5. The pitch slider returns to its anchor after a release, with or without a track.
+    // The pitch slider returns to its anchor after a release, with or without a track.
     if (resetPitch) {
         if (nPitchAnchor != -1) sldPitch.setValue(nPitchAnchor);
         resetPitch = false;

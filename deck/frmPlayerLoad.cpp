@@ -7,6 +7,7 @@
 
 #include "controls/PictureButton.h"
 #include "deck/frmPlayer.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
 #include "foundation/modTrackData.h"
@@ -40,55 +41,58 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
         }
         ~LoadScope() { deck.isLoadingTrack = false; }
     } scope(*this);
-    // 1. The previous track's data is written before its streams go.
+    // The previous track's data is written before its streams go.
     if (!strTrackPath.empty()) {
         savesettings();
         trackStreams.close();
     }
-    // 2.
+    // The deck stops: not playing, the play button up, the tempo feed off.
     isPlaying = false;
     PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
-    // 3.
+    // The new path and its name on the deck; the lock lamp goes out.
     strTrackPath = cFilename;
     lblTrackName.Caption(tk::properCase(getFileName(strTrackPath)));
     imgLockOn.setVisible(false);
-    // 4.-6. Paused on the output, analysis and monitor engines.
+    // The track's streams open paused on the output, analysis and monitor engines.
     const std::string refusal = trackStreams.open(strTrackPath, directXOK());
+    trackRefused = !strTrackPath.empty() && trackStreams.outStream() == 0;
     tmrSpec.wake();
-    // 7. The analysis engine stays silent.
+    // The analysis engine stays silent.
     anaEngine().DSP_SetActive(anaEngine().DSP_GetClipAndCopyUnit(), false);
-    // 8.
+    // The track's own rate and its length.
     nFreq = anaEngine().GetFrequency(trackStreams.anaChannel());
     nTrackLength = trackStreams.length();
-    // 9. The new channels also take the pan the knob shows, rather than the centre.
+    // The mixer's volume and the monitor's; the new channels also take the pan the knob shows,
+    // rather than the centre.
     mixerSetVolume();
     mixerMonitorVolume();
     knobPan_valueChanged(knobPan.value());
-    // 10.
+    // The lock lamp stops flashing.
     tmrFlashLock.setEnabled(false);
-    // 11.
+    // The pitch slider sets the new channels' rate.
     sldPitch_valueChanged();
-    // 12. From here on the deck counts as loaded, also during the yields below.
+    // From here on the deck counts as loaded, also during the yields below.
     isLoaded = true;
-    // 13.
+    // The effects on the new channels, one yield, then the option pages are laid out again.
     initFX();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     tk::doEvents();
     loadPicConts();
-    // 14.
+    // The waveform, when the caller asks for it.
     if (bLoadWaveForm) loadWaveForm();
-    // 15.-17.
+    // The stored track data (cue points, EQ, tempo), the selected cue-in point, the waveform's
+    // updates.
     applyTrackData();
     cueUp();
     tmrWaveUpdate.setEnabled(true);
-    // 18.
+    // Automatic mixing with both locks ticked matches the beats at once.
     if (mixerAutoMix() && bothLocksTicked()) mixerBeatSync();
-    // 19.
+    // The flanger, reverb and delay settings go to the new channels.
     updateFlanger();
     updateReverb();
     updateDelay();
-    // 20. A track that would not open is said as such, with the engine's reason; the deck still
+    // The status line: a track that would not open is said as such, with the engine's reason; the deck still
     // counts as loaded. The empty path (the playlist had no unplayed row left) loads nothing and
     // says so, rather than claiming a file.
     std::string text = nPlayerNo == 1 ? "File loaded to player 1." : "File loaded to player 2.";
@@ -108,7 +112,16 @@ void frmPlayer::reportProblem(const std::string& text) {
 }
 
 void frmPlayer::applyTrackData() {
-    std::vector<std::string> f = loadTrackData(strTrackPath);
+    StoredTrackData stored = readTrackData(strTrackPath);
+    if (stored.state == StoredTrackData::State::Refused) {
+        // The file is moved aside, not written over, when this track's record is next saved.
+        const std::string aside = freeDamagedName(stored.dataFile);
+        reportProblem("The stored cue points, tempo and EQ of " + getFileName(strTrackPath) +
+                      " could not be read (" + stored.reason + "); the file is kept as " +
+                      (aside.empty() ? getFileName(stored.dataFile) + ".damaged" : getFileName(aside)) +
+                      " when the track's data is saved.");
+    }
+    std::vector<std::string> f = std::move(stored.fields);
     // The store gives either the 34 fields or the two empty texts of no record.
     if (f.size() < TrackData::kFieldCount) {
         // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
@@ -140,9 +153,10 @@ void frmPlayer::applyTrackData() {
     chkEnableCueOut.setValue(cues.times(true)[slot - 1] > 0 ? 1 : 0);
 }
 
-void frmPlayer::savesettings() {
-    // A load of the empty path (every playlist row played) leaves nothing to save.
-    if (strTrackPath.empty()) return;
+bool frmPlayer::savesettings() {
+    // A load of the empty path (every playlist row played) leaves nothing to save, and a file that
+    // would not open is no track to keep data for.
+    if (strTrackPath.empty() || trackRefused) return true;
     TrackData rec;
     for (int i = 0; i < 10; ++i) {
         rec.fields[TrackData::cueInMs + i] = std::to_string(cues.times(false)[i]);
@@ -155,7 +169,7 @@ void frmPlayer::savesettings() {
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
     tk::CheckBox* lock = lockBox();
     rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
-    if (!saveTrackData(strTrackPath, rec))
-        reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) +
-                      " could not be saved.");
+    if (saveTrackData(strTrackPath, rec)) return true;
+    reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
+    return false;
 }

@@ -63,27 +63,28 @@ void frmPlayer::setWaveLeft(double px) {
 
 void frmPlayer::loadWaveForm() {
     snd::SoundEngine& scan = scanEngine();
-    // 1.-2. A new picture; a new build also clears the tempo lock.
+    // A new picture; a new build also clears the tempo lock.
     picWaveForm.Cls();
     setWaveLeft(kPlayX);
     if (tk::CheckBox* lock = lockBox()) lock->setValue(0);
-    // 3. The scan is silent: the final output unit is off, levels go on.
+    // The scan is silent: the final output unit is off, levels go on.
     scan.Stream_Close(nScanStream);
     scan.DSP_SetActive(scan.DSP_GetClipAndCopyUnit(), false);
-    // 4.
+    // The scan stream opens and plays on a paused channel.
     nScanStream = scan.Stream_Open(strTrackPath, kModeScan, -1, 0);
     nScanChannel = scan.Stream_PlayEx(-1, nScanStream, 0, true);
-    // 6.
+    // The scan runs at its fast rate.
     scan.SetFrequency(nScanChannel, tk::R(scan.GetFrequency(nScanChannel) * kScanSpeed));
     layoutWaveForm();
 }
 
-// Steps 5 and 7 to 11: the picture's size, grid and time labels for the scan stream's length, and
-// the build from where the scan stream stands (its start).
+// The picture's size, grid and time labels for the scan stream's length, and the build from where
+// the scan stream stands (its start).
 void frmPlayer::layoutWaveForm() {
     snd::SoundEngine& scan = scanEngine();
     const double H = picWaveForm.Height() / tk::Screen::TwipsPerPixelY();
-    // 5.
+    // The picture's width is the scan stream's length at the waveform's scale; a track too long
+    // for the widest picture doubles the milliseconds per pixel until it fits.
     nWaveLength = scan.Stream_GetLengthMs(nScanStream);
     const double L = nWaveLength;
     nMsPerPixel = kMsPerPixel;
@@ -91,20 +92,20 @@ void frmPlayer::layoutWaveForm() {
     const double W = L / nMsPerPixel;
     picWaveForm.setWidth(W * tppX());
     picWaveForm.Cls();
-    // 7.
+    // The build's trace starts at the left edge, on the middle line.
     nLastLeftX = nLastRightX = 0;
     nLastLeftY = nLastRightY = H / 2;
-    // 8. A grid line every 5 pixels down and every 15 across.
+    // A grid line every 5 pixels down and every 15 across.
     for (int y = 1; y <= tk::R(H - 1); y += 5) picWaveForm.Line(0, y, W, y, kGridColour);
     for (int x = 1; x <= tk::R(W - 1); x += 15) picWaveForm.Line(x, 0, x, H, kGridColour);
-    // 9.-10. A time label every 5 seconds, none in the last 5.
+    // A time label every 5 seconds, none in the last 5.
     picWaveForm.setForeColor(kLabelColour);
     picWaveForm.setFont(kLabelFont);
     const double seconds = L / 1000;
     const int step = kLabelStepSeconds * static_cast<int>(nMsPerPixel / kMsPerPixel);
     for (int s = step; s <= tk::R(seconds - step); s += step)
         picWaveForm.TextOut(W * s / seconds, H / 2 - 3.5, formatTime(static_cast<float>(s)));
-    // 11.
+    // The build starts: its timer runs, the displays wake and the scan channel plays.
     tmrWaveForm.setEnabled(true);
     wakePositionDisplays();
     scan.SetPaused(nScanChannel, false);

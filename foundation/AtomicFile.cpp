@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -81,6 +82,22 @@ int removeStaleSaveFiles(const std::string& folder) {
         if (fs::remove(it->path(), removeError)) ++removed;
     }
     return removed;
+}
+
+std::string freeDamagedName(const std::string& path) {
+    namespace fs = std::filesystem;
+    constexpr std::size_t kMaxName = 255;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    for (int n = 1; n < 1000; ++n) {
+        const std::string suffix = n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
+        std::size_t keep = std::min(name.size(), kMaxName - suffix.size());
+        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+        const std::string candidate = (target.parent_path() / (name.substr(0, keep) + suffix)).string();
+        std::error_code ec;
+        if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;
+    }
+    return {};
 }
 
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path) {

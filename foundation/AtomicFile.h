@@ -20,5 +20,11 @@ inline constexpr const char* kSaveTempPrefix = ".dksave-";
 // (also those of the names earlier versions used for the data files). The number removed.
 int removeStaleSaveFiles(const std::string& folder);
 
+// A file that could not be read is moved aside under this name rather than written over: the
+// first of path + ".damaged", ".damaged-2", ... ".damaged-999" that names nothing yet. When that
+// would pass the file system's 255 bytes, the file name's start is kept (whole UTF-8 characters).
+// Empty when every one is taken.
+std::string freeDamagedName(const std::string& path);
+
 // The whole file as bytes, or nothing when it cannot be read.
 std::optional<std::vector<std::uint8_t>> readFileBytes(const std::string& path);

@@ -50,6 +50,17 @@ class clsDes {
     // Whether DecryptByte would find a whole envelope in these bytes, from the first two blocks
     // alone: a damaged or foreign file is told without deciphering all of it.
     bool isWholeEnvelope(const std::vector<std::uint8_t>& bytes, const std::string& key = kDataFileKey);
+    // Opens an envelope for a reader that must tell a damaged file from a whole one. Whole means
+    // the length field agrees with the file's size: 12 + L rounded up to 8 is exactly the bytes of
+    // the whole blocks (a data file's CR LF comes after them), and then data is the L bytes. A
+    // length field of 0, a negative one or one that disagrees with the size (a file cut short, or
+    // bytes added) is damage: data is then every byte after the header that the whole blocks hold
+    // (a garbled block and the zero padding included), so the caller can take what is complete.
+    struct Opened {
+        std::vector<std::uint8_t> data;
+        bool whole = false;
+    };
+    Opened OpenEnvelope(std::vector<std::uint8_t> bytes, const std::string& key = kDataFileKey);
     // The same on texts, byte for byte.
     std::string EncryptString(const std::string& text, const std::string& key = kDataFileKey);
     std::string DecryptString(const std::string& text, const std::string& key = kDataFileKey);
@@ -73,6 +84,9 @@ class clsDes {
     std::uint64_t transform(std::uint64_t block, bool decipher) const;
 
     struct ProgressMeter;
+    // Deciphers the whole blocks in place (CBC from the zero block), raising Progress; the bytes
+    // after them stay as they are. The number of bytes deciphered.
+    std::size_t decipherBlocks(std::vector<std::uint8_t>& bytes);
 
     std::string m_key;
     // Round keys 1..16 as eight 6-bit groups each, ready to XOR with the expanded half block.

@@ -73,11 +73,9 @@ void clsDes::EncryptByte(std::vector<std::uint8_t>& bytes, const std::string& ke
     bytes = std::move(env);
 }
 
-bool clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key) {
-    if (!key.empty()) setKey(key);
+std::size_t clsDes::decipherBlocks(std::vector<std::uint8_t>& bytes) {
     const std::size_t n = bytes.size();
     const std::size_t whole = n / 8 * 8;
-
     ProgressMeter meter{*this, static_cast<double>(n)};
     Block previous{};
     for (std::size_t off = 0; off < whole; off += 8) {
@@ -90,6 +88,13 @@ bool clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& ke
         meter.blockDone(off);
     }
     meter.finish();
+    return whole;
+}
+
+bool clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& key) {
+    if (!key.empty()) setKey(key);
+    const std::size_t n = bytes.size();
+    const std::size_t whole = decipherBlocks(bytes);
 
     // Anything that is not a whole envelope opens to empty data, so callers fall back to defaults.
     if (n < 16) {
@@ -104,6 +109,19 @@ bool clsDes::DecryptByte(std::vector<std::uint8_t>& bytes, const std::string& ke
     bytes.erase(bytes.begin(), bytes.begin() + 12);
     bytes.resize(static_cast<std::size_t>(length));
     return true;
+}
+
+clsDes::Opened clsDes::OpenEnvelope(std::vector<std::uint8_t> bytes, const std::string& key) {
+    if (!key.empty()) setKey(key);
+    const std::size_t whole = decipherBlocks(bytes);
+    Opened opened;
+    if (whole < 16) return opened;  // no room for a header and one data block: nothing to take
+    const auto length = static_cast<std::int32_t>(readLE32(bytes.data() + 8));
+    opened.whole = length >= 0 && (12 + static_cast<std::size_t>(length) + 7) / 8 * 8 == whole;
+    bytes.resize(opened.whole ? 12 + static_cast<std::size_t>(length) : whole);
+    bytes.erase(bytes.begin(), bytes.begin() + 12);
+    opened.data = std::move(bytes);
+    return opened;
 }
 
 bool clsDes::isWholeEnvelope(const std::vector<std::uint8_t>& bytes, const std::string& key) {

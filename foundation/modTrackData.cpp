@@ -75,6 +75,14 @@ std::optional<std::string> trackDataFilePath(const std::string& trackPath) {
 bool saveTrackData(const std::string& trackPath, const TrackData& record) try {
     const auto dataFile = trackDataFilePath(trackPath);
     if (!dataFile) return false;
+    // A file there that is not a record may still hold what its owner wants back: moved aside.
+    if (readTrackData(trackPath).state == StoredTrackData::State::Refused) {
+        const std::string aside = freeDamagedName(*dataFile);
+        std::error_code ec;
+        if (aside.empty()) return false;
+        std::filesystem::rename(*dataFile, aside, ec);
+        if (ec && std::filesystem::exists(std::filesystem::symlink_status(*dataFile, ec))) return false;
+    }
     std::string text;
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (i) text += '|';
@@ -87,22 +95,55 @@ bool saveTrackData(const std::string& trackPath, const TrackData& record) try {
     return false;
 }
 
-std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes, NumberFormat format) {
-    sharedDes().DecryptByte(fileBytes, kDataFileKey);
-    auto fields = split(std::string(fileBytes.begin(), fileBytes.end()), '|');
-    if (fields.size() != TrackData::kFieldCount) return noRecord();
+std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes, NumberFormat format,
+                                             std::string* reason) {
+    auto refuse = [&](std::string why) {
+        if (reason) *reason = std::move(why);
+        return noRecord();
+    };
+    const clsDes::Opened opened = sharedDes().OpenEnvelope(std::move(fileBytes), kDataFileKey);
+    if (!opened.whole) return refuse("damaged");
+    auto fields = split(std::string(opened.data.begin(), opened.data.end()), '|');
+    if (fields.size() != TrackData::kFieldCount)
+        return refuse(std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields"));
     for (const std::string& f : fields) {
-        if (!numberValue(f, format)) return noRecord();
+        if (!numberValue(f, format)) return refuse("a field that is not a number");
     }
     return fields;
 }
 
-std::vector<std::string> loadTrackData(const std::string& trackPath) try {
+StoredTrackData readTrackData(const std::string& trackPath) try {
+    namespace fs = std::filesystem;
+    StoredTrackData stored;
     const auto dataFile = trackDataFilePath(trackPath);
-    if (!dataFile || !fileExists(*dataFile)) return noRecord();
-    auto bytes = readFileBytes(*dataFile);
-    if (!bytes) return noRecord();
-    return readTrackDataRecord(std::move(*bytes));
+    if (!dataFile) return stored;
+    stored.dataFile = *dataFile;
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(*dataFile, ec);
+    if (!fs::exists(status)) return stored;
+    stored.state = StoredTrackData::State::Refused;
+    if (!fs::is_regular_file(fs::status(*dataFile, ec))) {
+        stored.reason = "not a regular file";
+        return stored;
+    }
+    // Told from its size alone: a huge file is never read into memory.
+    const std::uintmax_t size = fs::file_size(*dataFile, ec);
+    if (!ec && size > kMaxTrackDataBytes) {
+        stored.reason = "larger than 64 KB";
+        return stored;
+    }
+    auto bytes = ec ? std::nullopt : readFileBytes(*dataFile);
+    if (!bytes) {
+        stored.reason = "cannot be read";
+        return stored;
+    }
+    stored.fields = readTrackDataRecord(std::move(*bytes), NumberFormat::stored(), &stored.reason);
+    if (stored.fields.size() == TrackData::kFieldCount) stored.state = StoredTrackData::State::Record;
+    return stored;
 } catch (const std::exception&) {
-    return noRecord();
+    return {};
+}
+
+std::vector<std::string> loadTrackData(const std::string& trackPath) {
+    return readTrackData(trackPath).fields;
 }

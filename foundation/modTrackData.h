@@ -26,10 +26,29 @@ struct TrackData {
     std::array<std::string, kFieldCount> fields;
 };
 
+// A record file larger than this is refused without being read (a real one is some 150 bytes).
+inline constexpr std::uintmax_t kMaxTrackDataBytes = 64 * 1024;
+
 // Writes the record for the track at trackPath (its file name and size name the data file). The
-// file is replaced atomically. False when it could not be written (track gone, trackdata/ missing,
-// not writable, disk full): the previous file, if any, is then unchanged.
+// file is replaced atomically. A data file already there that is refused as a record (see
+// readTrackData) is first moved aside to freeDamagedName of it, never written over. False when
+// the record could not be written (track gone, trackdata/ missing, not writable, disk full, the
+// refused file could not be moved): the previous file, if any, is then unchanged.
 bool saveTrackData(const std::string& trackPath, const TrackData& record);
+
+// What the store holds for a track.
+struct StoredTrackData {
+    enum class State {
+        None,     // no data file (or the track's size cannot be read)
+        Record,   // a record: fields holds its 34 texts
+        Refused,  // a data file that is not a record: damaged, wrong fields, too large, unreadable
+    };
+    State state = State::None;
+    std::vector<std::string> fields{std::string(), std::string()};  // the no-record value unless Record
+    std::string dataFile;  // the data file's full path (empty when the track's size cannot be read)
+    std::string reason;    // for Refused, a short text for the user ("35 fields")
+};
+StoredTrackData readTrackData(const std::string& trackPath);
 
 // The record's 34 field texts, or the no-record value: two empty texts. Callers test the upper
 // bound (size() - 1): above 4 is a record for the deck, above 5 lets the playlist show field 20.
@@ -49,6 +68,8 @@ std::string trackDataFileName(const std::string& fileName, std::uintmax_t size);
 std::optional<std::string> trackDataFilePath(const std::string& trackPath);
 
 // Opens a data file's bytes (envelope + CR LF) into the record's fields or the no-record value:
-// exactly 34 fields, each a number by the format's rules.
+// a whole envelope (its length field agrees with its size) of exactly 34 fields, each a number by
+// the format's rules. For a refusal, *reason (when given) says why.
 std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes,
-                                             NumberFormat format = NumberFormat::stored());
+                                             NumberFormat format = NumberFormat::stored(),
+                                             std::string* reason = nullptr);

@@ -7,6 +7,7 @@
 
 #include "assets/Resources.h"
 #include "controls/PictureButton.h"
+#include "foundation/Swallowed.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/ID3.h"
 #include "mainwindow/Windows.h"
@@ -127,6 +128,11 @@ void frmMain::addFileToList(const std::string& cFilename) {
         return;
     }
     std::error_code ec;
+    const auto status = std::filesystem::status(cFilename, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        refuseFile(cFilename, "not a regular file");  // a folder or a pipe named like a track
+        return;
+    }
     const auto size = std::filesystem::file_size(cFilename, ec);
     if (ec) {
         refuseFile(cFilename, ec == std::errc::no_such_file_or_directory ? "not found" : "cannot be read");
@@ -285,6 +291,7 @@ void frmMain::loadInFree() {
             showStatus("No free players to load track into.", 0);
     } catch (...) {
         // A failed load leaves the decks as the load left them; nothing more to say here.
+        noteSwallowed();
     }
 }
 

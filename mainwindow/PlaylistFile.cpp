@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 
 #include "foundation/AppPath.h"
 #include "foundation/AtomicFile.h"
@@ -22,8 +24,8 @@ constexpr int kBPM = 3, kPath = 5, kTime = 6;
 // 16-bit, mono, signed: the cheapest open that gives the length.
 constexpr unsigned kModeLengthProbe = 0x130;
 constexpr const char* kPlaylistFile = "playlist.dk";
-// A playlist file that could not be read whole is moved here before the next save replaces it.
-constexpr const char* kDamagedCopy = "playlist.dk.damaged";
+// A whole playlist file is copied here before a save that leaves out a path it held.
+constexpr const char* kPreviousCopy = "playlist.dk.previous";
 // Far beyond any real playlist (some 100 000 paths); a larger file is not read at all.
 constexpr std::uintmax_t kMaxPlaylistBytes = 16u << 20;
 
@@ -32,40 +34,62 @@ clsDes& playlistDes() {
     return cDes;
 }
 
-// The first free name of playlist.dk.damaged, playlist.dk.damaged-2, ... (empty when none is).
-std::string freeDamagedName() {
-    for (int n = 1; n < 1000; ++n) {
-        const std::string name =
-            appFile(n == 1 ? std::string(kDamagedCopy) : kDamagedCopy + ("-" + std::to_string(n)));
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) return name;
-    }
-    return {};
+// How many of the stored paths are not among the rows.
+int leftOutOfSave(const std::vector<std::string>& stored, const std::vector<std::string>& rows) {
+    if (stored.empty()) return 0;
+    const std::unordered_set<std::string> present(rows.begin(), rows.end());
+    const std::unordered_set<std::string> held(stored.begin(), stored.end());
+    int left = 0;
+    for (const std::string& path : held) left += present.count(path) == 0 ? 1 : 0;
+    return left;
 }
 
 }  // namespace
 
-void frmMain::saveFileList() {
+bool frmMain::saveFileList() {
     // The stored paths come first if the start-up has not read them yet: they are not lost.
     if (m_storedPlaylist == StoredPlaylist::NotRead) readStoredPlaylist();
     std::string text;
-    for (int i = 1; i <= lvFiles.ItemCount(); ++i) text += lvFiles.Item(i).SubItems(kPath) + "|";
+    std::vector<std::string> rows;
+    for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+        rows.push_back(lvFiles.Item(i).SubItems(kPath));
+        text += rows.back() + "|";
+    }
     const std::string file = appFile(kPlaylistFile);
+    std::string kept;
     if (m_storedPlaylist == StoredPlaylist::Refused) {
         // Bytes that could not be read are moved aside, never written over or copied.
-        const std::string aside = freeDamagedName();
+        const std::string aside = freeDamagedName(file);
         std::error_code ec;
         if (!aside.empty()) std::filesystem::rename(file, aside, ec);
         if (aside.empty() || (ec && std::filesystem::exists(file))) {
             showStatus("The playlist was not saved: playlist.dk could not be moved aside.", 0);
-            return;
+            return false;
+        }
+    } else if (const int left = leftOutOfSave(m_storedPaths, rows); left > 0) {
+        // Paths the file held that the new one would not (a garbled path, a file missing at start,
+        // rows removed): the file as it was stays beside the new one, one generation.
+        const auto previous = readFileBytes(file);
+        if (previous) {
+            const std::string_view bytes(reinterpret_cast<const char*>(previous->data()), previous->size());
+            if (!writeFileAtomically(appFile(kPreviousCopy), bytes)) {
+                showStatus("The playlist was not saved: playlist.dk could not be kept as playlist.dk.previous.", 0);
+                return false;
+            }
+            kept = "The playlist as it was is kept as playlist.dk.previous: " +
+                   (left == 1 ? std::string("1 path") : std::to_string(left) + " paths") +
+                   " it held " + (left == 1 ? "is" : "are") + " not in the saved one.";
         }
     }
     const std::string cipher = playlistDes().EncryptString(text, kDataFileKey);
-    if (writeFileAtomically(file, cipher + "\r\n"))
-        m_storedPlaylist = StoredPlaylist::Whole;
-    else
+    if (!writeFileAtomically(file, cipher + "\r\n")) {
         showStatus("The playlist could not be saved to playlist.dk.", 0);
+        return false;
+    }
+    m_storedPlaylist = StoredPlaylist::Whole;
+    m_storedPaths = std::move(rows);
+    if (!kept.empty()) showStatus(kept, 0);
+    return true;
 }
 
 void frmMain::loadFileList() {
@@ -81,6 +105,7 @@ void frmMain::loadFileList() {
 
 void frmMain::readStoredPlaylist() {
     m_storedPlaylist = StoredPlaylist::Refused;
+    m_storedPaths.clear();
     const std::string file = appFile(kPlaylistFile);
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -114,6 +139,7 @@ void frmMain::readStoredPlaylist() {
                   " could be read." + kept;
     } else {
         m_storedPlaylist = StoredPlaylist::Whole;
+        m_storedPaths = stored.paths;
     }
     if (std::string refused = takeRefusals(); !refused.empty())
         message += (message.empty() ? "" : " ") + refused;

@@ -12,5 +12,7 @@ struct StoredPaths {
     bool whole = false;              // the envelope was whole and nothing followed the last "|"
 };
 
-// Opens a playlist file's bytes; a damaged file still gives the complete paths it holds.
+// Opens a playlist file's bytes. A damaged file (its length field 0, negative or disagreeing with
+// its size, or text after the last "|") still gives every complete path its whole blocks hold:
+// each piece before a "|" that can be a path (see clsDes::OpenEnvelope).
 StoredPaths playlistPaths(clsDes& des, std::vector<std::uint8_t> bytes);

@@ -57,7 +57,8 @@ class frmMain : public tk::Form {
     std::string selectedPlaylistPath();
     void addFileToList(const std::string& cFilename);
     void loadFileList();
-    void saveFileList();
+    // Writes playlist.dk. False when the playlist could not be saved (said on the status line).
+    bool saveFileList();
 
     // The device list of deck n (1 or 2; any other number is deck 2).
     tk::ComboBox& deviceList(int deck);
@@ -185,7 +186,8 @@ class frmMain : public tk::Form {
     // What the main window asks of the decks and the mixer (frmMainPeers.cpp). The skin of
     // those windows is laid there too (skinAllWindows).
     void showDecksAndMixer();
-    void saveDecks();
+    // False when a loaded deck's record could not be written.
+    bool saveDecks();
     void closeDeckEngines();
     // Loads the deck and sets up its engines again on its device.
     void reopenDeck(int deck);
@@ -215,6 +217,9 @@ class frmMain : public tk::Form {
     // large, damaged, unreadable), so that the next save moves it aside first.
     enum class StoredPlaylist { NotRead, Whole, Refused };
     StoredPlaylist m_storedPlaylist = StoredPlaylist::NotRead;
+    // The paths the stored file holds (as read, or as last saved): a save that would leave one out
+    // keeps the file it replaces as playlist.dk.previous first.
+    std::vector<std::string> m_storedPaths;
     // Appends the stored paths; a status line says what could not be read.
     void readStoredPlaylist();
 

@@ -102,9 +102,11 @@ void frmMain::placeWindows() {
     deck2.Move(mixer.Left() + mixer.Width(), Top() - deck1.Height());
 }
 
-void frmMain::saveDecks() {
-    if (frmPlayer1().isLoaded) frmPlayer1().savesettings();
-    if (frmPlayer2().isLoaded) frmPlayer2().savesettings();
+bool frmMain::saveDecks() {
+    bool saved = true;
+    if (frmPlayer1().isLoaded) saved = frmPlayer1().savesettings() && saved;
+    if (frmPlayer2().isLoaded) saved = frmPlayer2().savesettings() && saved;
+    return saved;
 }
 
 void frmMain::closeDeckEngines() {

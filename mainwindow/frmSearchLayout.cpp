@@ -1,6 +1,7 @@
 // The search dialog's layout in twips, its design values and its events.
 #include <algorithm>
 
+#include "foundation/Swallowed.h"
 #include "mainwindow/frmSearch.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/WindowStyle.h"
@@ -143,5 +144,6 @@ void frmSearch::Form_Resize() {
         cmdClose.setLeft(W - (cmdClose.Width() + 220));
     } catch (...) {
         // A failure while resizing leaves the layout as it is.
+        noteSwallowed();
     }
 }

@@ -22,7 +22,7 @@ QPainterPath triangle(QPointF tip, double w, double h, bool right) {
     return path;
 }
 
-QPainterPath markPath(const PadSpec& s, QRectF area) {
+QPainterPath markPath(const PadLayout& s, QRectF area) {
     QPainterPath path;
     const QPointF c = area.center();
     const double h = std::min(area.height(), area.width()) * 0.62;
@@ -80,7 +80,7 @@ QPainterPath markPath(const PadSpec& s, QRectF area) {
     return path;
 }
 
-void textMark(QPainter& p, const PadSpec& s, QRectF area, const QColor& ink) {
+void textMark(QPainter& p, const PadLayout& s, QRectF area, const QColor& ink) {
     const QStringList lines = s.text.split('|');
     if (s.mark == Mark::SyncLeft || s.mark == Mark::SyncRight) {
         const bool right = s.mark == Mark::SyncRight;
@@ -104,7 +104,7 @@ void textMark(QPainter& p, const PadSpec& s, QRectF area, const QColor& ink) {
 
 }  // namespace
 
-QImage pad(const PadSpec& s, bool pressed) {
+QImage pad(const PadLayout& s, bool pressed) {
     QImage img = canvas(s.w, s.h, s.behind);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -183,7 +183,7 @@ bool writeButtonPictures(const std::string& folder) {
     struct Entry {
         const char* normal;
         const char* pressed;
-        PadSpec spec;
+        PadLayout layout;
     };
     const std::vector<Entry> entries = {
         {"PlayPause.Bmp", "PlayPauseOn.Bmp", {55, 37, Mark::PlayPause, {}, kGreen, kWindow}},
@@ -206,8 +206,8 @@ bool writeButtonPictures(const std::string& folder) {
     };
     bool ok = true;
     for (const Entry& e : entries) {
-        ok &= writeBmp(pad(e.spec, false), folder + "/" + e.normal);
-        ok &= writeBmp(pad(e.spec, true), folder + "/" + e.pressed);
+        ok &= writeBmp(pad(e.layout, false), folder + "/" + e.normal);
+        ok &= writeBmp(pad(e.layout, true), folder + "/" + e.pressed);
     }
     return ok;
 }

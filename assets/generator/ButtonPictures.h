@@ -24,7 +24,7 @@ enum class Mark {
     Text
 };
 
-struct PadSpec {
+struct PadLayout {
     int w, h;
     Mark mark;
     QString text;   // for Mark::Text, and a small title above the text on tall pads ("CUE|IN")
@@ -33,7 +33,7 @@ struct PadSpec {
 };
 
 // A graphite pad with its mark; pressed pads are sunk by a pixel, their mark and light lit.
-QImage pad(const PadSpec& spec, bool pressed);
+QImage pad(const PadLayout& layout, bool pressed);
 
 // Writes every button picture into `folder` (which must exist).
 bool writeButtonPictures(const std::string& folder);

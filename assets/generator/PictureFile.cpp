@@ -15,9 +15,12 @@ void put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back((v >> 8) & 0xFF);
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
+// Through Qt's image writer of that format.
+bool saveImage(const QImage& image, const std::string& path, const char* format) {
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, format)) return false;
+    return file.commit();
 }
 
 bool saveBytes(const std::vector<uint8_t>& bytes, const std::string& path) {
@@ -96,38 +99,12 @@ std::vector<uint8_t> lzw(const std::vector<uint8_t>& pixels, int minCodeSize) {
 }  // namespace
 
 bool writeBmp(const QImage& source, const std::string& path) {
-    const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const uint32_t w = static_cast<uint32_t>(image.width());
-    const uint32_t h = static_cast<uint32_t>(image.height());
-    const uint32_t stride = (w * 3 + 3) & ~3u;
-    std::vector<uint8_t> out;
-    out.reserve(54 + stride * h);
-    out.push_back('B');
-    out.push_back('M');
-    put32(out, 54 + stride * h);
-    put32(out, 0);
-    put32(out, 54);
-    put32(out, 40);
-    put32(out, w);
-    put32(out, h);
-    put16(out, 1);
-    put16(out, 24);
-    put32(out, 0);
-    put32(out, stride * h);
-    put32(out, 3780);  // 96 dots per inch
-    put32(out, 3780);
-    put32(out, 0);
-    put32(out, 0);
-    for (int y = static_cast<int>(h) - 1; y >= 0; --y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (uint32_t x = 0; x < w; ++x) {
-            out.push_back(qBlue(row[x]));
-            out.push_back(qGreen(row[x]));
-            out.push_back(qRed(row[x]));
-        }
-        for (uint32_t pad = w * 3; pad < stride; ++pad) out.push_back(0);
-    }
-    return saveBytes(out, path);
+    // Qt's writer stores 32-bit pixels as 24-bit rows, bottom-up and padded to four bytes, with no
+    // colour table: what the skin loaders read.
+    QImage image = source.convertToFormat(QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);  // 96 dots per inch
+    image.setDotsPerMeterY(3780);
+    return saveImage(image, path, "BMP");
 }
 
 bool writeGif(const QImage& source, const std::string& path) {
@@ -193,10 +170,7 @@ bool writeGif(const QImage& source, const std::string& path) {
 }
 
 bool writePng(const QImage& image, const std::string& path) {
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, "PNG")) return false;
-    return file.commit();
+    return saveImage(image, path, "PNG");
 }
 
 }  // namespace deckmora::assets

@@ -7,7 +7,7 @@
 
 namespace deckmora::assets {
 
-// A 24-bit uncompressed Windows bitmap, bottom-up rows.
+// A 24-bit uncompressed Windows bitmap, bottom-up rows, through Qt's image writer.
 bool writeBmp(const QImage& image, const std::string& path);
 
 // A GIF89a picture with one global colour table and LZW-coded pixels; images with more than

@@ -235,7 +235,7 @@ QImage mixerBackground() {
 }
 
 QImage plainButton(int w, int h, const QString& text, const QColor& accent, const QColor& behind) {
-    return pad(PadSpec{w, h, Mark::Text, text, accent, behind}, false);
+    return pad(PadLayout{w, h, Mark::Text, text, accent, behind}, false);
 }
 
 }  // namespace

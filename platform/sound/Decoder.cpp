@@ -66,6 +66,8 @@ const char* refusalText(OpenRefusal why) {
             return "";
         case OpenRefusal::NoFile:
             return "file not found";
+        case OpenRefusal::NotRegular:
+            return "not a regular file";
         case OpenRefusal::EmptyFile:
             return "empty file";
         case OpenRefusal::NotAudio:
@@ -87,8 +89,12 @@ std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why) 
     OpenRefusal& r = why ? *why : local;
     r = OpenRefusal::None;
     struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) {
         r = OpenRefusal::NoFile;
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r = OpenRefusal::NotRegular;
         return nullptr;
     }
     if (st.st_size == 0) {

@@ -18,7 +18,8 @@ namespace snd {
 // Why an open was refused, for a caller that tells the user.
 enum class OpenRefusal {
     None,
-    NoFile,       // missing, unreadable or not a regular file
+    NoFile,       // missing or unreadable
+    NotRegular,   // a folder, a pipe or a device named like a track
     EmptyFile,    // zero bytes
     NotAudio,     // the name is not one of .wav, .mp3, .mp2, .ogg
     WrongFormat,  // the bytes are not the format the name says

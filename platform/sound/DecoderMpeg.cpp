@@ -26,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/Decoder.h"
 
 namespace snd {
@@ -206,7 +207,7 @@ struct Walk {
     off_t step = 0;
 };
 
-std::mutex walksLock;
+rt::Mutex walksLock;     // never taken while mixing
 std::deque<Walk> walks;  // the newest first
 constexpr size_t kWalksKept = 1024;
 constexpr size_t kIndexesKept = 4;
@@ -214,7 +215,7 @@ constexpr size_t kIndexesKept = 4;
 // The seek index and length of an earlier walk of this file, when its info frame's claim was the
 // truth then and is what the decoder reads now.
 bool takeEarlierWalk(mpg123_handle* h, const FileIdentity& file, off_t claimed, off_t* length) {
-    std::lock_guard<std::mutex> lock(walksLock);
+    std::lock_guard<rt::Mutex> lock(walksLock);
     for (Walk& w : walks) {
         if (!(w.file == file)) continue;
         if (w.claimed != w.length || claimed != w.length || w.index.empty()) return false;
@@ -227,7 +228,7 @@ bool takeEarlierWalk(mpg123_handle* h, const FileIdentity& file, off_t claimed, 
 
 // The length an earlier walk of this file found, or 0; its seek index when it was kept.
 off_t earlierLength(const FileIdentity& file, std::vector<off_t>* index, off_t* step) {
-    std::lock_guard<std::mutex> lock(walksLock);
+    std::lock_guard<rt::Mutex> lock(walksLock);
     for (const Walk& w : walks)
         if (w.file == file) {
             *index = w.index;
@@ -245,7 +246,7 @@ void keepWalk(const FileIdentity& file, off_t claimed, off_t length, const off_t
     w.length = length;
     if (offsets) w.index.assign(offsets, offsets + fill);
     w.step = step;
-    std::lock_guard<std::mutex> lock(walksLock);
+    std::lock_guard<rt::Mutex> lock(walksLock);
     std::erase_if(walks, [&](const Walk& old) { return old.file == file; });
     walks.push_front(std::move(w));
     if (walks.size() > kWalksKept) walks.pop_back();
@@ -270,7 +271,7 @@ class Walker {
     }
     ~Walker() {
         {
-            std::lock_guard<std::mutex> lock(m_lock);
+            std::lock_guard<rt::Mutex> lock(m_lock);
             m_stop = true;
         }
         m_stopWalk.store(true);
@@ -280,7 +281,7 @@ class Walker {
 
     std::shared_ptr<WalkJob> request(const std::string& path, const FileIdentity& file, off_t claimed,
                                      bool indexOnly) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<rt::Mutex> lock(m_lock);
         auto same = [&](const std::shared_ptr<WalkJob>& j) {
             return j->file == file && j->claimed == claimed;
         };
@@ -307,7 +308,7 @@ class Walker {
 
     void hold(bool held) {
         {
-            std::lock_guard<std::mutex> lock(m_lock);
+            std::lock_guard<rt::Mutex> lock(m_lock);
             m_held = held;
         }
         m_wake.notify_all();
@@ -317,7 +318,7 @@ class Walker {
     Walker() = default;
 
     void run() {
-        std::unique_lock<std::mutex> lock(m_lock);
+        std::unique_lock<rt::Mutex> lock(m_lock);
         for (;;) {
             m_wake.wait(lock, [&] { return m_stop || (!m_held && !m_queue.empty()); });
             if (m_stop) return;
@@ -367,8 +368,8 @@ class Walker {
         j.frames.store(found, std::memory_order_release);
     }
 
-    std::mutex m_lock;
-    std::condition_variable m_wake;
+    rt::Mutex m_lock;  // never taken while mixing
+    std::condition_variable_any m_wake;
     std::deque<std::shared_ptr<WalkJob>> m_queue;  // the newest request first
     std::shared_ptr<WalkJob> m_running;
     bool m_stop = false;

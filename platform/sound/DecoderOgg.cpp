@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/Decoder.h"
 
 namespace snd {
@@ -176,7 +177,7 @@ class OggDecoder final : public Decoder {
 };
 
 // The answers for the last few files walked, the newest first.
-std::mutex walkedLock;
+rt::Mutex walkedLock;  // never taken while mixing
 std::deque<std::pair<FileIdentity, Streams>> walked;
 constexpr size_t kWalkedKept = 4;
 
@@ -184,12 +185,12 @@ Streams countStreamsOnce(FILE* f) {
     FileIdentity file;
     if (!identityOf(f, &file)) return countStreams(f);
     {
-        std::lock_guard<std::mutex> lock(walkedLock);
+        std::lock_guard<rt::Mutex> lock(walkedLock);
         for (const auto& [id, streams] : walked)
             if (id == file) return streams;
     }
     const Streams streams = countStreams(f);
-    std::lock_guard<std::mutex> lock(walkedLock);
+    std::lock_guard<rt::Mutex> lock(walkedLock);
     walked.emplace_front(file, streams);
     if (walked.size() > kWalkedKept) walked.pop_back();
     return streams;

@@ -1,25 +1,47 @@
 #include "platform/sound/FftAnalyzer.h"
 
+#include <fftw3.h>
+
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <new>
+
+#include "foundation/Realtime.h"
 
 namespace snd {
 
-Spectrum::Spectrum()
-    : m_window(kSize), m_twiddle(kSize / 2), m_buf(kSize), m_bitrev(kSize), m_values(kBins, 0.0f) {
+namespace {
+// The library's planner is not thread-safe (executing a plan is); spectra are made and ended on
+// the user-interface thread, but engines of other threads (the benchmarks') may make theirs too.
+rt::Mutex& plannerLock() {
+    static rt::Mutex m;
+    return m;
+}
+}  // namespace
+
+Spectrum::Spectrum() : m_window(kSize), m_values(kBins, 0.0f) {
     const double pi = std::acos(-1.0);
     for (int i = 0; i < kSize; ++i)
         m_window[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * pi * i / kSize));
-    for (int i = 0; i < kSize / 2; ++i)
-        m_twiddle[i] = std::polar(1.0f, static_cast<float>(-2 * pi * i / kSize));
-    int bits = 0;
-    while ((1 << bits) < kSize) ++bits;
-    for (int i = 0; i < kSize; ++i) {
-        int r = 0;
-        for (int b = 0; b < bits; ++b)
-            if (i & (1 << b)) r |= 1 << (bits - 1 - b);
-        m_bitrev[i] = r;
+    std::lock_guard<rt::Mutex> lock(plannerLock());
+    m_in = fftwf_alloc_real(kSize);
+    m_out = reinterpret_cast<float*>(fftwf_alloc_complex(kSize / 2 + 1));
+    // FFTW_ESTIMATE: the same plan on every machine and at any load, made without trial runs.
+    if (m_in && m_out)
+        m_plan = fftwf_plan_dft_r2c_1d(kSize, m_in, reinterpret_cast<fftwf_complex*>(m_out), FFTW_ESTIMATE);
+    if (!m_plan) {
+        fftwf_free(m_in);
+        fftwf_free(m_out);
+        throw std::bad_alloc();
     }
+}
+
+Spectrum::~Spectrum() {
+    std::lock_guard<rt::Mutex> lock(plannerLock());
+    fftwf_destroy_plan(m_plan);
+    fftwf_free(m_in);
+    fftwf_free(m_out);
 }
 
 void Spectrum::clear() {
@@ -27,20 +49,12 @@ void Spectrum::clear() {
 }
 
 void Spectrum::compute(const float* samples) {
-    for (int i = 0; i < kSize; ++i) m_buf[m_bitrev[i]] = {samples[i] * m_window[i], 0.0f};
-    for (int len = 2; len <= kSize; len <<= 1) {
-        const int half = len / 2, step = kSize / len;
-        for (int i = 0; i < kSize; i += len) {
-            for (int k = 0; k < half; ++k) {
-                std::complex<float> t = m_twiddle[k * step] * m_buf[i + k + half];
-                m_buf[i + k + half] = m_buf[i + k] - t;
-                m_buf[i + k] += t;
-            }
-        }
-    }
+    for (int i = 0; i < kSize; ++i) m_in[i] = samples[i] * m_window[i];
+    fftwf_execute(m_plan);
     // The Hann window's coherent gain is 1/2: a sine of amplitude a gives a * N / 4 in its bin.
     const float scale = 4.0f / kSize;
-    for (int k = 0; k < kBins; ++k) m_values[k] = std::min(1.0f, std::abs(m_buf[k]) * scale);
+    for (int k = 0; k < kBins; ++k)
+        m_values[k] = std::min(1.0f, std::hypot(m_out[2 * k], m_out[2 * k + 1]) * scale);
 }
 
 }  // namespace snd

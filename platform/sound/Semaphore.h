@@ -1,10 +1,13 @@
 #pragma once
 // A counting semaphore whose post may be called from the mixing thread or a device callback
-// (sem_post is async-signal-safe and never blocks).
+// (sem_post is async-signal-safe and never blocks). A wait while mixing breaks the mixing thread's
+// contract (foundation/Realtime.h).
 #include <semaphore.h>
 
 #include <cerrno>
 #include <ctime>
+
+#include "foundation/Realtime.h"
 
 namespace snd {
 
@@ -20,6 +23,7 @@ class Semaphore {
     bool tryWait() noexcept { return sem_trywait(&m_sem) == 0; }
     // Waits for a post or `ms` milliseconds, whichever comes first.
     void waitFor(int ms) noexcept {
+        rt::noteWait();
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
         ts.tv_nsec += static_cast<long>(ms) * 1000000L;

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QString>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -18,6 +19,7 @@ CheckBox::CheckBox(Control* parent) : Control(parent), box_(new QCheckBox(contai
             onClick();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     attach(box_);

@@ -4,6 +4,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -17,6 +18,7 @@ ComboBox::ComboBox(Control* parent) : Control(parent), combo_(new QComboBox(cont
             onChange();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     attach(combo_);

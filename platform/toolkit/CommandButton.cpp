@@ -3,6 +3,8 @@
 #include <QPushButton>
 #include <QString>
 
+#include "foundation/Swallowed.h"
+
 namespace tk {
 
 CommandButton::CommandButton(Control* parent) : Control(parent), button_(new QPushButton(containerWidget())) {
@@ -13,6 +15,7 @@ CommandButton::CommandButton(Control* parent) : Control(parent), button_(new QPu
             onClick();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     attach(button_);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <set>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Control.h"
 #include "platform/toolkit/DragEvents.h"
 #include "platform/toolkit/Timer.h"
@@ -18,10 +19,11 @@ namespace {
 
 // Handlers run from the event loop; a failure must not unwind through it.
 template <class F>
-void guarded(F&& f) {
+void guarded(F&& f, std::source_location where = std::source_location::current()) {
     try {
         f();
     } catch (...) {
+        noteSwallowed(where);
     }
 }
 

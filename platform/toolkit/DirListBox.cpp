@@ -4,6 +4,7 @@
 #include <QString>
 #include <filesystem>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/FolderListing.h"
 #include "platform/toolkit/WidgetLook.h"
@@ -23,6 +24,7 @@ DirListBox::DirListBox(Control* parent) : Control(parent), list_(new QListWidget
             setPath(List(row - static_cast<int>(chain_.size())));
         } catch (...) {
             // A folder that cannot be opened: the list stays where it is.
+            noteSwallowed();
         }
     });
     attach(list_);
@@ -32,7 +34,7 @@ DirListBox::DirListBox(Control* parent) : Control(parent), list_(new QListWidget
         path_ = home;
         chain_ = detail::folderChain(home);
         subs_ = detail::subFolders(home);
-    } catch (...) {
+    } catch (const std::exception&) {  // a folder that cannot be listed shows no sub-folders
         subs_.clear();
     }
     show();
@@ -59,7 +61,7 @@ void DirListBox::setPath(const std::string& path) {
 void DirListBox::Refresh() {
     try {
         subs_ = detail::subFolders(path_);
-    } catch (...) {
+    } catch (const std::exception&) {  // a folder that cannot be listed shows no sub-folders
         subs_.clear();
     }
     listIndex_ = -1;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/FolderListing.h"
 #include "platform/toolkit/WidgetLook.h"
@@ -68,6 +69,7 @@ DriveListBox::DriveListBox(Control* parent) : Control(parent), combo_(new QCombo
             onChange();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     attach(combo_);

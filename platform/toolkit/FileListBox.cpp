@@ -21,7 +21,7 @@ void FileListBox::read() {
     std::vector<std::string> all;
     try {
         all = detail::files(path_, hidden_);
-    } catch (...) {
+    } catch (const std::exception&) {  // a folder that cannot be listed shows no files
         all.clear();
     }
     names_.clear();

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QString>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -21,6 +22,7 @@ ListBox::ListBox(Control* parent) : Control(parent), list_(new QListWidget(conta
             onDblClick();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     attach(list_);
@@ -33,6 +35,7 @@ void ListBox::raiseClick() {
         onClick();
     } catch (...) {
         // A failing handler must not unwind through the toolkit's event loop.
+        noteSwallowed();
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Screen.h"
@@ -30,11 +31,12 @@ Row* rowOf(QTreeWidgetItem* q) {
 }
 
 template <class F>
-void guarded(F&& f) {
+void guarded(F&& f, std::source_location where = std::source_location::current()) {
     try {
         f();
     } catch (...) {
         // A failing handler must not unwind through the toolkit's event loop.
+        noteSwallowed(where);
     }
 }
 

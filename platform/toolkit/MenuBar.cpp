@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QString>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Screen.h"
@@ -70,6 +71,7 @@ void connectChoice(QAction* a, MenuBar::Item& item) {
             if (item.onClick) item.onClick();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
 }

@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QString>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/WidgetLook.h"
 
 namespace tk {
@@ -30,6 +31,7 @@ OptionButton::OptionButton(Control* parent) : Control(parent), button_(new QRadi
             onClick();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     button_->setAutoExclusive(false);

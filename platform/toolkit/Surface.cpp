@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Screen.h"
 
@@ -207,6 +208,7 @@ void Surface::widgetPaint(QWidget* w, const QRegion& region) {
             paintRequested();
         } catch (...) {
             // A failing paint handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
         inPaint_ = false;
     }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -22,6 +23,7 @@ class TextBox::KeyFilter : public QObject {
             owner_->onKeyDown(code, detail::ControlWidget::shiftBits(k->modifiers()));
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
         if (code != 0) return false;
         const bool types = !k->text().isEmpty() && k->text().at(0).isPrint();
@@ -41,6 +43,7 @@ TextBox::TextBox(Control* parent)
             onChange();
         } catch (...) {
             // A failing handler must not unwind through the toolkit's event loop.
+            noteSwallowed();
         }
     });
     attach(edit_);

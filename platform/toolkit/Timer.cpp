@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "foundation/Swallowed.h"
+
 namespace tk {
 namespace {
 
@@ -31,6 +33,7 @@ int askQuiet(const std::function<int()>& quietFor) {
     try {
         return quietFor();
     } catch (...) {
+        noteSwallowed();
         return 0;  // no skip on a failing answer
     }
 }
@@ -131,6 +134,7 @@ struct ClockAccess {
             try {
                 f();
             } catch (...) {
+                noteSwallowed();
             }
         }
         arm();
@@ -227,6 +231,7 @@ void Timer::Tick() {
         onTimer();
     } catch (...) {
         // A failing tick ends quietly; the next one starts afresh.
+        noteSwallowed();
     }
     afterTick();
 }

@@ -245,6 +245,20 @@ TEST(BmpWriter, WritesPaddedBottomUpRows) {
     QFile f(QString::fromStdString(path));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.size(), 54 + 12 * 2);
+    // What the loaders rely on: pixels at 54, 24 bits, no compression, the bottom row first in
+    // blue-green-red order and padded to four bytes.
+    const QByteArray bytes = f.readAll();
+    auto at32 = [&](int i) {
+        return static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) |
+               static_cast<uint8_t>(bytes[i + 1]) << 8 | static_cast<uint8_t>(bytes[i + 2]) << 16 |
+               static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 3])) << 24;
+    };
+    ASSERT_EQ(bytes.size(), 54 + 12 * 2);
+    EXPECT_EQ(at32(10), 54u);
+    EXPECT_EQ(at32(22), 2u);  // positive height: bottom-up
+    EXPECT_EQ(static_cast<uint8_t>(bytes[28]), 24);
+    EXPECT_EQ(at32(30), 0u);
+    EXPECT_EQ(bytes.mid(54, 12), QByteArray::fromHex("ffffff000000070809000000"));
     const QImage back(QString::fromStdString(path));
     ASSERT_EQ(back.size(), QSize(3, 2));
     for (int i = 0; i < 6; ++i) EXPECT_EQ(back.pixel(i % 3, i / 3) | 0xFF000000u, colours[i]);

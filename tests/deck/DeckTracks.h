@@ -6,7 +6,7 @@
 #include "support/WindowSet.h"
 
 // A tone as a 16-bit WAV, its steps rounded to the nearest from the exact value; its path.
-inline std::string writeTrack(const std::string& name, soundtest::ToneSpec spec) {
-    spec.rounding = soundtest::Rounding::Nearest;
-    return soundtest::writeTone(testAppFolder() + "/music/" + name, spec);
+inline std::string writeTrack(const std::string& name, soundtest::ToneShape tone) {
+    tone.rounding = soundtest::Rounding::Nearest;
+    return soundtest::writeTone(testAppFolder() + "/music/" + name, tone);
 }

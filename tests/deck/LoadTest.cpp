@@ -1,8 +1,13 @@
 // Loading tracks: the three paused streams, the saving of the previous track's record and the
 // applying of the new track's, unreadable tracks, and engines set up again.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "DeckFixture.h"
+#include "foundation/clsDes.h"
 #include "foundation/modTrackData.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Devices.h"
@@ -14,6 +19,11 @@ TrackData zeroRecord() {
     TrackData r;
     r.fields.fill("0");
     return r;
+}
+
+std::string readBytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 std::size_t trackDataFiles() {
@@ -221,6 +231,84 @@ TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
     EXPECT_EQ(Access::trackPath(d), "");
     d.loadFile(first, true);
     EXPECT_EQ(trackDataFiles(), 0u);
+}
+
+// A file the deck refuses gets no record, neither when the deck leaves it nor at exit; a folder or
+// a pipe named like a track is said to be no regular file.
+TEST_F(LoadTest, RefusedFilesGetNoRecord) {
+    frmPlayer& d = deck1();
+    const std::string music = testAppFolder() + "/music/";
+    std::ofstream(music + "empty.mp3");
+    std::filesystem::create_directories(music + "folder.mp3");
+    ASSERT_EQ(0, ::mkfifo((music + "pipe.wav").c_str(), 0644));
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"empty.mp3", "Player 1 could not open empty.mp3 (empty file)."},
+        {"folder.mp3", "Player 1 could not open folder.mp3 (not a regular file)."},
+        {"pipe.wav", "Player 1 could not open pipe.wav (not a regular file)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        d.loadFile(music + c.name, true);
+        EXPECT_EQ(main->lblText.Caption(), c.said);
+        EXPECT_TRUE(d.savesettings());  // as at exit
+        d.loadFile(first, true);        // leaving it
+        EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
+        EXPECT_EQ(trackDataFiles(), 0u);
+        d.loadFile("", true);  // the track that opened still gets its record
+        EXPECT_EQ(loadTrackData(first).size(), TrackData::kFieldCount);
+        std::filesystem::remove(*trackDataFilePath(first));
+    }
+}
+
+// A record that is there but refused is said at the load, and moved aside, never written over,
+// when the track's record is saved.
+TEST_F(LoadTest, ARefusedRecordIsSaidAndKeptAside) {
+    frmPlayer& d = deck1();
+    const std::string dataFile = *trackDataFilePath(first);
+    std::string fields;
+    for (int i = 0; i < 35; ++i) fields += i ? "|0" : "1500";
+    const std::string record35 = sharedDes().EncryptString(fields) + "\r\n";
+    // Its own record with the length field 0: XOR into the first cipher block reaches the length
+    // field of the second plain block and garbles only the unread random values.
+    std::string record34 = sharedDes().EncryptString(fields.substr(0, fields.rfind('|'))) + "\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"35 fields", record35, "35 fields"},
+        {"length field 0",
+         [&] {
+             std::string b = record34;
+             const auto l = static_cast<std::uint32_t>(fields.rfind('|'));
+             for (int i = 0; i < 4; ++i) b[i] = static_cast<char>(b[i] ^ (l >> (8 * i)));
+             return b;
+         }(),
+         "damaged"},
+        {"100 KB", std::string(100 * 1024, 'z'), "larger than 64 KB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", ".damaged"}) std::filesystem::remove(dataFile + suffix);
+        std::ofstream(dataFile, std::ios::binary) << c.bytes;
+        Access::cueIn(d).fill(700);
+        d.loadFile(first, true);
+        EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));  // the defaults
+        EXPECT_EQ(main->lblText.Caption(),
+                  "File loaded to player 1. The stored cue points, tempo and EQ of first track.wav could not be "
+                  "read (" + std::string(c.reason) +
+                      "); the file is kept as first track_wav__def__" +
+                      std::to_string(std::filesystem::file_size(first)) +
+                      ".dkmdef.damaged when the track's data is saved.");
+        Access::cueIn(d)[0] = 1200;
+        d.loadFile(second, true);
+        EXPECT_EQ(readBytesOf(dataFile + ".damaged"), c.bytes);
+        EXPECT_EQ(loadTrackData(first).at(0), "1200");
+        d.loadFile("", true);
+    }
 }
 
 // A device change sets the engines up again: the track stays marked loaded without streams.

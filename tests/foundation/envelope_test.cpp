@@ -94,6 +94,35 @@ TEST(DesEnvelope, ShortOrOutOfRangeEnvelopesOpenToEmpty) {
     }
 }
 
+// A reader that must tell damage takes an envelope as whole only when its length field agrees
+// with the file's size; otherwise it gets every byte after the header that the whole blocks hold.
+TEST(DesEnvelope, OpenEnvelopeTellsALengthFieldThatDisagreesWithTheSize) {
+    clsDes des;
+    const struct {
+        std::int32_t length;
+        std::size_t total;  // plain envelope bytes, enciphered whole; CR LF follows
+        std::size_t cut;    // bytes taken off the end of the file (CR LF included)
+        bool whole;
+        std::size_t data;  // bytes given back
+    } cases[] = {
+        {36, 48, 0, true, 36},      {0, 16, 0, true, 0},       {4, 16, 0, true, 4},
+        {5, 24, 0, true, 5},        {0, 48, 0, false, 36},     {-1, 48, 0, false, 36},
+        {INT32_MIN, 48, 0, false, 36}, {1000, 48, 0, false, 36}, {28, 48, 0, false, 36},  // a block too many
+        {36, 48, 10, false, 28},    {36, 48, 3, false, 28},    {36, 48, 2, true, 36},    // CR LF gone only
+        {4, 16, 9, false, 0},       {4, 16, 16, false, 0},
+    };
+    for (const auto& c : cases) {
+        auto b = clsDesTestPeer::cbc(des, plainEnvelope(c.length, c.total));
+        b.push_back('\r');
+        b.push_back('\n');
+        b.resize(b.size() - c.cut);
+        const clsDes::Opened opened = des.OpenEnvelope(b);
+        EXPECT_EQ(opened.whole, c.whole) << c.length << " in " << c.total << " cut " << c.cut;
+        EXPECT_EQ(opened.data, std::vector<std::uint8_t>(c.data, 0x41))
+            << c.length << " in " << c.total << " cut " << c.cut;
+    }
+}
+
 TEST(DesEnvelope, ForeignBytesNeverOpenBeyondThemselves) {
     clsDes des;
     std::mt19937 rng(7);
@@ -101,6 +130,7 @@ TEST(DesEnvelope, ForeignBytesNeverOpenBeyondThemselves) {
         std::vector<std::uint8_t> b(rng() % 80);
         for (auto& x : b) x = static_cast<std::uint8_t>(rng());
         const std::size_t n = b.size();
+        EXPECT_LE(des.OpenEnvelope(b).data.size() + 12, std::max<std::size_t>(n / 8 * 8, 12));
         des.DecryptByte(b);
         EXPECT_LE(b.size() + 12, std::max<std::size_t>(n / 8 * 8, 12));
     }

@@ -5,6 +5,7 @@
 
 #include "foundation/AppPath.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/DesPeer.h"
 #include "foundation/NumberText.h"
 #include "foundation/TempFolder.h"
 #include "foundation/clsDes.h"
@@ -157,6 +158,80 @@ TEST_F(TrackDataTest, DamagedAndForeignFilesGiveNoRecord) {
     fs::remove(dataFile);
     fs::create_directory(dataFile);  // not a file at all
     EXPECT_EQ(loadTrackData(path), kNoRecord);
+}
+
+// Hand-made enciphered record whose length field says `length` whatever the text's size.
+std::string envelopeWithLength(const std::string& text, std::int32_t length) {
+    std::vector<std::uint8_t> plain((12 + text.size() + 7) / 8 * 8, 0);
+    auto l = static_cast<std::uint32_t>(length);
+    for (int i = 0; i < 4; ++i, l >>= 8) plain[8 + i] = static_cast<std::uint8_t>(l);
+    std::copy(text.begin(), text.end(), plain.begin() + 12);
+    const auto cipher = clsDesTestPeer::cbc(sharedDes(), plain);
+    return std::string(cipher.begin(), cipher.end()) + "\r\n";
+}
+
+// A data file that is there but not a record is said as such, and a save moves it aside before
+// writing the new record, numbering the copies; a file over 64 KB is refused on its size.
+TEST_F(TrackDataTest, RefusedRecordsAreKeptAsideBeforeASave) {
+    const std::string path = track("x.mp3", 10);
+    const std::string dataFile = *trackDataFilePath(path);
+    const std::string record = join(33) + "|1";
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"35 fields", sharedDes().EncryptString(join(35)) + "\r\n", "35 fields"},
+        {"length field 0", envelopeWithLength(record, 0), "damaged"},
+        {"length field past the end", envelopeWithLength(record, 4000), "damaged"},
+        {"length field short by a block", envelopeWithLength(record, int(record.size()) - 8), "damaged"},
+        {"not a number", sharedDes().EncryptString(join(33) + "|x") + "\r\n", "a field that is not a number"},
+        {"64 KB and one byte", std::string(65537, '\0'), "larger than 64 KB"},
+        {"64 KB", std::string(65536, '\0'), "damaged"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(app.file("trackdata"));
+        fs::create_directories(app.file("trackdata"));
+        std::ofstream(dataFile, std::ios::binary) << c.bytes;
+        const StoredTrackData stored = readTrackData(path);
+        EXPECT_EQ(stored.state, StoredTrackData::State::Refused);
+        EXPECT_EQ(stored.reason, c.reason);
+        EXPECT_EQ(stored.fields, kNoRecord);
+        EXPECT_EQ(stored.dataFile, dataFile);
+
+        ASSERT_TRUE(saveTrackData(path, sample()));
+        const auto kept = readFileBytes(dataFile + ".damaged");
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(std::string(kept->begin(), kept->end()), c.bytes);
+        EXPECT_EQ(readTrackData(path).state, StoredTrackData::State::Record);
+        // A record read whole is simply replaced; the next refused one gets the next number.
+        ASSERT_TRUE(saveTrackData(path, sample()));
+        EXPECT_FALSE(fs::exists(dataFile + ".damaged-2"));
+        std::ofstream(dataFile, std::ios::binary | std::ios::trunc) << c.bytes;
+        ASSERT_TRUE(saveTrackData(path, sample()));
+        EXPECT_TRUE(fs::exists(dataFile + ".damaged-2"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(app.file("trackdata")), fs::directory_iterator()), 3);
+    }
+    // No file at all is no record, and nothing is said of it.
+    fs::remove_all(app.file("trackdata"));
+    fs::create_directories(app.file("trackdata"));
+    EXPECT_EQ(readTrackData(path).state, StoredTrackData::State::None);
+    EXPECT_EQ(readTrackData(path).reason, "");
+}
+
+// The copy's name stays within the file system's limit for the longest record names.
+TEST_F(TrackDataTest, DamagedCopiesOfLongNamesFit) {
+    const std::string path = track(std::string(240, 'x') + "0123456789.mp3", 321);
+    const std::string dataFile = *trackDataFilePath(path);
+    ASSERT_EQ(fs::path(dataFile).filename().string().size(), 255u);
+    std::ofstream(dataFile, std::ios::binary) << "junk";
+    ASSERT_TRUE(saveTrackData(path, sample()));
+    EXPECT_EQ(loadTrackData(path).size(), 34u);
+    const std::string aside = freeDamagedName(dataFile);  // the next free one: "-2"
+    EXPECT_EQ(fs::path(aside).filename().string().size(), 255u);
+    EXPECT_EQ(aside.substr(aside.size() - 10), ".damaged-2");
+    EXPECT_EQ(std::distance(fs::directory_iterator(app.file("trackdata")), fs::directory_iterator()), 2);
 }
 
 TEST_F(TrackDataTest, MissingFolderOrTrackDoesNothing) {

@@ -1,10 +1,7 @@
 #include "support/AllocationProbe.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "foundation/Realtime.h"
@@ -19,22 +16,14 @@ std::atomic<long> g_failAt{-1};
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 constexpr unsigned kCounted = 0xC0FFEEu;
 
-// A breach fails the program at once, on the thread that made it: nothing here allocates.
-void failOnBreach(const char* what) {
-    constexpr const char kPrefix[] = "mixing thread's contract broken: ";
-    (void)!write(2, kPrefix, sizeof kPrefix - 1);
-    (void)!write(2, what, std::strlen(what));
-    (void)!write(2, "\n", 1);
-    std::abort();
-}
-
 void ignoreBreach(const char*) {}
 
-// Installed before any test runs.
-[[maybe_unused]] const bool g_installed = (rt::setBreachHandler(&failOnBreach), true);
+// A breach fails the program at once, on the thread that made it, in every build. Installed before
+// any test runs.
+[[maybe_unused]] const bool g_installed = (rt::setBreachHandler(&rt::stopOnBreach), true);
 
 void* allocate(std::size_t n, bool bNoThrow) {
-    if (rt::onMixingThread()) rt::reportBreach("an allocation while mixing");
+    rt::noteAllocation();
     bool counted = false;
     if (g_armed.load()) {
         const long index = g_count.fetch_add(1);
@@ -56,7 +45,7 @@ void* allocate(std::size_t n, bool bNoThrow) {
 
 void release(void* q) {
     if (q == nullptr) return;
-    if (rt::onMixingThread()) rt::reportBreach("a free while mixing");
+    rt::noteFree();
     char* p = static_cast<char*>(q) - kHeader;
     if (*reinterpret_cast<unsigned*>(p) == kCounted) g_live.fetch_sub(1);
     std::free(p);

@@ -92,7 +92,7 @@ TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
 // sinks, while its bar falls by a tenth per tick.
 TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
     frmPlayer& d = deck1();
-    d.loadFile(writeTrack("spec.wav", {.seconds = 2, .hz = 43.06640625 * 2}), true);  // bin 2: bar 1
+    d.loadFile(writeTrack("low-tone.wav", {.seconds = 2, .hz = 43.06640625 * 2}), true);  // bin 2: bar 1
     d.playPause();
     snd::manualDevice(0).render(8820);
     d.tmrSpec.Tick();

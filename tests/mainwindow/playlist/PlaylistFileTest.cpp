@@ -19,6 +19,7 @@ using testwin::WindowSetTest;
 class PlaylistFileTest : public WindowSetTest {
   protected:
     std::string playlistFile() { return appDir() + "/playlist.dk"; }
+    std::string previousFile() { return appDir() + "/playlist.dk.previous"; }
     std::string readBytes(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
@@ -126,19 +127,92 @@ TEST_F(StoredPathsTest, AFileMadeByAnotherCipherOpensToItsRows) {
     // Read whole: the next save simply replaces it.
     main->saveFileList();
     EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(previousFile())));  // no path left out
     EXPECT_EQ("music/a.wav|music/b.wav|music/c.wav|", plainText());
+}
+
+// A save that would leave out a path the stored file held keeps that file as playlist.dk.previous
+// first, says so once, and keeps one generation.
+TEST_F(StoredPathsTest, ASaveLeavingOutAStoredPathKeepsThePreviousFile) {
+    const std::string good = fromHex(kThreeRowsHex) + "\r\n";
+    std::string flipped = good;
+    flipped[24] ^= 0x01;  // garbles "music/b." (plain block 3) and makes the "w" after it a "v"
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool bMissing;
+    } cases[] = {
+        {"a bit flipped in the middle", flipped, false},
+        {"a file missing at start", good, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        buildWindows();
+        for (const char* name : {"a.wav", "b.wav", "c.wav"})
+            if (!c.bMissing || std::string(name) != "b.wav") writeTone(name, 440, 0.5);
+        writeBytes(playlistFile(), c.bytes);
+        main->loadFileList();
+        EXPECT_EQ((std::vector<std::string>{"music/a.wav", "music/c.wav"}), paths());
+
+        ASSERT_TRUE(main->saveFileList());
+        EXPECT_EQ(c.bytes, readBytes(previousFile()));
+        EXPECT_EQ("music/a.wav|music/c.wav|", plainText());
+        EXPECT_EQ(
+            "The playlist as it was is kept as playlist.dk.previous: 1 path it held is not in the saved one.",
+            main->lblText.Caption());
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
+
+        // Once: a save that leaves nothing out says nothing and keeps the copy.
+        main->lblText.Caption("");
+        ASSERT_TRUE(main->saveFileList());
+        EXPECT_EQ("", main->lblText.Caption());
+        EXPECT_EQ(c.bytes, readBytes(previousFile()));
+
+        // One generation: the next save that leaves a path out replaces the copy.
+        const std::string before = readBytes(playlistFile());
+        main->lvFiles.Item(1).setSelected(true);
+        main->removeItem();
+        ASSERT_TRUE(main->saveFileList());
+        EXPECT_EQ(before, readBytes(previousFile()));
+        EXPECT_EQ("music/c.wav|", plainText());
+    }
+}
+
+// The fixture's envelope with its length field (plain bytes 8..11) changed by XOR: in CBC the
+// first cipher block is XORed into the second plain block, so this changes the length field alone
+// and garbles only the random values of the first block, which no reader looks at.
+std::string withLengthXor(std::string envelope, std::uint32_t mask) {
+    for (int i = 0; i < 4; ++i, mask >>= 8) envelope[i] = static_cast<char>(envelope[i] ^ mask);
+    return envelope;
 }
 
 // A file that cannot be read whole keeps every complete path it holds; its bytes are moved aside,
 // never written over, when the playlist is saved.
 TEST_F(StoredPathsTest, DamagedFilesKeepTheirCompletePathsAndTheirBytes) {
     const std::string good = fromHex(kThreeRowsHex) + "\r\n";
+    const std::vector<std::string> all{"music/a.wav", "music/b.wav", "music/c.wav"};
     struct Case {
         const char* name;
         std::string bytes;
         std::vector<std::string> rows;
         const char* said;
     } cases[] = {
+        {"length field 0", withLengthXor(good, 36), all, "playlist.dk is damaged: 3 paths could be read."},
+        {"length field negative", withLengthXor(good, 0x80000000u), all,
+         "playlist.dk is damaged: 3 paths could be read."},
+        {"length field past the end", withLengthXor(good, 0x4000), all,
+         "playlist.dk is damaged: 3 paths could be read."},
+        {"length field a block short", withLengthXor(good, 36 ^ 28), all,
+         "playlist.dk is damaged: 3 paths could be read."},
+        // 40 bytes left: the whole blocks hold "music/a.wav|music/b.wav|musi".
+        {"cut by 10 bytes", good.substr(0, good.size() - 10), {"music/a.wav", "music/b.wav"},
+         "playlist.dk is damaged: 2 paths could be read."},
+        {"cut by 3 bytes", good.substr(0, good.size() - 3), {"music/a.wav", "music/b.wav"},
+         "playlist.dk is damaged: 2 paths could be read."},
+        {"cut and length field 0", withLengthXor(good.substr(0, 30), 36), {"music/a.wav"},
+         "playlist.dk is damaged: 1 path could be read."},
         {"last block flipped",
          [&] {
              std::string b = good;
@@ -151,14 +225,6 @@ TEST_F(StoredPathsTest, DamagedFilesKeepTheirCompletePathsAndTheirBytes) {
          fromHex(kNoFinalBarHex) + "\r\n",
          {"music/a.wav"},
          "playlist.dk is damaged: 1 path could be read."},
-        {"first block flipped",
-         [&] {
-             std::string b = good;
-             b[1] ^= 0x40;  // garbles the length field
-             return b;
-         }(),
-         {},
-         "playlist.dk is damaged: no path could be read."},
         {"cut short", good.substr(0, 9), {}, "playlist.dk is damaged: no path could be read."},
         {"garbage", std::string(40, '\x5a'), {}, "playlist.dk is damaged: no path could be read."},
     };
@@ -178,6 +244,7 @@ TEST_F(StoredPathsTest, DamagedFilesKeepTheirCompletePathsAndTheirBytes) {
 
         main->saveFileList();
         EXPECT_EQ(c.bytes, readBytes(appDir() + "/playlist.dk.damaged"));
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(previousFile())));  // moved, so no copy
         std::string stored;
         for (const auto& r : c.rows) stored += r + "|";
         EXPECT_EQ(stored, plainText());

@@ -6,6 +6,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTreeWidget>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -120,6 +123,17 @@ TEST_F(PlaylistNamesTest, FilesLeftOutAreNamedOnTheStatusLine) {
     main->clearPlaylist();
     main->loadFileList();
     EXPECT_EQ("Left out of the playlist: good.wav (not found).", status());
+}
+
+TEST_F(PlaylistNamesTest, AFolderOrAPipeNamedLikeATrackIsNotARegularFile) {
+    buildWindows();
+    const std::string folder = appDir() + "/music/folder.mp3", pipe = appDir() + "/music/pipe.wav";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0644));
+    tk::sim::dropFiles(main->pFileList, {folder, pipe}, 10, 10, 7);
+    EXPECT_EQ(0, lv().ItemCount());
+    EXPECT_EQ("Left out of the playlist: folder.mp3 (not a regular file), pipe.wav (not a regular file).",
+              status());
 }
 
 TEST_F(PlaylistNamesTest, MoreThanThreeFilesAreCounted) {

@@ -1,11 +1,14 @@
 // The mixing thread's contract is checked, not only written: an allocation, a free or an rt::Mutex
 // lock made while the engine mixes is reported, and the engine's own mixing path makes none.
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 
 #include "foundation/Realtime.h"
+#include "platform/sound/Decoder.h"
 #include "platform/sound/ManualEngine.h"
+#include "platform/sound/Semaphore.h"
 #include "support/AllocationProbe.h"
 
 using namespace soundtest;
@@ -29,6 +32,13 @@ void* allocatingUnit(void*, void* processed, int, void*) {
 void* lockingUnit(void*, void* processed, int, void*) {
     std::lock_guard<rt::Mutex> hold(gUiLock);
     return processed;
+}
+
+// Breaches by kind, for a test that looks past the allocations around a lock or a wait.
+std::atomic<int> gLocks{0}, gWaits{0};
+void countLocksAndWaits(const char* what) {
+    if (std::strcmp(what, "a lock taken on the mixing thread") == 0) ++gLocks;
+    if (std::strcmp(what, "a wait on the mixing thread") == 0) ++gWaits;
 }
 
 }  // namespace
@@ -91,4 +101,34 @@ TEST_F(ManualEngineTest, TheMixKeepsTheContractAndASignalUnitThatBreaksItIsSeen)
     render(ms(20));
     EXPECT_GT(rt::breachCount(), afterAllocating);
     e.DSP_Free(locking);
+}
+
+// The decoders' own locks (the MPEG walks kept, the Ogg streams counted) and the engine's semaphore
+// are checked as rt::Mutex is: an open or a wait made while mixing is seen.
+TEST(MixingContract, TheDecodersLocksAndTheSemaphoresWaitAreChecked) {
+    TempDir dir;
+    const std::string mp3 = writeTone(dir.file("a.mp3"), {.seconds = 1.0}, Format::Mp3);
+    const std::string ogg = writeTone(dir.file("a.ogg"), {.seconds = 1.0}, Format::Ogg);
+    const rt::BreachHandler previous = rt::setBreachHandler(&countLocksAndWaits);
+    int mp3Locks = 0, oggLocks = 0, waits = 0;
+    bool opened = false;
+    snd::Semaphore sem;
+    {
+        const rt::MixingScope mixing;
+        snd::OpenRefusal why{};
+        gLocks = 0;
+        opened = snd::openDecoder(mp3, &why) != nullptr;
+        mp3Locks = gLocks.exchange(0);
+        opened = snd::openDecoder(ogg, &why) != nullptr && opened;
+        oggLocks = gLocks.exchange(0);
+        gWaits = 0;
+        sem.post();
+        sem.waitFor(0);
+        waits = gWaits.load();
+    }
+    rt::setBreachHandler(previous);
+    EXPECT_TRUE(opened);
+    EXPECT_GT(mp3Locks, 0);
+    EXPECT_GT(oggLocks, 0);
+    EXPECT_EQ(waits, 1);
 }

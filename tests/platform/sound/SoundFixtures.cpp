@@ -62,15 +62,15 @@ bool writeBlocks(const std::string& path, const SoundFormat& format, long frames
 }
 
 // The tone's value at `frame` on channel `c`, before it becomes a sample.
-double toneValue(const ToneSpec& spec, long frame, int c) {
+double toneValue(const ToneShape& tone, long frame, int c) {
     const long click =
-        spec.clickAtMs < 0 ? -1 : static_cast<long>(int64_t{spec.clickAtMs} * spec.rate / 1000);
-    const long toneFrom = static_cast<long>(int64_t{spec.silentUntilMs} * spec.rate / 1000);
+        tone.clickAtMs < 0 ? -1 : static_cast<long>(int64_t{tone.clickAtMs} * tone.rate / 1000);
+    const long toneFrom = static_cast<long>(int64_t{tone.silentUntilMs} * tone.rate / 1000);
     double v =
-        spec.hz > 0 ? spec.amplitude * std::sin(2 * std::numbers::pi * spec.hz * frame / spec.rate) : 0.0;
+        tone.hz > 0 ? tone.amplitude * std::sin(2 * std::numbers::pi * tone.hz * frame / tone.rate) : 0.0;
     if (click >= 0) v = (frame == click) ? 0.99 : 0.0;
     if (frame < toneFrom) v = 0.0;
-    return (c == 1 && spec.rightSilent) ? 0.0 : v;
+    return (c == 1 && tone.rightSilent) ? 0.0 : v;
 }
 
 int16_t nearestStep(double v) {
@@ -87,8 +87,8 @@ bool writeSound(const std::string& path, const SoundFormat& format, long frames,
     return writeBlocks(path, format, frames, frame);
 }
 
-std::string writeTone(const std::string& path, const ToneSpec& spec, Format format) {
-    SoundFormat layout{.rate = spec.rate, .channels = spec.channels};
+std::string writeTone(const std::string& path, const ToneShape& tone, Format format) {
+    SoundFormat layout{.rate = tone.rate, .channels = tone.channels};
     switch (format) {
         case Format::Wav:
             layout.sndfile = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
@@ -103,15 +103,15 @@ std::string writeTone(const std::string& path, const ToneSpec& spec, Format form
             layout.sndfile = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
             break;
     }
-    const long frames = std::lround(spec.seconds * spec.rate);
+    const long frames = std::lround(tone.seconds * tone.rate);
     bool written = false;
-    if (format == Format::Wav && spec.rounding == Rounding::Nearest) {
+    if (format == Format::Wav && tone.rounding == Rounding::Nearest) {
         written = writeSound(path, layout, frames, [&](long f, int16_t* s) {
-            for (int c = 0; c < spec.channels; ++c) s[c] = nearestStep(toneValue(spec, f, c));
+            for (int c = 0; c < tone.channels; ++c) s[c] = nearestStep(toneValue(tone, f, c));
         });
     } else {
         written = writeSound(path, layout, frames, [&](long f, float* s) {
-            for (int c = 0; c < spec.channels; ++c) s[c] = static_cast<float>(toneValue(spec, f, c));
+            for (int c = 0; c < tone.channels; ++c) s[c] = static_cast<float>(toneValue(tone, f, c));
         });
     }
     if (!written) throw std::runtime_error("cannot write " + path + ": " + sf_strerror(nullptr));

@@ -35,7 +35,7 @@ bool writeSound(const std::string& path, const SoundFormat& format, long frames,
 // the nearest step here from the exact value (the window tests' tracks).
 enum class Rounding { Library, Nearest };
 
-struct ToneSpec {
+struct ToneShape {
     double seconds = 2.0;
     double hz = 1000.0;
     double amplitude = 0.5;  // of full scale
@@ -68,7 +68,7 @@ bool writeStereoWav16(const std::string& path, long frames, int rate,
                       const std::function<double(long)>& sample);
 
 // Writes a tone (or silence with hz 0) and returns the path; throws when the file could not be made.
-std::string writeTone(const std::string& path, const ToneSpec& spec, Format format = Format::Wav);
+std::string writeTone(const std::string& path, const ToneShape& tone, Format format = Format::Wav);
 // An MPEG-1 Layer II file of `frames` silent MPEG frames (1152 samples each, 44.1 kHz stereo).
 std::string writeSilentMp2(const std::string& path, int mpegFrames);
 std::string writeBytes(const std::string& path, const std::string& bytes);

@@ -134,9 +134,15 @@ TEST(Timer, IntervalZeroOrDisabledGivesNoTicksAndFailuresEndQuietly) {
     };
     QElapsedTimer clock;
     clock.start();
+    testing::internal::CaptureStderr();
     while (failing < 3 && clock.elapsed() < 5000) tk::doEvents();
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_GE(failing, 3);  // the timer keeps ticking after failed ticks
     EXPECT_EQ(ticks, 0);
+    // Each failure is let go, and the first says so on standard error, once.
+    EXPECT_NE(said.find("Timer.cpp"), std::string::npos) << said;
+    EXPECT_NE(said.find("tick failed"), std::string::npos) << said;
+    EXPECT_EQ(said.find("tick failed"), said.rfind("tick failed")) << said;
     t.setInterval(0);
     EXPECT_FALSE(t.isRunning());
 }
