@@ -64,6 +64,12 @@ void runFrom(const std::shared_ptr<Script>& s) {
             out << '\n';
             continue;
         }
+        if (op == "touch") {  // an empty file: tells a script outside that the line was reached
+            std::string path;
+            std::getline(in >> std::ws, path);
+            if (!path.empty()) std::ofstream(path, std::ios::binary);
+            continue;
+        }
         if (op == "exit") {
             if (windows().main) windows().main->butExit_Click();
             return;

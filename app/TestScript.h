@@ -10,6 +10,7 @@
 //   automix                   ticks the mixer's automatic-mixing box
 //   effects <deck>            ticks the deck's four effect Apply boxes
 //   underruns <path>          appends the underrun count of each open output device to the file
+//   touch <path>              creates the file, empty (a sign for a script outside)
 //   exit                      the main window's exit
 //
 // Unknown or malformed lines are skipped.

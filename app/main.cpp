@@ -10,6 +10,7 @@
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
+#include "platform/system/Program.h"
 
 int main(int argc, char** argv) {
     // With the X server's shared-memory images Qt waits for the server at the start of every paint
@@ -33,7 +34,11 @@ int main(int argc, char** argv) {
     frmPlayer player2(2);
     windows().player2 = &player2;
 
+    // A log-out, `kill` or Ctrl-C runs the same exit as the exit button, from the event loop; one
+    // that comes during the start-up waits until the start-up is over.
+    sys::catchEndSignals([&main](int) { main.butExit_Click(); });
     main.Show();
+    sys::releaseEndSignals();
 
     // Only the end-to-end test sets this.
     if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script) startTestScript(script);

@@ -63,6 +63,8 @@ class frmPlayer : public tk::Form {
     // line); true when written or when there is nothing to write (no track, or one that would not
     // open: such a track gets no record).
     bool savesettings();
+    // The open track's path ("" with none).
+    const std::string& trackPath() const { return strTrackPath; }
 
     // Engines.
     void initSoundA();

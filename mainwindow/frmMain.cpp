@@ -150,12 +150,26 @@ void frmMain::tmrLoad_Timer() {
 }
 
 void frmMain::butExit_Click() {
-    saveDecks();
+    if (m_exiting) return;
+    m_exiting = true;
+    const std::vector<std::string> tracksLost = saveDecks();
     scanEngine().Close();
     monitorEngine().Close();
     closeDeckEngines();
-    saveFileList();
-    sys::endProgram(0);
+    const bool playlistSaved = saveFileList();
+    if (tracksLost.empty() && playlistSaved) {
+        sys::endProgram(0);
+        return;
+    }
+    // The music has stopped: the one moment a box can ask for the user's attention. The files
+    // saved before are as they were (a save replaces a file whole or not at all).
+    std::string lost;
+    if (!playlistSaved) lost += "    the playlist (playlist.dk)\r\n";
+    for (const std::string& track : tracksLost) lost += "    the cue points, tempo and EQ of " + track + "\r\n";
+    tk::MsgBox("Deckmora could not save:\r\n" + lost + "\r\n" + "The folder " + appPath() +
+                   " may be read-only or full. What was saved there before is unchanged.",
+               tk::vbExclamation | tk::vbOKOnly, "Not Saved");
+    sys::endProgram(1);
 }
 
 // Closing the main window through its frame is the same exit.

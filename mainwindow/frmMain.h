@@ -41,7 +41,9 @@ class frmMain : public tk::Form {
     bool bDXOK = false;
 
     // The orderly exit: saves each loaded deck's track data, closes the engines, writes the
-    // playlist and ends the program. Does not come back (except to a test's end handler).
+    // playlist and ends the program, with status 0; when a save failed, a message box first says
+    // what was not saved and the status is 1. Runs once: a second call does nothing. Does not come
+    // back (except to a test's end handler, or in a sanitizer build, where the event loop ends).
     void butExit_Click();
 
     // Engines and devices.
@@ -186,8 +188,8 @@ class frmMain : public tk::Form {
     // What the main window asks of the decks and the mixer (frmMainPeers.cpp). The skin of
     // those windows is laid there too (skinAllWindows).
     void showDecksAndMixer();
-    // False when a loaded deck's record could not be written.
-    bool saveDecks();
+    // The file names of the loaded tracks whose data could not be saved.
+    std::vector<std::string> saveDecks();
     void closeDeckEngines();
     // Loads the deck and sets up its engines again on its device.
     void reopenDeck(int deck);
@@ -198,6 +200,8 @@ class frmMain : public tk::Form {
     void loadToDeck(int deck, const std::string& path);
 
     std::unique_ptr<frmLoading> m_splash;
+    // The exit has begun: a second request (a signal while its message is up) is not run again.
+    bool m_exiting = false;
 
     // Files left out of the playlist, each with a short reason: said on the status line, at the
     // end of a folder scan, a drop or a playlist-file load (m_collectingRefusals > 0), else at once.

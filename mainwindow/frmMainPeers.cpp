@@ -3,9 +3,12 @@
 // header. The start-up sequence builds every window before it asks them anything; a window test
 // may leave one out, and a window that does not exist is simply not asked.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "deck/BPMMod.h"
 #include "deck/frmPlayer.h"
+#include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
@@ -102,11 +105,11 @@ void frmMain::placeWindows() {
     deck2.Move(mixer.Left() + mixer.Width(), Top() - deck1.Height());
 }
 
-bool frmMain::saveDecks() {
-    bool saved = true;
-    if (frmPlayer1().isLoaded) saved = frmPlayer1().savesettings() && saved;
-    if (frmPlayer2().isLoaded) saved = frmPlayer2().savesettings() && saved;
-    return saved;
+std::vector<std::string> frmMain::saveDecks() {
+    std::vector<std::string> failed;
+    for (frmPlayer* deck : {&frmPlayer1(), &frmPlayer2()})
+        if (deck->isLoaded && !deck->savesettings()) failed.push_back(getFileName(deck->trackPath()));
+    return failed;
 }
 
 void frmMain::closeDeckEngines() {

@@ -118,8 +118,9 @@ void TestWindowSet::setUp() {
         reply.result = buttons == tk::vbYesNo ? yesNoAnswer : tk::vbOK;
         return reply;
     });
-    sys::setEndHandler([this](int) {
+    sys::setEndHandler([this](int code) {
         ++journal.ends;
+        journal.endCode = code;
         journal.events.push_back("end");
     });
 }

@@ -50,6 +50,7 @@ struct Journal {
     std::vector<std::string> events;
     std::vector<tk::DialogRequest> boxes;
     int ends = 0;
+    int endCode = -1;  // the status of the last end asked for
     bool has(const std::string& e) const;
     int indexOf(const std::string& e) const;
 };
