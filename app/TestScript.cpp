@@ -8,7 +8,6 @@
 
 #include "deck/frmPlayer.h"
 #include "foundation/modTrackData.h"
-#include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Devices.h"
@@ -22,8 +21,14 @@ struct Script {
     std::size_t next = 0;
 };
 
+ProgramWindows gWindows;
+
+ProgramWindows& windows() {
+    return gWindows;
+}
+
 frmPlayer* deck(int n) {
-    return n == 1 ? windows().player1 : n == 2 ? windows().player2 : nullptr;
+    return n == 1 ? windows().deck1 : n == 2 ? windows().deck2 : nullptr;
 }
 
 // The playlist's Path column, one row a line.
@@ -132,7 +137,8 @@ void runFrom(const std::shared_ptr<Script>& s) {
 
 }  // namespace
 
-void startTestScript(const std::string& scriptPath) {
+void startTestScript(const std::string& scriptPath, const ProgramWindows& windows) {
+    gWindows = windows;
     auto s = std::make_shared<Script>();
     std::ifstream f(scriptPath);
     for (std::string line; std::getline(f, line);) s->lines.push_back(line);

@@ -19,5 +19,7 @@
 // Unknown or malformed lines are skipped.
 #include <string>
 
-// Starts the script of the named file once the event loop runs.
-void startTestScript(const std::string& scriptPath);
+#include "app/WindowWiring.h"
+
+// Starts the script of the named file on the program's windows once the event loop runs.
+void startTestScript(const std::string& scriptPath, const ProgramWindows& windows);

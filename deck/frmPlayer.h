@@ -17,6 +17,7 @@
 #include "deck/CueSet.h"
 #include "deck/DeckStreams.h"
 #include "deck/FxRack.h"
+#include "deck/frmPlayerPort.h"
 #include "foundation/clsTimer.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/Form.h"
@@ -29,6 +30,8 @@
 namespace snd {
 class SoundEngine;
 }
+class MainPort;
+class MixerPort;
 namespace automation {
 struct DeckMoment;
 }
@@ -39,6 +42,11 @@ class frmPlayer : public tk::Form {
     // runs with Load() or the first Show().
     explicit frmPlayer(int deckNo);
     ~frmPlayer() override;
+
+    // What the other windows may ask of this deck (deck/DeckPort.h), and the ports of the other
+    // windows it asks, handed to it at start-up: a window not handed over (yet) is not asked.
+    DeckPort& port() { return m_port; }
+    void connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main);
 
     // Public variables, read and written by the mixer, the main window and the other deck.
     std::int32_t nDefFileFreq = 44100;  // mixing rate of the output and analysis engines
@@ -252,6 +260,8 @@ class frmPlayer : public tk::Form {
 
   private:
     friend struct frmPlayerTestAccess;
+    friend class frmPlayerPort;
+    friend class frmBPM;
 
     // Layout (frmPlayerLayout.cpp).
     void buildWindow();
@@ -330,15 +340,26 @@ class frmPlayer : public tk::Form {
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);
 
-    // What the deck asks of the other deck, the mixer and the main window (frmPlayerPeers.cpp).
-    frmPlayer* otherDeck() const;
+    // What the deck asks of the other deck, the mixer and the main window, through their ports
+    // (frmPlayerPeers.cpp).
+    frmPlayerPort m_port{*this};
+    DeckPort* m_otherDeck = nullptr;
+    MixerPort* m_mixer = nullptr;
+    MainPort* m_main = nullptr;
+    // The deck numbered n (1 or 2) while it exists, for the tap dialog; the constructor enters
+    // this deck, the destructor takes it out.
+    static frmPlayer* numbered(int n);
+    void registerNumber(bool on);
+    DeckPort* otherDeck() const;
     int deviceIndex() const;
     bool directXOK() const;
     void mixerSetVolume();
     void mixerMonitorVolume();
     bool mixerAutoMix() const;
     bool bothLocksTicked() const;
-    tk::CheckBox* lockBox() const;
+    // The mixer's lock box of this deck: ticked; ticked or cleared (its click runs); its click run.
+    bool mixerLocked() const;
+    void mixerSetLock(bool on);
     void lockBoxClick();
     void mixerBeatSync();
     void mixerCrossfade();

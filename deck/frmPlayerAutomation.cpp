@@ -24,14 +24,14 @@ constexpr std::int64_t kLongestSkipMs = 10000;
 // What one step of the tick looks at, read now.
 automation::DeckMoment frmPlayer::automationMoment() {
     automation::DeckMoment m;
-    const frmPlayer* other = otherDeck();
+    const DeckPort* other = otherDeck();
     m.playing = isPlaying;
     m.triggerArmed = chkEnableCueOut.Value() != 0;
     m.cueOutMs = cues.selected(true);
     m.positionMs = trackStreams.time();
     m.lengthMs = trackStreams.length();
-    m.otherIdle = other == nullptr || !other->isPlaying;
-    m.otherHasTrack = other != nullptr && !other->strTrackPath.empty();
+    m.otherIdle = other == nullptr || !other->playing();
+    m.otherHasTrack = other != nullptr && !other->trackPath().empty();
     m.autoMix = mixerAutoMix();
     m.autoFadeCueOut = chkAutoFadeCueOut.Value() != 0;
     m.overlapMs = mixerOverlapTime();
@@ -45,7 +45,7 @@ void frmPlayer::tmrCueOut_Timer() {
     using namespace automation;
     snd::SoundEngine& out = outEngine();
     const DeckStreams& s = trackStreams;
-    frmPlayer* other = otherDeck();
+    DeckPort* other = otherDeck();
 
     // The cue-out trigger: a one-shot, armed until the other deck can take over.
     if (const DeckMoment m = automationMoment(); cueOutFires(m)) {
@@ -108,8 +108,8 @@ int frmPlayer::automationQuietMs() {
     const int hz = out.GetFrequency(s.outChannel());
     if (hz <= 0) return 0;
     const std::int64_t position = s.time(), length = s.length();
-    frmPlayer* other = otherDeck();
-    const bool otherIdle = other == nullptr || !other->isPlaying;
+    DeckPort* other = otherDeck();
+    const bool otherIdle = other == nullptr || !other->playing();
 
     // Track ms until the position passes the nearest point where a step acts.
     std::int64_t ahead = std::numeric_limits<std::int64_t>::max();

@@ -147,7 +147,7 @@ void frmPlayer::applyTrackData() {
         s.setValue(std::clamp(fieldInt(f[TrackData::eqGain + i]), s.min(), s.max()));
     }
     chkApplyEQ.setValue(fieldInt(f[TrackData::applyEQ]) != 0 ? 1 : 0);
-    if (tk::CheckBox* lock = lockBox()) lock->setValue(fieldInt(f[TrackData::lockBPM]) != 0 ? 1 : 0);
+    mixerSetLock(fieldInt(f[TrackData::lockBPM]) != 0);
     lockBoxClick();
     placeCueMarkers();
     int slot = std::clamp(fieldInt(lblCueOutIndex.Caption(), NumberFormat::current()), 1, 10);
@@ -168,8 +168,7 @@ bool frmPlayer::savesettings() {
     rec.fields[TrackData::savedBPM] = numberText(nBPM, NumberFormat::stored());
     rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
-    tk::CheckBox* lock = lockBox();
-    rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
+    rec.fields[TrackData::lockBPM] = mixerLocked() ? "1" : "0";
     if (saveTrackData(strTrackPath, rec)) return true;
     reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
     return false;

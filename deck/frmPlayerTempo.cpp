@@ -55,8 +55,7 @@ void frmPlayer::stopBpmDsp() {
     feedAfterScan = false;
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
     // A locked tempo stays on show as it was; any other shows the tempo the deck goes on using.
-    tk::CheckBox* lock = lockBox();
-    if (lock == nullptr || lock->Value() == 0) showTempo();
+    if (!mixerLocked()) showTempo();
 }
 
 // The label shows the tempo that sync and the tap dialog use, nBPM: a stored or tapped tempo until

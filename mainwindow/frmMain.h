@@ -14,6 +14,7 @@
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
+#include "mainwindow/frmMainPort.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
 #include "platform/toolkit/DirListBox.h"
@@ -28,6 +29,8 @@
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Timer.h"
 
+class DeckPort;
+class MixerPort;
 class frmLoading;
 class frmSearch;
 class frmSettings;
@@ -36,6 +39,12 @@ class frmMain : public tk::Form {
   public:
     frmMain();
     ~frmMain() override;
+
+    // What the other windows may ask of the main window (mainwindow/MainPort.h), and the ports of
+    // the decks and the mixer it asks, handed to it at start-up: a window not handed over (yet)
+    // is not asked.
+    MainPort& port() { return m_port; }
+    void connectPeers(DeckPort* deck1, DeckPort* deck2, MixerPort* mixer);
 
     // True when DirectX 9 or later was found at start-up; read by the decks.
     bool bDXOK = false;
@@ -185,8 +194,14 @@ class frmMain : public tk::Form {
     void lblSettings_Click();
     void setFileHeader(bool loading);
 
-    // What the main window asks of the decks and the mixer (frmMainPeers.cpp). The skin of
-    // those windows is laid there too (skinAllWindows).
+    // What the main window asks of the decks and the mixer, through their ports
+    // (frmMainPeers.cpp). The skin of those windows is laid there too (skinAllWindows).
+    friend void skinAllWindows();
+    frmMainPort m_port{*this};
+    DeckPort* m_deck1 = nullptr;
+    DeckPort* m_deck2 = nullptr;
+    MixerPort* m_mixer = nullptr;
+    DeckPort* deckPort(int n) const;
     void showDecksAndMixer();
     // The file names of the loaded tracks whose data could not be saved.
     std::vector<std::string> saveDecks();
@@ -194,7 +209,7 @@ class frmMain : public tk::Form {
     // Loads the deck and sets up its engines again on its device.
     void reopenDeck(int deck);
     void mixerAdjustMixMode();
-    static std::string deckTempoLibraryFile(int deck);
+    std::string deckTempoLibraryFile(int deck) const;
     bool deckLoaded(int deck) const;
     bool deckPlaying(int deck) const;
     void loadToDeck(int deck, const std::string& path);

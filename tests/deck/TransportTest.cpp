@@ -23,10 +23,10 @@ std::pair<int, int> peaks(const std::vector<int16_t>& s) {
 
 }  // namespace
 
-class TransportTest : public DeckTest {
+class TransportTest : public DeckAloneTest {
   protected:
     void SetUp() override {
-        DeckTest::SetUp();
+        DeckAloneTest::SetUp();
         track = writeTrack("transport.wav", {.seconds = 30});
         deck1().loadFile(track, true);
     }
