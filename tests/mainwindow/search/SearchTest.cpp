@@ -236,6 +236,8 @@ TEST_F(SearchTest, AFolderLoopMadeWithALinkIsWalkedOnce) {
     EXPECT_EQ(0, boxes(asked, ""));
 }
 
+// The walk passes over folders it may not read and goes on; the status line then says how many
+// there were and names the first one met.
 TEST_F(SearchTest, AFolderThatMayNotBeReadIsSkippedAndAnyOtherErrorEndsTheSearch) {
     const std::string a = file("lock/a.mp3"), b = file("lock/open/b.mp3");
     file("lock/locked/x.mp3");
@@ -244,6 +246,15 @@ TEST_F(SearchTest, AFolderThatMayNotBeReadIsSkippedAndAnyOtherErrorEndsTheSearch
     EXPECT_EQ((std::vector<std::string>{b, a}), fileList());
     EXPECT_EQ((std::vector<std::string>{a, b}), listed());
     EXPECT_EQ(0, boxes(asked, ""));
+    EXPECT_EQ("The search could not read the folder " + tree("lock/locked") + ".", main->lblText.Caption());
+
+    // The last sub-folder is walked first: open, with its closed shut, before locked.
+    file("lock/open/shut/y.mp3");
+    fs::permissions(tree("lock/open/shut"), fs::perms::none);
+    dlg().cmdSearch.Click();
+    EXPECT_EQ((std::vector<std::string>{b, a}), fileList());
+    EXPECT_EQ("The search could not read 2 folders, the first " + tree("lock/open/shut") + ".",
+              main->lblText.Caption());
 
     // A start folder gone before the search: the error is shown and the search ends.
     folder("gone");
@@ -280,13 +291,16 @@ TEST_F(SearchTest, ImportAddsTheSelectedNewPathsToThePlaylistAndHides) {
     dlg().Show();
     EXPECT_EQ(3, dlg().lvGrid.ListCount());
 
-    // The notices of an empty search are no files: importing them adds nothing.
+    // The notices of an empty search are no files: importing them adds nothing and says nothing.
     dlg().chkWAV.setValue(tk::vbUnchecked);
     dlg().cmdSearch.Click();
     dlg().lvGrid.setSelected(0, true);
     dlg().lvGrid.setSelected(1, true);
+    const std::string status = main->lblText.Caption();
     dlg().cmdImport.Click();
     EXPECT_EQ(2, main->lvFiles.ItemCount());
+    EXPECT_EQ(status, main->lblText.Caption());
+    EXPECT_FALSE(dlg().Visible());
 }
 
 TEST_F(SearchTest, TheDialogKeepsItsLayoutRulesWhenResized) {
