@@ -110,6 +110,7 @@ void frmSearch::Form_Load() {
 void frmSearch::Form_Unload(int& /*Cancel*/) {
     // A walk still running ends at its next yield; the results go with the window.
     closedSerial_ = searchSerial_;
+    ++unloads_;
     designValues();
 }
 
@@ -288,13 +289,21 @@ void frmSearch::addFound(const std::string& path, std::uint64_t size) {
 }
 
 void frmSearch::cmdImport_Click() {
-    frmMain& main = frmMainWnd();
+    // The import turns the event loop while its rows go in: a second click meanwhile is passed over.
+    if (importing_) return;
+    std::vector<std::string> paths;
     // The notices of a search that found nothing are no files: passed over without a word.
     if (!noticesListed_)
-        for (int i = 0; i < lvGrid.ListCount(); ++i)
-            if (lvGrid.Selected(i)) main.addFileToList(lvGrid.List(i));
-    main.loadSettingsInfo();
-    Hide();
+        for (int i : lvGrid.SelectedIndexes()) paths.push_back(lvGrid.List(i));
+    struct Importing {
+        bool& flag;
+        explicit Importing(bool& f) : flag(f) { flag = true; }
+        ~Importing() { flag = false; }
+    } importing{importing_};
+    const std::uint64_t unloads = unloads_;
+    frmMainWnd().importFiles(paths);
+    // A dialog closed during the import stays closed.
+    if (unloads == unloads_) Hide();
 }
 
 void frmSearch::DateScroll_Change() {

@@ -108,6 +108,8 @@ class frmSearch : public tk::Form {
     std::ofstream* fileList_ = nullptr;
     // The result list holds the two notices of a search that found nothing, not paths.
     bool noticesListed_ = false;
+    bool importing_ = false;
+    std::uint64_t unloads_ = 0;
     int unreadableCount_ = 0;
     std::string firstUnreadable_;
 };
