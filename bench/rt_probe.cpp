@@ -1,10 +1,12 @@
 // A bare real-time probe: one SCHED_FIFO thread that wakes every period as the silent device's
 // clock does and does nothing else, so how late it wakes is the machine's own share of the sound
 // device's lateness. Run it beside sound_dropouts under the same load to tell the two apart.
-// Prints how late the wake-ups came (ms after the time asked for), the steal time of the machine's
-// processors over the run, and the page faults the probe thread took.
+// Prints how late the wake-ups came (ms after the time asked for), its stall events (counted as
+// bench/Stalls.h counts them, the same for sound_dropouts' engines, which runs this probe beside
+// them), the steal time of the machine's processors over the run, and the page faults the probe
+// thread took.
 // Usage: rt_probe [seconds, default 600] [period in frames at 44.1 kHz, default 256]
-//                 [priority, default 75]
+//                 [priority, default 75; 0: normal scheduling, nothing asked]
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -18,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "bench/Stalls.h"
 
 namespace {
 
@@ -64,12 +68,13 @@ int main(int argc, char** argv) {
     double latest = 0;
     long wakes = 0;
     bool granted = false;
+    bench::StallCounter stalls(1000.0 * periodFrames / 44100);
     std::pair<unsigned long, unsigned long> f0{}, f1{};
     const CpuTimes c0 = readCpu();
     std::thread probe([&] {
         sched_param p{};
         p.sched_priority = priority;
-        granted = pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0;
+        granted = priority > 0 && pthread_setschedparam(pthread_self(), SCHED_FIFO, &p) == 0;
         const long tid = syscall(SYS_gettid);
         f0 = threadFaults(tid);
         using Clock = std::chrono::steady_clock;
@@ -85,19 +90,26 @@ int main(int argc, char** argv) {
             ++hist[static_cast<size_t>(b)];
             if (late > latest) latest = late;
             ++wakes;
+            stalls.period(late);
             // As the device does after a long stall: start afresh rather than race.
             if (late > 200) next = Clock::now();
         }
+        stalls.finish();
         f1 = threadFaults(tid);
     });
     probe.join();
     const CpuTimes c1 = readCpu();
     const double all = static_cast<double>(c1.all - c0.all);
-    std::printf("probe: %ld wake-ups every %.2f ms, SCHED_FIFO %d %s\n", wakes, 1000.0 * periodFrames / 44100,
-                priority, granted ? "granted" : "refused");
+    if (priority > 0)
+        std::printf("probe: %ld wake-ups every %.2f ms, SCHED_FIFO %d %s\n", wakes, 1000.0 * periodFrames / 44100,
+                    priority, granted ? "granted" : "refused");
+    else
+        std::printf("probe: %ld wake-ups every %.2f ms, normal scheduling\n", wakes, 1000.0 * periodFrames / 44100);
     std::printf("late by ms: <1 %ld | 1-2 %ld | 2-3 %ld | 3-5 %ld | 5-8 %ld | 8-12 %ld | 12-20 %ld | >20 %ld; "
                 "latest %.1f ms\n",
                 hist[0], hist[1], hist[2], hist[3], hist[4], hist[5], hist[6], hist[7], latest);
+    std::printf("stalls: %ld events, %.1f ms in all, longest %.1f ms; %ld of %ld periods missed\n",
+                stalls.events(), stalls.totalMs(), stalls.longestMs(), stalls.missed(), stalls.periods());
     std::printf("machine over the run: busy %.1f %%, steal %.2f %% of all processor time; probe thread faults: "
                 "%lu minor, %lu major\n",
                 all > 0 ? 100.0 * static_cast<double>(c1.busy - c0.busy) / all : 0.0,

@@ -17,4 +17,7 @@ endforeach()
 
 # A bare real-time thread's wake-up lateness, to run beside sound_dropouts under the same load.
 add_executable(rt_probe ${CMAKE_CURRENT_LIST_DIR}/rt_probe.cpp)
+target_include_directories(rt_probe PRIVATE ${CMAKE_SOURCE_DIR})
 target_link_libraries(rt_probe PRIVATE Threads::Threads)
+# sound_dropouts runs the probe beside the engines, from the same folder.
+add_dependencies(sound_dropouts rt_probe)

@@ -3,12 +3,22 @@
 // the tempo-feed stand-in, pitched +3 %; optionally another process keeps every core busy. Then the
 // captured file is searched for silent gaps (16 frames or more below 2 steps of 16-bit) between the
 // first and the last sound, and the device's underrun count is printed.
+//
+// Beside the engines, for the same time, the bare real-time probe (rt_probe, from this program's
+// folder) wakes at the same period and priority in a process of its own. The stalls of both are
+// counted alike (bench/Stalls.h: a run of missed periods is one event) and printed side by side:
+// a stall of the engines' device thread that the bare thread shares is the machine's, not theirs.
+// The engines' periods are timed by a signal unit on deck 1's output engine, which runs on the
+// device thread every period.
 // Usage: sound_dropouts [seconds, default 600] [load: 1 = a busy process per core, default 0]
+//   DECKMORA_NO_REALTIME=1    neither the engines nor the probe ask for real-time scheduling
 #include <signal.h>
 #include <sndfile.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,6 +28,7 @@
 #include <vector>
 
 #include "bench/ProcStatus.h"
+#include "bench/Stalls.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/Realtime.h"
@@ -26,7 +37,83 @@
 using namespace soundtest;
 using snd::EngineId;
 
+extern char** environ;
+
 namespace {
+
+constexpr int kPeriodFrames = 256;  // the clock device's period
+constexpr double kPeriodMs = 1000.0 * kPeriodFrames / 44100;
+
+// The device thread's periods, timed from a signal unit that runs once each: the start of period k
+// is the first one's plus k periods, begun afresh after a stall over 200 ms as the clock does.
+struct PeriodClock {
+    using Clock = std::chrono::steady_clock;
+    std::atomic<bool> measuring{false};
+    bool started = false;
+    Clock::time_point base;
+    double framesSinceBase = 0;
+    bench::StallCounter stalls{kPeriodMs};
+};
+
+void* timePeriod(void*, void* processed, int frames, void* user) {
+    auto* c = static_cast<PeriodClock*>(user);
+    if (!c->measuring.load(std::memory_order_acquire)) return processed;
+    const auto now = PeriodClock::Clock::now();
+    if (!c->started) {
+        c->started = true;
+        c->base = now;
+        c->framesSinceBase = frames;
+        return processed;
+    }
+    const auto due = c->base + std::chrono::nanoseconds(static_cast<long long>(1e9 * c->framesSinceBase / 44100));
+    const double late = std::chrono::duration<double, std::milli>(now - due).count();
+    c->stalls.period(late);
+    c->framesSinceBase += frames;
+    if (late > 200) {
+        c->base = now;
+        c->framesSinceBase = frames;
+    }
+    return processed;
+}
+
+// Starts rt_probe from this program's folder for `seconds`; its output comes through *out.
+pid_t startProbe(double seconds, bool realtime, int* out) {
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string("./sound_dropouts");
+    path = path.substr(0, path.rfind('/') + 1) + "rt_probe";
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_adddup2(&io, fds[1], 1);
+    posix_spawn_file_actions_addclose(&io, fds[0]);
+    const std::string secs = std::to_string(seconds), period = std::to_string(kPeriodFrames),
+                      prio = std::to_string(realtime ? snd::kRtDevicePriority : 0);
+    const char* argv[] = {path.c_str(), secs.c_str(), period.c_str(), prio.c_str(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), &io, nullptr, const_cast<char**>(argv), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&io);
+    close(fds[1]);
+    *out = fds[0];
+    return pid;
+}
+
+std::string readAll(int fd) {
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+// "stalls: <events> events, <total> ms in all, longest <ms> ms; ..." from the probe's output.
+bool probeStalls(const std::string& text, long* events, double* total, double* longest) {
+    const auto at = text.find("stalls: ");
+    return at != std::string::npos &&
+           std::sscanf(text.c_str() + at, "stalls: %ld events, %lf ms in all, longest %lf ms", events, total,
+                       longest) == 3;
+}
 
 void* tempoFeedStandIn(void* dry, void* processed, int frames, void* user) {
     const auto* s = static_cast<const int16_t*>(dry);
@@ -79,6 +166,9 @@ int main(int argc, char** argv) {
     }
     snd::SoundEngine& mon = snd::engine(EngineId::Monitor);
     float sink = 0.0f;
+    PeriodClock periods;
+    snd::SoundEngine& deck1 = snd::engine(EngineId::Deck1Out);
+    deck1.DSP_SetActive(deck1.DSP_Create(timePeriod, 320, &periods), true);
     const EngineId outs[2] = {EngineId::Deck1Out, EngineId::Deck2Out};
     const EngineId anas[2] = {EngineId::Deck1Analysis, EngineId::Deck2Analysis};
     std::vector<std::pair<snd::SoundEngine*, int>> channels;
@@ -104,8 +194,16 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto faults0 = bench::threadFaults();
+    const char* off = std::getenv("DECKMORA_NO_REALTIME");
+    const bool realtime = !(off && std::string(off) == "1");
+    int probeOut = -1;
+    const pid_t probe = startProbe(seconds - 0.5, realtime, &probeOut);
+    periods.measuring.store(true, std::memory_order_release);
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds - 0.5));
+    periods.measuring.store(false, std::memory_order_release);
     const auto faults1 = bench::threadFaults();
+    const std::string probeText = probe > 0 ? readAll(probeOut) : std::string();
+    if (probe > 0) waitpid(probe, nullptr, 0);
     for (auto& [e, ch] : channels) e->SetPaused(ch, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const long underruns = snd::deviceUnderruns(0);
@@ -153,6 +251,20 @@ int main(int argc, char** argv) {
         "%ld silent gaps, %.1f ms silent in all, longest %.1f ms; reported latency %.1f ms\n",
         (last - first) / 44100.0, load ? " with every core busy" : "", rt.granted, rt.asked, underruns, gaps,
         silent / 44.1, longest / 44.1, latency);
+    periods.stalls.finish();
+    long probeEvents = -1;
+    double probeTotal = 0, probeLongest = 0;
+    const bool probed = probeStalls(probeText, &probeEvents, &probeTotal, &probeLongest);
+    std::printf("stalls (a run of periods missed by more than %.1f ms is one), %s, over %.0f s:\n", kPeriodMs,
+                realtime ? "real-time scheduling asked" : "normal scheduling", seconds - 0.5);
+    std::printf("  engines' device thread: %ld events, %.1f ms in all, longest %.1f ms; %ld of %ld periods missed\n",
+                periods.stalls.events(), periods.stalls.totalMs(), periods.stalls.longestMs(),
+                periods.stalls.missed(), periods.stalls.periods());
+    if (probed)
+        std::printf("  bare probe thread:      %ld events, %.1f ms in all, longest %.1f ms\n", probeEvents,
+                    probeTotal, probeLongest);
+    else
+        std::printf("  bare probe thread:      no figures (rt_probe did not run)\n");
     std::printf("page faults while playing (after the first 0.5 s), by thread:");
     for (const auto& [name, f] : faults1) {
         const auto before = faults0.find(name);

@@ -14,10 +14,12 @@ frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)),
     connectTempoEvents();
     connectFxEvents();
     buildCuesAndWave();
+    registerNumber(true);
 }
 
 // The tempo module outlives the window: its detector must not stay behind for the next one.
 frmPlayer::~frmPlayer() {
+    registerNumber(false);
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
 }
 

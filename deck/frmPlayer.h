@@ -17,6 +17,7 @@
 #include "deck/CueSet.h"
 #include "deck/DeckStreams.h"
 #include "deck/FxRack.h"
+#include "deck/frmPlayerPort.h"
 #include "foundation/clsTimer.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/Form.h"
@@ -29,6 +30,11 @@
 namespace snd {
 class SoundEngine;
 }
+class MainPort;
+class MixerPort;
+namespace automation {
+struct DeckMoment;
+}
 
 class frmPlayer : public tk::Form {
   public:
@@ -36,6 +42,11 @@ class frmPlayer : public tk::Form {
     // runs with Load() or the first Show().
     explicit frmPlayer(int deckNo);
     ~frmPlayer() override;
+
+    // What the other windows may ask of this deck (deck/DeckPort.h), and the ports of the other
+    // windows it asks, handed to it at start-up: a window not handed over (yet) is not asked.
+    DeckPort& port() { return m_port; }
+    void connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main);
 
     // Public variables, read and written by the mixer, the main window and the other deck.
     std::int32_t nDefFileFreq = 44100;  // mixing rate of the output and analysis engines
@@ -63,6 +74,8 @@ class frmPlayer : public tk::Form {
     // line); true when written or when there is nothing to write (no track, or one that would not
     // open: such a track gets no record).
     bool savesettings();
+    // The open track's path ("" with none).
+    const std::string& trackPath() const { return strTrackPath; }
 
     // Engines.
     void initSoundA();
@@ -83,6 +96,9 @@ class frmPlayer : public tk::Form {
 
     // Pitch: applies the slider's pitch to the three channels and restarts the tempo feed.
     void sldPitch_valueChanged();
+    // The slider's value becomes the one a release returns to, and the anchor label says so: the
+    // mixer's beat sync anchors the matched pitch, and one click on the label releases it.
+    void anchorPitch();
 
     // Cue points, waveform, tempo feed and effects: operations the load and the transport call.
     void cueUp();
@@ -244,6 +260,8 @@ class frmPlayer : public tk::Form {
 
   private:
     friend struct frmPlayerTestAccess;
+    friend class frmPlayerPort;
+    friend class frmBPM;
 
     // Layout (frmPlayerLayout.cpp).
     void buildWindow();
@@ -263,7 +281,17 @@ class frmPlayer : public tk::Form {
     void tmrSyncChan_Timer();
     void tmrBreak_Timer();
     void tmrScan_Timer();
+    // A fast scan (fast forward, rewind, a waveform drag) jumps through the track: the detector
+    // would hear the jumps, not the music, and its reading would be shown and stored as the track's
+    // tempo. The feed stops while the deck scans and starts afresh once the scan is over, if the
+    // deck had one or asked for one meanwhile (frmPlayerTempo.cpp).
+    bool isScanning() const { return isFF || isRew || isDragging; }
+    void scanStarts();
+    void scanEnds();
+    bool feedAfterScan = false;
     void tmrCueOut_Timer();
+    // What the automation's rules look at, read now (AutomationRules.h).
+    automation::DeckMoment automationMoment();
     // How long the automation's ticks have nothing to do as things stand (its timer skips them).
     int automationQuietMs();
     // Starts the resting automation timer again (a start, a slider release).
@@ -275,6 +303,8 @@ class frmPlayer : public tk::Form {
     // Starts the mixer's level meters again once they rested (a start of play).
     void mixerWakeMeters();
     void tmrBPM_Timer();
+    // The tempo label from nBPM, the pitch and the detector's beat count (frmPlayerTempo.cpp).
+    void showTempo();
     void tmrSpec_Timer();
     bool spectrumDark() const;
     void tmrWaveForm_Timer();
@@ -302,18 +332,34 @@ class frmPlayer : public tk::Form {
     void butImgCenterPitch_Click();
     void lblAnchorPitch_Click();
 
+    // The brake in progress: the rate it began at, its time in ms and its stopwatch.
+    std::int32_t brakeStartHz = 0;
+    double brakeMs = 0;
+    clsTimer brakeWatch;
+
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);
 
-    // What the deck asks of the other deck, the mixer and the main window (frmPlayerPeers.cpp).
-    frmPlayer* otherDeck() const;
+    // What the deck asks of the other deck, the mixer and the main window, through their ports
+    // (frmPlayerPeers.cpp).
+    frmPlayerPort m_port{*this};
+    DeckPort* m_otherDeck = nullptr;
+    MixerPort* m_mixer = nullptr;
+    MainPort* m_main = nullptr;
+    // The deck numbered n (1 or 2) while it exists, for the tap dialog; the constructor enters
+    // this deck, the destructor takes it out.
+    static frmPlayer* numbered(int n);
+    void registerNumber(bool on);
+    DeckPort* otherDeck() const;
     int deviceIndex() const;
     bool directXOK() const;
     void mixerSetVolume();
     void mixerMonitorVolume();
     bool mixerAutoMix() const;
     bool bothLocksTicked() const;
-    tk::CheckBox* lockBox() const;
+    // The mixer's lock box of this deck: ticked; ticked or cleared (its click runs); its click run.
+    bool mixerLocked() const;
+    void mixerSetLock(bool on);
     void lockBoxClick();
     void mixerBeatSync();
     void mixerCrossfade();

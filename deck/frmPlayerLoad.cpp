@@ -130,6 +130,7 @@ void frmPlayer::applyTrackData() {
         cues.times(true).fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
         placeCueMarkers();
+        showTempo();
         return;
     }
     for (int i = 0; i < 10; ++i) {
@@ -138,7 +139,7 @@ void frmPlayer::applyTrackData() {
     }
     nBPM = twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0));
     nCarriedBPM = 0;
-    lblBPM.Caption(numberText(nBPM));
+    showTempo();
     // A damaged or hand-edited record may hold gains beyond the sliders' range: they are limited
     // to it rather than refused.
     for (int i = 0; i < 10; ++i) {
@@ -146,7 +147,7 @@ void frmPlayer::applyTrackData() {
         s.setValue(std::clamp(fieldInt(f[TrackData::eqGain + i]), s.min(), s.max()));
     }
     chkApplyEQ.setValue(fieldInt(f[TrackData::applyEQ]) != 0 ? 1 : 0);
-    if (tk::CheckBox* lock = lockBox()) lock->setValue(fieldInt(f[TrackData::lockBPM]) != 0 ? 1 : 0);
+    mixerSetLock(fieldInt(f[TrackData::lockBPM]) != 0);
     lockBoxClick();
     placeCueMarkers();
     int slot = std::clamp(fieldInt(lblCueOutIndex.Caption(), NumberFormat::current()), 1, 10);
@@ -167,8 +168,7 @@ bool frmPlayer::savesettings() {
     rec.fields[TrackData::savedBPM] = numberText(nBPM, NumberFormat::stored());
     rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
-    tk::CheckBox* lock = lockBox();
-    rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
+    rec.fields[TrackData::lockBPM] = mixerLocked() ? "1" : "0";
     if (saveTrackData(strTrackPath, rec)) return true;
     reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
     return false;

@@ -1,105 +1,133 @@
 // Everything the deck and its tap-tempo dialog ask of the other deck, the mixer and the main
-// window, in one place: no other file of the deck includes another window's header. The windows
-// are built one after the other at start-up, so a window that does not exist yet is simply not
-// asked.
+// window, in one place, through the ports the start-up hands the deck (connectPeers). A window not
+// handed over (yet) is simply not asked.
+#include <array>
+
+#include "deck/DeckPort.h"
 #include "deck/frmBPM.h"
 #include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
-#include "mainwindow/frmMain.h"
-#include "mixer/frmMixer.h"
+#include "mainwindow/MainPort.h"
+#include "mixer/MixerPort.h"
 
-frmPlayer* frmPlayer::otherDeck() const {
-    return windows().otherDeck(nPlayerNo);
+namespace {
+
+// The decks that exist, by number (element 0 unused).
+std::array<frmPlayer*, 3>& numberedDecks() {
+    static std::array<frmPlayer*, 3> decks{};
+    return decks;
+}
+
+}  // namespace
+
+void frmPlayer::connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main) {
+    m_otherDeck = otherDeck;
+    m_mixer = mixer;
+    m_main = main;
+}
+
+frmPlayer* frmPlayer::numbered(int n) {
+    return n == 1 || n == 2 ? numberedDecks()[n] : nullptr;
+}
+
+void frmPlayer::registerNumber(bool on) {
+    if (nPlayerNo != 1 && nPlayerNo != 2) return;
+    frmPlayer*& slot = numberedDecks()[nPlayerNo];
+    if (on)
+        slot = this;
+    else if (slot == this)
+        slot = nullptr;
+}
+
+DeckPort* frmPlayer::otherDeck() const {
+    return m_otherDeck;
 }
 
 int frmPlayer::deviceIndex() const {
-    if (!windows().main) return 0;
-    const tk::ComboBox& list = frmMainWnd().deviceList(nPlayerNo);
-    return list.ListIndex() < 0 ? 0 : list.ListIndex();
+    return m_main ? m_main->deviceIndex(nPlayerNo) : 0;
 }
 
 bool frmPlayer::directXOK() const {
-    return windows().main && frmMainWnd().bDXOK;
+    return m_main && m_main->effectsAvailable();
 }
 
 void frmPlayer::mixerSetVolume() {
-    if (windows().mixer) frmMixerWnd().setVolume();
+    if (m_mixer) m_mixer->applyVolumes();
 }
 
 void frmPlayer::mixerWakeMeters() {
-    if (windows().mixer) frmMixerWnd().tmrLevels.wake();
+    if (m_mixer) m_mixer->wakeMeters();
 }
 
 void frmPlayer::mixerMonitorVolume() {
-    if (windows().mixer) frmMixerWnd().knbMonVol_valueChanged(frmMixerWnd().knbMonVol.value());
+    if (m_mixer) m_mixer->applyMonitorVolume();
 }
 
 bool frmPlayer::mixerAutoMix() const {
-    return windows().mixer && frmMixerWnd().chkAutoMix.Value() != 0;
+    return m_mixer && m_mixer->autoMix();
 }
 
 bool frmPlayer::bothLocksTicked() const {
-    return windows().mixer && frmMixerWnd().lockBox(1).Value() != 0 && frmMixerWnd().lockBox(2).Value() != 0;
+    return m_mixer && m_mixer->locked(1) && m_mixer->locked(2);
 }
 
-tk::CheckBox* frmPlayer::lockBox() const {
-    return windows().mixer ? &frmMixerWnd().lockBox(nPlayerNo) : nullptr;
+bool frmPlayer::mixerLocked() const {
+    return m_mixer && m_mixer->locked(nPlayerNo);
+}
+
+void frmPlayer::mixerSetLock(bool on) {
+    if (m_mixer) m_mixer->setLocked(nPlayerNo, on);
 }
 
 void frmPlayer::lockBoxClick() {
-    if (windows().mixer) frmMixerWnd().lockBoxClick(nPlayerNo);
+    if (m_mixer) m_mixer->lockClick(nPlayerNo);
 }
 
 void frmPlayer::mixerBeatSync() {
-    if (windows().mixer) frmMixerWnd().syncDeck(nPlayerNo);
+    if (m_mixer) m_mixer->beatSync(nPlayerNo);
 }
 
 void frmPlayer::mixerCrossfade() {
-    if (windows().mixer) frmMixerWnd().crossfadeFrom(nPlayerNo);
+    if (m_mixer) m_mixer->crossfadeFrom(nPlayerNo);
 }
 
 void frmPlayer::mixerFadeOut() {
-    if (windows().mixer) frmMixerWnd().fadeOutDeck(nPlayerNo);
+    if (m_mixer) m_mixer->fadeOut(nPlayerNo);
 }
 
 std::int32_t frmPlayer::mixerOverlapTime() const {
-    return windows().mixer ? frmMixerWnd().getOverlapTime() : 0;
+    return m_mixer ? m_mixer->overlapTime() : 0;
 }
 
 // The lamps go dark at every tick.
 void frmPlayer::mixerBeatLampsOff() {
-    if (!windows().mixer) return;
-    frmMixer& m = frmMixerWnd();
-    for (tk::Image& lamp : m.beatLamps(nPlayerNo)) lamp.setPicture(m.imgBPMOff.Picture());
+    if (m_mixer) m_mixer->beatLampsOff(nPlayerNo);
 }
 
 void frmPlayer::mixerBeatPicture(int nCount) {
-    if (!windows().mixer || nCount < 1 || nCount > 4) return;
-    frmMixer& m = frmMixerWnd();
-    m.beatCircle(nPlayerNo).setPicture(m.imgCirc[nCount].Picture());
+    if (m_mixer && nCount >= 1 && nCount <= 4) m_mixer->showBeat(nPlayerNo, nCount);
 }
 
 std::string frmPlayer::nextPlaylistTrack() {
-    return windows().main ? frmMainWnd().getNextTrack() : std::string();
+    return m_main ? m_main->nextTrack() : std::string();
 }
 
 // The playlist's list view is the only source the deck takes drops from.
 bool frmPlayer::isPlaylistView(const tk::Control& source) const {
-    return windows().main && &source == &frmMainWnd().lvFiles;
+    return m_main && m_main->isPlaylist(source);
 }
 
 std::string frmPlayer::playlistSelectedPath() {
-    return windows().main ? frmMainWnd().selectedPlaylistPath() : std::string();
+    return m_main ? m_main->selectedTrack() : std::string();
 }
 
 void frmPlayer::exitProgram() {
-    if (windows().main) frmMainWnd().butExit_Click();
+    if (m_main) m_main->exitProgram();
 }
 
 frmPlayer* frmBPM::targetDeck() const {
-    return windows().deck(nPlayer);
+    return frmPlayer::numbered(nPlayer);
 }
 
 void frmBPM::tickMixerLock() {
-    if (windows().mixer) frmMixerWnd().lockBox(nPlayer).setValue(1);
+    if (frmPlayer* deck = targetDeck()) deck->mixerSetLock(true);
 }

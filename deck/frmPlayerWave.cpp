@@ -66,7 +66,7 @@ void frmPlayer::loadWaveForm() {
     // A new picture; a new build also clears the tempo lock.
     picWaveForm.Cls();
     setWaveLeft(kPlayX);
-    if (tk::CheckBox* lock = lockBox()) lock->setValue(0);
+    mixerSetLock(false);
     // The scan is silent: the final output unit is off, levels go on.
     scan.Stream_Close(nScanStream);
     scan.DSP_SetActive(scan.DSP_GetClipAndCopyUnit(), false);
@@ -198,6 +198,7 @@ void frmPlayer::updateWavePosition() {
 
 void frmPlayer::picWaveForm_MouseDown() {
     isDragging = true;
+    scanStarts();
     wakePositionDisplays();
     if (chkMuteDrag.Value() != 0) setVolume(0);
 }
@@ -222,4 +223,5 @@ void frmPlayer::picWaveForm_MouseUp() {
     isDragging = false;
     nLastCursorX = 0;
     wakePositionDisplays();
+    scanEnds();
 }

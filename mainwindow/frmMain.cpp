@@ -29,6 +29,7 @@ snd::SoundEngine& monitorEngine() {
 }  // namespace
 
 frmMain::frmMain() {
+    mainWindow() = this;
     buildWindow();
     connectEvents();
     connectPlaylistEvents();
@@ -38,6 +39,7 @@ frmMain::frmMain() {
 }
 
 frmMain::~frmMain() {
+    if (mainWindow() == this) mainWindow() = nullptr;
     setStatusLabel({});
 }
 
@@ -136,9 +138,10 @@ void frmMain::tmrLoad_Timer() {
     std::vector<int> decks;
     std::vector<std::string> files;
     for (int deck : {1, 2}) {
-        if (fileExists(appFile(deckTempoLibraryFile(deck)))) continue;
+        const std::string file = deckTempoLibraryFile(deck);  // "" without the deck
+        if (file.empty() || fileExists(appFile(file))) continue;
         decks.push_back(deck);
-        files.push_back(deckTempoLibraryFile(deck));
+        files.push_back(file);
     }
     if (decks.empty()) return;
     const std::string said = lblText.Caption() != before ? lblText.Caption() + " " : std::string();
@@ -150,12 +153,26 @@ void frmMain::tmrLoad_Timer() {
 }
 
 void frmMain::butExit_Click() {
-    saveDecks();
+    if (m_exiting) return;
+    m_exiting = true;
+    const std::vector<std::string> tracksLost = saveDecks();
     scanEngine().Close();
     monitorEngine().Close();
     closeDeckEngines();
-    saveFileList();
-    sys::endProgram(0);
+    const bool playlistSaved = saveFileList();
+    if (tracksLost.empty() && playlistSaved) {
+        sys::endProgram(0);
+        return;
+    }
+    // The music has stopped: the one moment a box can ask for the user's attention. The files
+    // saved before are as they were (a save replaces a file whole or not at all).
+    std::string lost;
+    if (!playlistSaved) lost += "    the playlist (playlist.dk)\r\n";
+    for (const std::string& track : tracksLost) lost += "    the cue points, tempo and EQ of " + track + "\r\n";
+    tk::MsgBox("Deckmora could not save:\r\n" + lost + "\r\n" + "The folder " + appPath() +
+                   " may be read-only or full. What was saved there before is unchanged.",
+               tk::vbExclamation | tk::vbOKOnly, "Not Saved");
+    sys::endProgram(1);
 }
 
 // Closing the main window through its frame is the same exit.

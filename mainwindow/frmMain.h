@@ -15,6 +15,7 @@
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
+#include "mainwindow/frmMainPort.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
 #include "platform/toolkit/DirListBox.h"
@@ -29,6 +30,8 @@
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Timer.h"
 
+class DeckPort;
+class MixerPort;
 class frmLoading;
 class frmSearch;
 class frmSettings;
@@ -38,11 +41,19 @@ class frmMain : public tk::Form {
     frmMain();
     ~frmMain() override;
 
+    // What the other windows may ask of the main window (mainwindow/MainPort.h), and the ports of
+    // the decks and the mixer it asks, handed to it at start-up: a window not handed over (yet)
+    // is not asked.
+    MainPort& port() { return m_port; }
+    void connectPeers(DeckPort* deck1, DeckPort* deck2, MixerPort* mixer);
+
     // True when DirectX 9 or later was found at start-up; read by the decks.
     bool bDXOK = false;
 
     // The orderly exit: saves each loaded deck's track data, closes the engines, writes the
-    // playlist and ends the program. Does not come back (except to a test's end handler).
+    // playlist and ends the program, with status 0; when a save failed, a message box first says
+    // what was not saved and the status is 1. Runs once: a second call does nothing. Does not come
+    // back (except to a test's end handler, or in a sanitizer build, where the event loop ends).
     void butExit_Click();
 
     // Engines and devices.
@@ -195,21 +206,29 @@ class frmMain : public tk::Form {
     // The longest the import works before the event loop gets a turn.
     std::chrono::milliseconds m_importSlice{20};
 
-    // What the main window asks of the decks and the mixer (frmMainPeers.cpp). The skin of
-    // those windows is laid there too (skinAllWindows).
+    // What the main window asks of the decks and the mixer, through their ports
+    // (frmMainPeers.cpp). The skin of those windows is laid there too (skinAllWindows).
+    friend void skinAllWindows();
+    frmMainPort m_port{*this};
+    DeckPort* m_deck1 = nullptr;
+    DeckPort* m_deck2 = nullptr;
+    MixerPort* m_mixer = nullptr;
+    DeckPort* deckPort(int n) const;
     void showDecksAndMixer();
-    // False when a loaded deck's record could not be written.
-    bool saveDecks();
+    // The file names of the loaded tracks whose data could not be saved.
+    std::vector<std::string> saveDecks();
     void closeDeckEngines();
     // Loads the deck and sets up its engines again on its device.
     void reopenDeck(int deck);
     void mixerAdjustMixMode();
-    static std::string deckTempoLibraryFile(int deck);
+    std::string deckTempoLibraryFile(int deck) const;
     bool deckLoaded(int deck) const;
     bool deckPlaying(int deck) const;
     void loadToDeck(int deck, const std::string& path);
 
     std::unique_ptr<frmLoading> m_splash;
+    // The exit has begun: a second request (a signal while its message is up) is not run again.
+    bool m_exiting = false;
 
     // Files left out of the playlist, each with a short reason: said on the status line, at the
     // end of a folder scan, a drop or a playlist-file load (m_collectingRefusals > 0), else at once.

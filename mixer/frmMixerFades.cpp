@@ -38,9 +38,9 @@ std::string trimmed(const std::string& text) {
 
 // One fade-out's start: the step interval that brings the fader from where it stands to 0 in
 // about the deck's fade-speed time.
-void startFadeOut(vexSlider& fader, const vexSlider& fadeSpeed, tk::Timer& timer, tk::Image& button) {
+void startFadeOut(vexSlider& fader, int fadeSpeed, tk::Timer& timer, tk::Image& button) {
     if (fader.value() != 0) {
-        const double interval = fadeSpeed.value() * (1000.0 / fader.value());
+        const double interval = fadeSpeed * (1000.0 / fader.value());
         timer.setInterval(tk::R(interval));
         timer.setEnabled(true);
     } else {
@@ -91,11 +91,11 @@ void frmMixer::tmrFade_Timer() {
 }
 
 void frmMixer::startFade1() {
-    if (const vexSlider* speed = deckFadeSpeed(1)) startFadeOut(sldUpFaderCh1, *speed, tmrFade1, butImgFade1);
+    if (const auto speed = deckFadeSpeed(1)) startFadeOut(sldUpFaderCh1, *speed, tmrFade1, butImgFade1);
 }
 
 void frmMixer::startFade2() {
-    if (const vexSlider* speed = deckFadeSpeed(2)) startFadeOut(sldUpFaderCh2, *speed, tmrFade2, butImgFade2);
+    if (const auto speed = deckFadeSpeed(2)) startFadeOut(sldUpFaderCh2, *speed, tmrFade2, butImgFade2);
 }
 
 void frmMixer::crossfadeFrom(int deck) {

@@ -11,7 +11,7 @@ PACKAGES=(
   libx11-dev libxrandr-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool x11-apps imagemagick
-  fonts-dejavu-core fonts-dejavu-extra qt6-qpa-plugins time sox lame openssl
+  fonts-dejavu-core fonts-dejavu-extra qt6-qpa-plugins time sox lame openssl jackd2
 )
 
 missing=()

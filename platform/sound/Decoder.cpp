@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -58,6 +59,18 @@ bool identityOf(FILE* f, FileIdentity* id) {
     id->modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     id->changedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
     return true;
+}
+
+long Decoder::read(float* out, long n) {
+    const long got = decode(out, n);
+    if (got <= 0) return 0;
+    const size_t samples = static_cast<size_t>(got) * static_cast<size_t>(m_channels);
+    for (size_t i = 0; i < samples; ++i) {
+        const float v = out[i];
+        // In range is the common case and the one test; a NaN fails it too. Not finite: silence.
+        if (!(v >= -1.0f && v <= 1.0f)) out[i] = std::isfinite(v) ? (v > 0.0f ? 1.0f : -1.0f) : 0.0f;
+    }
+    return got;
 }
 
 const char* refusalText(OpenRefusal why) {

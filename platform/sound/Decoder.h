@@ -38,8 +38,11 @@ class Decoder {
     int channels() const { return m_channels; }
 
     // Up to n frames, interleaved in the file's channel order, full scale -1..1. Fewer than n only
-    // at the end or where the file stops decoding; never negative.
-    virtual long read(float* out, long n) = 0;
+    // at the end or where the file stops decoding; never negative. Whatever the file holds, every
+    // sample given is finite and within full scale: one that is not a number or infinite comes out
+    // as 0, one beyond full scale as full scale, so no converter or effect state behind the decoder
+    // is ever poisoned and a float file's huge values do not play as a full-scale block.
+    long read(float* out, long n);
     // The next read starts at `frame` (0 <= frame < frames()); false when the file cannot get there.
     virtual bool seek(int64_t frame) = 0;
     // Frames a seek should start before its place and decode away, for decoders that give silence
@@ -57,6 +60,9 @@ class Decoder {
     }
 
   protected:
+    // The format's own decoding, for read.
+    virtual long decode(float* out, long n) = 0;
+
     int64_t m_frames = 0;
     int m_rate = 0;
     int m_channels = 0;

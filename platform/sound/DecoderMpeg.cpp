@@ -68,7 +68,7 @@ class MpegDecoder final : public Decoder {
         mpg123_delete(m_h);
         std::fclose(m_file);
     }
-    long read(float* out, long n) override {
+    long decode(float* out, long n) override {
         if (m_broken) return 0;
         long got = 0;
         while (got < n && !m_done) {

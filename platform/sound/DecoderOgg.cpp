@@ -145,7 +145,7 @@ class OggDecoder final : public Decoder {
         return m_frames > 0 && m_channels >= 1;
     }
     bool opened() const { return m_opened; }
-    long read(float* out, long n) override {
+    long decode(float* out, long n) override {
         long got = 0;
         while (got < n && !m_done) {
             float** pcm = nullptr;

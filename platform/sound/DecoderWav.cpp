@@ -18,7 +18,7 @@ class WavDecoder final : public Decoder {
         sf_command(m_sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
     }
     ~WavDecoder() override { sf_close(m_sf); }
-    long read(float* out, long n) override {
+    long decode(float* out, long n) override {
         const sf_count_t got = sf_readf_float(m_sf, out, n);
         return got > 0 ? static_cast<long>(got) : 0;
     }

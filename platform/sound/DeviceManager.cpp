@@ -45,7 +45,7 @@ DeviceManager::DeviceManager() {
 DeviceManager::~DeviceManager() {
     for (auto& o : m_open) o.device->stop();
     m_open.clear();
-    if (m_paReady) Pa_Terminate();
+    if (m_paReady && PortAudioDevice::abandonedStreams() == 0) Pa_Terminate();
 }
 
 void DeviceManager::useManual(int count) {

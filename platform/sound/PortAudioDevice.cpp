@@ -3,16 +3,51 @@
 #include <portaudio.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/sound/Realtime.h"
 #include "platform/sound/SoundConfig.h"
 
 namespace snd {
 
+// The callback's way to its device. Freed once the stream is closed; kept for ever when the stream
+// was abandoned, since its callback may still come.
+struct PortAudioLink {
+    std::atomic<PortAudioDevice*> device;
+    std::atomic<int> inside{0};  // callbacks running now
+};
+
+namespace {
+std::atomic<int> gAbandoned{0};
+
+// A stop and close on their own thread, and whether they have ended.
+struct StopJob {
+    PaStream* stream = nullptr;
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    bool abandoned = false;
+};
+}  // namespace
+
 struct PortAudioCallback {
     static int run(const void*, void* out, unsigned long frames, const PaStreamCallbackTimeInfo*,
-                   PaStreamCallbackFlags flags, void* self) {
-        auto* dev = static_cast<PortAudioDevice*>(self);
+                   PaStreamCallbackFlags flags, void* user) {
+        auto* link = static_cast<PortAudioLink*>(user);
+        link->inside.fetch_add(1, std::memory_order_seq_cst);
+        PortAudioDevice* dev = link->device.load(std::memory_order_seq_cst);
+        if (!dev) {
+            // Abandoned: silence, and the stream is asked to end.
+            std::memset(out, 0, frames * 2 * sizeof(int16_t));
+            link->inside.fetch_sub(1, std::memory_order_seq_cst);
+            return paAbort;
+        }
         // The engines mix on this thread: it asks for real-time scheduling once.
         if (!dev->m_askedRealtime) {
             dev->m_askedRealtime = true;
@@ -20,6 +55,7 @@ struct PortAudioCallback {
         }
         if (flags & paOutputUnderflow) dev->countUnderrun();
         dev->mixClients(static_cast<int16_t*>(out), static_cast<int>(frames));
+        link->inside.fetch_sub(1, std::memory_order_seq_cst);
         return paContinue;
     }
 };
@@ -39,14 +75,20 @@ bool PortAudioDevice::start() {
     p.channelCount = 2;
     p.sampleFormat = paInt16;
     p.suggestedLatency = std::max(m_wantedMs / 1000.0, info->defaultLowOutputLatency);
+    m_link = new PortAudioLink;
+    m_link->device.store(this);
     if (Pa_OpenStream(&m_stream, nullptr, &p, kMixRate, paFramesPerBufferUnspecified, paClipOff,
-                      &PortAudioCallback::run, this) != paNoError) {
+                      &PortAudioCallback::run, m_link) != paNoError) {
         m_stream = nullptr;
+        delete m_link;
+        m_link = nullptr;
         return false;
     }
     if (Pa_StartStream(m_stream) != paNoError) {
         Pa_CloseStream(m_stream);
         m_stream = nullptr;
+        delete m_link;
+        m_link = nullptr;
         return false;
     }
     return true;
@@ -54,14 +96,48 @@ bool PortAudioDevice::start() {
 
 void PortAudioDevice::stop() {
     if (!m_stream) return;
-    Pa_StopStream(m_stream);
-    Pa_CloseStream(m_stream);
+    auto job = std::make_shared<StopJob>();
+    job->stream = m_stream;
     m_stream = nullptr;
+    std::thread([job] {
+        Pa_StopStream(job->stream);
+        {
+            // A stream abandoned before its stop came back is left unclosed: the server it
+            // belongs to went astray, and closing it can fail hard.
+            std::lock_guard<std::mutex> hold(job->lock);
+            if (job->abandoned) return;
+        }
+        Pa_CloseStream(job->stream);
+        std::lock_guard<std::mutex> hold(job->lock);
+        job->done = true;
+        job->ended.notify_all();
+    }).detach();
+    PortAudioLink* link = std::exchange(m_link, nullptr);
+    {
+        std::unique_lock<std::mutex> hold(job->lock);
+        if (job->ended.wait_for(hold, std::chrono::milliseconds(kStopDeadlineMs), [&] { return job->done; })) {
+            delete link;
+            return;
+        }
+        job->abandoned = true;
+    }
+    // Abandoned: from here its callback gives silence without reaching this device. One that is
+    // mixing now is let finish first (a mix never blocks), within a bound of its own. The link
+    // stays for the callback, which may still come.
+    gAbandoned.fetch_add(1);
+    link->device.store(nullptr, std::memory_order_seq_cst);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (link->inside.load(std::memory_order_seq_cst) != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 double PortAudioDevice::latencyMs() const {
     const PaStreamInfo* info = m_stream ? Pa_GetStreamInfo(m_stream) : nullptr;
     return info ? info->outputLatency * 1000.0 : 0.0;
+}
+
+int PortAudioDevice::abandonedStreams() {
+    return gAbandoned.load();
 }
 
 }  // namespace snd

@@ -2,7 +2,9 @@
 # Runs under xvfb-run (see CMakeLists.txt): run_e2e_playlist.sh <Deckmora> <e2e_audio>
 # The playlist survives a restart: a first run scans a folder of two tones and exits through the
 # exit button, which must write playlist.dk with both paths (read back here with OpenSSL's own
-# DES-CBC, not the program's); a second run from an empty folder must list both rows again.
+# DES-CBC, not the program's); a second run from an empty folder must list both rows again. A third
+# run, with a track on deck 1, is ended by SIGTERM (as a log-out ends it): the same exit must write
+# the playlist and the track's data and end with status 0.
 set -euo pipefail
 . "$(dirname "$0")/e2e_lib.sh"
 program=$1
@@ -14,7 +16,7 @@ list="$appdir/playlist.dk"
 saved=""
 if [ -e "$list" ]; then saved="$work/saved.dk"; mv "$list" "$saved"; fi
 cleanup() {
-  rm -f "$list"
+  rm -f "$list" "$appdir/trackdata/one_wav__def__"*.dkmdef
   if [ -n "$saved" ]; then mv "$saved" "$list"; fi
   rm -rf "$work"
 }
@@ -63,4 +65,22 @@ echo "listed after the restart:"; cat "$work/rows"
 for t in one two; do
   grep -qx "$work/music/$t.wav" "$work/rows" || fail "the restart did not list $t.wav"
 done
+rm -f "$list" "$appdir/trackdata/one_wav__def__"*.dkmdef
+printf 'load 1 %s\n' "$work/music/one.wav" > "$work/script3"
+HOME="$work/music" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$work/script3" "$program" &
+pid=$!
+wait_for_windows $pid
+sleep 2.5
+kill -TERM "$pid"
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid"; fail "SIGTERM did not end the program"; fi
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "after SIGTERM the program ended with status $status"
+[ -f "$list" ] || fail "SIGTERM wrote no playlist.dk"
+text=$(stored)
+for t in one two; do
+  case "$text" in *"$work/music/$t.wav|"*) ;; *) fail "after SIGTERM playlist.dk lacks $t.wav";; esac
+done
+ls "$appdir/trackdata/one_wav__def__"*.dkmdef >/dev/null 2>&1 || fail "SIGTERM wrote no track data for deck 1"
 echo "PASS"

@@ -1,8 +1,11 @@
 // The one exit: every way of closing the program saves the loaded decks' track data, closes the
-// six engines and ends the program.
+// six engines and ends the program; a save that fails is said before the end, which then fails.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "foundation/modTrackData.h"
 #include "support/WindowSet.h"
@@ -62,6 +65,60 @@ TEST_F(WindowSetTest, ClosingAnyOfTheFourWindowsIsTheExit) {
         EXPECT_EQ(2, trackDataFiles(appDir()));
         EXPECT_FALSE(snd::engine(snd::EngineId::Monitor).isInitialised());
         EXPECT_FALSE(snd::engine(snd::EngineId::Deck2Out).isInitialised());
+    }
+}
+
+// The program runs as the super-user here, for whom no folder is read-only: the saves are made to
+// fail by a track-data folder that is a file, or by an application folder moved away.
+TEST_F(WindowSetTest, ExitSaysWhatCouldNotBeSavedAndEndsWithAFailure) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& app)> damage;
+        bool playlistLost, tracksLost;
+    };
+    const Case cases[] = {
+        {"every save made", [](const std::string&) {}, false, false},
+        {"track-data folder unusable",
+         [](const std::string& app) {
+             fs::remove_all(app + "/trackdata");
+             std::ofstream(app + "/trackdata") << "a file where the folder was";
+         },
+         false, true},
+        {"application folder gone", [](const std::string& app) { fs::rename(app, app + ".gone"); }, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        startUp();
+        player1->loadFile(writeTone("one.wav", 440, 2), true);
+        player2->loadFile(writeTone("two.wav", 1000, 2), true);
+        const std::string app = appDir();
+        c.damage(app);
+        journal.boxes.clear();
+
+        main->butExit_Click();
+        if (fs::exists(app + ".gone")) fs::rename(app + ".gone", app);
+        EXPECT_EQ(1, journal.ends);
+        // Every engine is closed before anything is said: the music has stopped.
+        for (auto id : kAll) EXPECT_FALSE(snd::engine(id).isInitialised()) << static_cast<int>(id);
+        if (!c.playlistLost && !c.tracksLost) {
+            EXPECT_EQ(0, journal.endCode);
+            EXPECT_TRUE(journal.boxes.empty());
+            continue;
+        }
+        EXPECT_EQ(1, journal.endCode);
+        ASSERT_EQ(1u, journal.boxes.size());
+        const std::string& text = journal.boxes[0].prompt;
+        EXPECT_EQ("Not Saved", journal.boxes[0].title);
+        EXPECT_EQ(c.playlistLost, text.find("playlist.dk") != std::string::npos) << text;
+        for (const char* track : {"one.wav", "two.wav"})
+            EXPECT_EQ(c.tracksLost, text.find(track) != std::string::npos) << text;
+        EXPECT_EQ(journal.indexOf("box Not Saved") + 1, journal.indexOf("end"));
+        // Asked again (a signal while the box is up), the exit does not run twice.
+        main->butExit_Click();
+        EXPECT_EQ(1, journal.ends);
     }
 }
 

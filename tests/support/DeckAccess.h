@@ -35,4 +35,6 @@ struct frmPlayerTestAccess {
     static std::int32_t delayTime(const frmPlayer& p) { return p.nDelayTime; }
     static bool isTapping(const frmPlayer& p) { return p.isTapping; }
     static std::optional<clsTimer>& tapWatch(frmPlayer& p) { return p.tapWatch; }
+    // The brake's stopwatch (a test hands in its own clock).
+    static clsTimer& brakeWatch(frmPlayer& p) { return p.brakeWatch; }
 };

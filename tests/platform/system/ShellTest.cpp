@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "platform/system/Program.h"
 #include "platform/system/Shell.h"
@@ -30,6 +34,35 @@ TEST(ProgramTest, TheEndHandlerSeesTheEndAndTheCallReturns) {
     sys::endProgram(3);
     EXPECT_EQ(3, seen);
     sys::setEndHandler(nullptr);
+}
+
+void pump() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+// The signals that ask the program to end run its exit from the event loop, never inside the
+// handler, and not before the start-up lets them.
+TEST(ProgramTest, EndSignalsRunFromTheEventLoopOnceReleased) {
+    std::vector<int> seen;
+    sys::catchEndSignals([&](int sig) { seen.push_back(sig); });
+    ::raise(SIGTERM);
+    pump();
+    EXPECT_TRUE(seen.empty()) << "held until released";
+    sys::releaseEndSignals();
+    EXPECT_TRUE(seen.empty()) << "not inside the handler";
+    pump();
+    EXPECT_EQ(std::vector<int>{SIGTERM}, seen);
+    for (int sig : {SIGINT, SIGHUP, SIGTERM}) {
+        seen.clear();
+        ::raise(sig);
+        EXPECT_TRUE(seen.empty());
+        pump();
+        EXPECT_EQ(std::vector<int>{sig}, seen);
+    }
+    sys::stopCatchingEndSignals();
+    struct sigaction now {};
+    ::sigaction(SIGTERM, nullptr, &now);
+    EXPECT_EQ(SIG_DFL, now.sa_handler);
 }
 
 }  // namespace
