@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "foundation/AppPath.h"
-#include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSearch.h"
 #include "platform/sound/Devices.h"
@@ -115,7 +114,6 @@ int main(int argc, char** argv) {
     if (counts.empty()) counts = {2000, 20000};
 
     frmMain main;
-    windows().main = &main;
     // On the screen, so that the rows are drawn as they come in (the window's widget alone: its
     // load would run the program's start-up).
     main.widget()->show();
@@ -136,7 +134,6 @@ int main(int argc, char** argv) {
         main.clearPlaylist();
         fs::remove_all(root);
     }
-    windows().main = nullptr;
     snd::engine(snd::EngineId::Scan).Close();
     return 0;
 }

@@ -67,8 +67,10 @@ for t in one two; do
 done
 rm -f "$list" "$appdir/trackdata/one_wav__def__"*.dkmdef
 printf 'load 1 %s\n' "$work/music/one.wav" > "$work/script3"
-HOME="$work/music" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$work/script3" "$program" &
+cd "$work/music"
+QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$work/script3" "$program" &
 pid=$!
+cd - > /dev/null
 wait_for_windows $pid
 sleep 2.5
 kill -TERM "$pid"
