@@ -24,7 +24,7 @@ constexpr std::int64_t kLongestSkipMs = 10000;
 // What one step of the tick looks at, read now.
 automation::DeckMoment frmPlayer::automationMoment() {
     automation::DeckMoment m;
-    const DeckPort* other = otherDeck();
+    const DeckPort* other = peers.otherDeck();
     m.playing = isPlaying;
     m.triggerArmed = chkEnableCueOut.Value() != 0;
     m.cueOutMs = cues.selected(true);
@@ -32,9 +32,9 @@ automation::DeckMoment frmPlayer::automationMoment() {
     m.lengthMs = trackStreams.length();
     m.otherIdle = other == nullptr || !other->playing();
     m.otherHasTrack = other != nullptr && !other->trackPath().empty();
-    m.autoMix = mixerAutoMix();
+    m.autoMix = peers.autoMix();
     m.autoFadeCueOut = chkAutoFadeCueOut.Value() != 0;
-    m.overlapMs = mixerOverlapTime();
+    m.overlapMs = peers.overlapTime();
     m.fxOn = fxOn;
     return m;
 }
@@ -45,14 +45,14 @@ void frmPlayer::tmrCueOut_Timer() {
     using namespace automation;
     snd::SoundEngine& out = outEngine();
     const DeckStreams& s = trackStreams;
-    DeckPort* other = otherDeck();
+    DeckPort* other = peers.otherDeck();
 
     // The cue-out trigger: a one-shot, armed until the other deck can take over.
     if (const DeckMoment m = automationMoment(); cueOutFires(m)) {
         if (other) other->playPause();
         const CueOutRequest ask = cueOutRequest(m);
-        if (ask.crossfade) mixerCrossfade();
-        if (ask.fadeOut) mixerFadeOut();
+        if (ask.crossfade) peers.crossfade();
+        if (ask.fadeOut) peers.fadeOut();
         chkEnableCueOut.setValue(0);
     }
 
@@ -78,11 +78,11 @@ void frmPlayer::tmrCueOut_Timer() {
             if (endLoad(m) == EndLoad::SameTrack)
                 loadFile(strTrackPath, false);
             else
-                loadFile(nextPlaylistTrack(), true);
+                loadFile(peers.nextTrack(), true);
         }
         if (overlapHandOver(automationMoment())) {
             if (other) other->playPause();
-            mixerCrossfade();
+            peers.crossfade();
         }
     }
 
@@ -108,7 +108,7 @@ int frmPlayer::automationQuietMs() {
     const int hz = out.GetFrequency(s.outChannel());
     if (hz <= 0) return 0;
     const std::int64_t position = s.time(), length = s.length();
-    DeckPort* other = otherDeck();
+    DeckPort* other = peers.otherDeck();
     const bool otherIdle = other == nullptr || !other->playing();
 
     // Track ms until the position passes the nearest point where a step acts.

@@ -1,8 +1,9 @@
 // Everything the deck and its tap-tempo dialog ask of the other deck, the mixer and the main
-// window, in one place, through the ports the start-up hands the deck (connectPeers). A window not
-// handed over (yet) is simply not asked.
+// window, in one place (DeckPeers), through the ports the start-up hands the deck (connectPeers).
+// A window not handed over (yet) is simply not asked.
 #include <array>
 
+#include "deck/DeckPeers.h"
 #include "deck/DeckPort.h"
 #include "deck/frmBPM.h"
 #include "deck/frmPlayer.h"
@@ -20,9 +21,7 @@ std::array<frmPlayer*, 3>& numberedDecks() {
 }  // namespace
 
 void frmPlayer::connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main) {
-    m_otherDeck = otherDeck;
-    m_mixer = mixer;
-    m_main = main;
+    peers.connect(otherDeck, mixer, main);
 }
 
 frmPlayer* frmPlayer::numbered(int n) {
@@ -38,90 +37,92 @@ void frmPlayer::registerNumber(bool on) {
         slot = nullptr;
 }
 
-DeckPort* frmPlayer::otherDeck() const {
-    return m_otherDeck;
+void DeckPeers::connect(DeckPort* otherDeck, MixerPort* mixerPort, MainPort* mainPort) {
+    other = otherDeck;
+    mixer = mixerPort;
+    main = mainPort;
 }
 
-int frmPlayer::deviceIndex() const {
-    return m_main ? m_main->deviceIndex(nPlayerNo) : 0;
+int DeckPeers::deviceIndex() const {
+    return main ? main->deviceIndex(n) : 0;
 }
 
-bool frmPlayer::directXOK() const {
-    return m_main && m_main->effectsAvailable();
+bool DeckPeers::effectsAvailable() const {
+    return main && main->effectsAvailable();
 }
 
-void frmPlayer::mixerSetVolume() {
-    if (m_mixer) m_mixer->applyVolumes();
+std::string DeckPeers::nextTrack() {
+    return main ? main->nextTrack() : std::string();
 }
 
-void frmPlayer::mixerWakeMeters() {
-    if (m_mixer) m_mixer->wakeMeters();
-}
-
-void frmPlayer::mixerMonitorVolume() {
-    if (m_mixer) m_mixer->applyMonitorVolume();
-}
-
-bool frmPlayer::mixerAutoMix() const {
-    return m_mixer && m_mixer->autoMix();
-}
-
-bool frmPlayer::bothLocksTicked() const {
-    return m_mixer && m_mixer->locked(1) && m_mixer->locked(2);
-}
-
-bool frmPlayer::mixerLocked() const {
-    return m_mixer && m_mixer->locked(nPlayerNo);
-}
-
-void frmPlayer::mixerSetLock(bool on) {
-    if (m_mixer) m_mixer->setLocked(nPlayerNo, on);
-}
-
-void frmPlayer::lockBoxClick() {
-    if (m_mixer) m_mixer->lockClick(nPlayerNo);
-}
-
-void frmPlayer::mixerBeatSync() {
-    if (m_mixer) m_mixer->beatSync(nPlayerNo);
-}
-
-void frmPlayer::mixerCrossfade() {
-    if (m_mixer) m_mixer->crossfadeFrom(nPlayerNo);
-}
-
-void frmPlayer::mixerFadeOut() {
-    if (m_mixer) m_mixer->fadeOut(nPlayerNo);
-}
-
-std::int32_t frmPlayer::mixerOverlapTime() const {
-    return m_mixer ? m_mixer->overlapTime() : 0;
-}
-
-// The lamps go dark at every tick.
-void frmPlayer::mixerBeatLampsOff() {
-    if (m_mixer) m_mixer->beatLampsOff(nPlayerNo);
-}
-
-void frmPlayer::mixerBeatPicture(int nCount) {
-    if (m_mixer && nCount >= 1 && nCount <= 4) m_mixer->showBeat(nPlayerNo, nCount);
-}
-
-std::string frmPlayer::nextPlaylistTrack() {
-    return m_main ? m_main->nextTrack() : std::string();
+std::string DeckPeers::selectedTrack() {
+    return main ? main->selectedTrack() : std::string();
 }
 
 // The playlist's list view is the only source the deck takes drops from.
-bool frmPlayer::isPlaylistView(const tk::Control& source) const {
-    return m_main && m_main->isPlaylist(source);
+bool DeckPeers::isPlaylist(const tk::Control& source) const {
+    return main && main->isPlaylist(source);
 }
 
-std::string frmPlayer::playlistSelectedPath() {
-    return m_main ? m_main->selectedTrack() : std::string();
+void DeckPeers::exitProgram() {
+    if (main) main->exitProgram();
 }
 
-void frmPlayer::exitProgram() {
-    if (m_main) m_main->exitProgram();
+void DeckPeers::applyVolumes() {
+    if (mixer) mixer->applyVolumes();
+}
+
+void DeckPeers::applyMonitorVolume() {
+    if (mixer) mixer->applyMonitorVolume();
+}
+
+void DeckPeers::wakeMeters() {
+    if (mixer) mixer->wakeMeters();
+}
+
+bool DeckPeers::autoMix() const {
+    return mixer && mixer->autoMix();
+}
+
+std::int32_t DeckPeers::overlapTime() const {
+    return mixer ? mixer->overlapTime() : 0;
+}
+
+void DeckPeers::crossfade() {
+    if (mixer) mixer->crossfadeFrom(n);
+}
+
+void DeckPeers::fadeOut() {
+    if (mixer) mixer->fadeOut(n);
+}
+
+void DeckPeers::beatSync() {
+    if (mixer) mixer->beatSync(n);
+}
+
+bool DeckPeers::bothLocked() const {
+    return mixer && mixer->locked(1) && mixer->locked(2);
+}
+
+bool DeckPeers::locked() const {
+    return mixer && mixer->locked(n);
+}
+
+void DeckPeers::setLocked(bool on) {
+    if (mixer) mixer->setLocked(n, on);
+}
+
+void DeckPeers::lockClick() {
+    if (mixer) mixer->lockClick(n);
+}
+
+// The lamps go dark at every tick.
+void DeckPeers::beatLampsOff() {
+    if (mixer) mixer->beatLampsOff(n);
+}
+
+void DeckPeers::showBeat(int beat) {
+    if (mixer && beat >= 1 && beat <= 4) mixer->showBeat(n, beat);
 }
 
 frmPlayer* frmBPM::targetDeck() const {
@@ -129,5 +130,5 @@ frmPlayer* frmBPM::targetDeck() const {
 }
 
 void frmBPM::tickMixerLock() {
-    if (frmPlayer* deck = targetDeck()) deck->mixerSetLock(true);
+    if (frmPlayer* deck = targetDeck()) deck->peers.setLocked(true);
 }

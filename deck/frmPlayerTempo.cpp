@@ -55,7 +55,7 @@ void frmPlayer::stopBpmDsp() {
     feedAfterScan = false;
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
     // A locked tempo stays on show as it was; any other shows the tempo the deck goes on using.
-    if (!mixerLocked()) showTempo();
+    if (!peers.locked()) showTempo();
 }
 
 // The label shows the tempo that sync and the tap dialog use, nBPM: a stored or tapped tempo until
@@ -83,7 +83,7 @@ void frmPlayer::scanEnds() {
 }
 
 void frmPlayer::tmrBPM_Timer() {
-    mixerBeatLampsOff();
+    peers.beatLampsOff();
     BPMMod& m = bpmModule(nPlayerNo);
     if (m.nBPMHandle() == 0) {
         tmrBPM.rest();
@@ -105,7 +105,7 @@ void frmPlayer::tmrBPM_Timer() {
     lblBPM.Caption(text);
     const int beat = static_cast<int>(m.getParameter(kParamBeat));
     const bool lamp = beat > 0 && beat < 5;
-    if (lamp) mixerBeatPicture(beat);
+    if (lamp) peers.showBeat(beat);
     if (!isPlaying && shown && !lamp && nBPM == before && carried == 0) tmrBPM.rest();
 }
 

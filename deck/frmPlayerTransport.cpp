@@ -40,7 +40,7 @@ void frmPlayer::playPause() {
     wakePositionDisplays();
     wakeAutomation();
     tmrSyncChan.wake();
-    mixerWakeMeters();
+    peers.wakeMeters();
     PictureButton(butImgPlay, pictures::kPlayPause).showPressed();
     if (chkEstimateBPM.Value() != 0) setBpmDsp();
 }
@@ -163,5 +163,5 @@ void frmPlayer::butImageToEnd_MouseDown(float X, float Y) {
 // The next unplayed playlist track; the load saves and closes the one that was open.
 void frmPlayer::butImageToEnd_MouseUp() {
     PictureButton(butImageToEnd, pictures::kToEnd).showNormal();
-    loadFile(nextPlaylistTrack(), true);
+    loadFile(peers.nextTrack(), true);
 }
