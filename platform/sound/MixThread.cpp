@@ -43,22 +43,6 @@ inline bool wantsToPlay(const MixChannel* ch) noexcept {
     return !ch->paused.load(std::memory_order_acquire) && !ch->stream->ended;
 }
 
-// A mono stream's frames on both sides.
-inline void spreadMono(const float* mono, float* stereo, long frames) noexcept {
-    for (long f = 0; f < frames; ++f) stereo[2 * f] = stereo[2 * f + 1] = mono[f];
-}
-
-// Past the end of a stream whose last frames have been handed out: what was produced beyond the
-// end is cut and the stream stops there. Gives the frames kept.
-inline long stopAtEnd(StreamSource* s, long produced, double speed) noexcept {
-    const double end = static_cast<double>(s->frames());
-    if (!s->exhausted || s->pos < end) return produced;
-    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) / speed));
-    s->pos = end;
-    s->ended = true;
-    return std::clamp<long>(keep, 0, produced);
-}
-
 }  // namespace
 
 MixThread::MixThread(int maxChannels, StreamReader* reader)
@@ -74,6 +58,10 @@ MixThread::MixThread(int maxChannels, StreamReader* reader)
       m_dry(kMaxBlock * 2),
       m_processed(kMaxBlock * 2),
       m_zeros(kChunkFrames * 2, 0.0f) {
+    m_context.mono = m_srcOut.data();
+    m_context.zeros = m_zeros.data();
+    m_context.converted = &m_converted;
+    m_context.decimated = &m_decimated;
     for (auto& v : m_fftRing) v.store(0.0f, std::memory_order_relaxed);
     // Sound-library order: the channels are mixed at 100, the FFT looks at 900, the final copy to
     // the device is at 1000; user units sort in between by their priority.
@@ -240,38 +228,6 @@ void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
     ch->converter->restart(ch->history.data(), kCopyHistory, 1.0);
     ch->restart = false;
     ch->speed = 1.0;  // from which it glides to the new rate
-}
-
-int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
-    StreamSource* s = ch->stream;
-    const int nch = s->channels();
-    float* out = (nch == 2) ? stereo : m_srcOut.data();
-    long produced = 0;
-    while (produced < frames) {
-        const float* in = nullptr;
-        const long avail = s->peek(&in);
-        if (avail == 0) break;  // the reader is behind (the position waits), or the end is in
-        const long n = std::min<long>(avail, frames - produced);
-        std::copy_n(in, static_cast<size_t>(n * nch), out + produced * nch);
-        s->consume(n);
-        produced += n;
-    }
-    // The newest kCopyHistory frames played, in a ring, for a converter to take over from.
-    const long fresh = std::min<long>(produced, kCopyHistory);
-    const float* from = out + (produced - fresh) * nch;
-    for (long left = fresh; left > 0;) {
-        const long n = std::min(left, kCopyHistory - ch->historyHead);
-        std::copy_n(from, static_cast<size_t>(n * nch), ch->history.data() + ch->historyHead * nch);
-        from += n * nch;
-        left -= n;
-        ch->historyHead = (ch->historyHead + n) % kCopyHistory;
-    }
-    m_converted.fetch_add(produced, std::memory_order_relaxed);
-    s->pos += static_cast<double>(produced);
-    ch->speed = 1.0;
-    produced = stopAtEnd(s, produced, 1.0);
-    if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
-    return static_cast<int>(produced);
 }
 
 void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
@@ -558,31 +514,6 @@ bool MixThread::restartConverter(MixChannel* ch) noexcept {
     return true;
 }
 
-int MixThread::skipSource(MixChannel* ch, float* stereo, int frames) noexcept {
-    std::fill_n(stereo, 2 * static_cast<size_t>(frames), 0.0f);
-    StreamSource* s = ch->stream;
-    if (s->ended) return 0;
-    const double target = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
-    // As the converter glides across the block: its k-th frame at from + (k + 1) / frames x (target - from).
-    const double from = ch->speed > 0 ? ch->speed : target;
-    const double advanced = frames * from + (target - from) * (frames + 1) / 2.0;
-    const double want = s->pos + advanced;
-    const auto goal = static_cast<int64_t>(std::floor(want));
-    const int64_t next = s->skipTo(goal);
-    long produced = frames;
-    if (next < goal && !s->exhausted) {
-        // The reader is behind: the position goes only as far as what is decoded, as it waits
-        // for the reader while the converter runs.
-        const double got = std::max(0.0, static_cast<double>(next) - s->pos);
-        produced = advanced > 0 ? std::min<long>(frames, static_cast<long>(frames * got / advanced)) : 0;
-        s->pos += got;
-    } else {
-        s->pos = want;
-    }
-    if (produced > 0) ch->speed = target;
-    return static_cast<int>(stopAtEnd(s, produced, ch->speed > 0 ? ch->speed : target));
-}
-
 // Where nothing of the engine is heard (its final copy to the device is off) and the channel plays
 // fast enough, the converter reads the stream through the decimator; so does a channel that plays
 // faster than the converter is made for, by the least factor that brings it there.
@@ -594,11 +525,14 @@ int MixThread::decimationFor(double speed) const noexcept {
 }
 
 int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
-    if (ch->skipping) return skipSource(ch, stereo, frames);
-    StreamSource* s = ch->stream;
-    if (s->ended) return 0;
-    const int nch = s->channels();
     const double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
+    RenderWay* way = wayFor(ch, speed);
+    return way ? way->render(*ch, speed, stereo, frames) : 0;
+}
+
+RenderWay* MixThread::wayFor(MixChannel* ch, double speed) noexcept {
+    if (ch->skipping) return &m_skip;
+    if (ch->stream->ended) return nullptr;
     if (const int factor = decimationFor(speed); factor != ch->decimation) {
         // The converter starts afresh on its new input; one that was running fades in.
         ch->decimation = factor;
@@ -606,64 +540,16 @@ int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept 
         if (ch->speed > 0) ch->fade = 0;
         ch->speed = 0;
     }
-    const int factor = ch->decimation;
     // At exactly the mix rate, a converter started afresh at a whole frame would give back the
-    // stream's frames (its filter aside, above 19 kHz): the channel copies them instead.
+    // stream's frames (its filter aside, above 19 kHz): the channel copies them instead, and hands
+    // over to the converter, with the frames it kept, once the rate moves.
+    const double pos = ch->stream->pos;
     if (ch->copying && speed != 1.0)
         startConverterFromCopy(ch);
-    else if (!ch->copying && factor == 1 && speed == 1.0 && ch->speed == 0 && s->pos == std::floor(s->pos))
+    else if (!ch->copying && ch->decimation == 1 && speed == 1.0 && ch->speed == 0 && pos == std::floor(pos))
         ch->copying = true;
-    if (ch->copying) return copySource(ch, stereo, frames);
-    RateConverter& converter = *ch->converter;
-    const double converted = speed / factor;  // the speed the converter plays its input at
-    if (ch->restart) {
-        converter.restart(nullptr, 0, converted);
-        ch->restart = false;
-    }
-    // The speed glides from the one reached to the new one across the block instead of stepping.
-    if (converter.target() != converted) converter.setSpeed(converted, frames);
-    Decimator* dec = factor > 1 ? ch->decimator.get() : nullptr;
-    float* out = (nch == 2) ? stereo : m_srcOut.data();
-    long produced = 0;
-    double advanced = 0;
-    while (produced < frames) {
-        const float* in = nullptr;
-        long avail = dec ? dec->ready(&in) : 0;
-        bool zeros = false;
-        if (avail == 0) {
-            avail = s->peek(&in);
-            if (avail == 0) {
-                if (!s->exhausted) break;  // the reader is behind: silence, and the position waits
-                in = m_zeros.data();       // past the end: let the converter play out its last input
-                avail = kChunkFrames;
-                zeros = true;
-            }
-            if (dec) {
-                // About what the frames still asked for play, so that it reads no further ahead than
-                // the converter would.
-                const long want = static_cast<long>((frames - produced) * speed) + 64;
-                const long took = dec->push(in, std::min(avail, want));
-                if (!zeros) s->consume(took);
-                m_decimated.fetch_add(took, std::memory_order_relaxed);
-                avail = dec->ready(&in);
-                if (avail == 0) continue;
-            }
-        }
-        const RateConverter::Result r = converter.process(in, avail, out + produced * nch, frames - produced);
-        if (dec)
-            dec->use(r.used);
-        else if (!zeros)
-            s->consume(r.used);
-        produced += r.made;
-        advanced += r.advanced * factor;
-        if (r.used == 0 && r.made == 0) break;
-    }
-    if (produced > 0) ch->speed = converter.speed() * factor;
-    m_converted.fetch_add(produced, std::memory_order_relaxed);
-    s->pos += advanced;
-    produced = stopAtEnd(s, produced, ch->speed > 0 ? ch->speed : speed);
-    if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
-    return static_cast<int>(produced);
+    if (ch->copying) return &m_copy;
+    return ch->decimation > 1 ? static_cast<RenderWay*>(&m_decimate) : &m_convert;
 }
 
 void MixThread::captureFft(const int16_t* stereo, int frames) noexcept {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/sound/ChannelRender.h"
 #include "platform/sound/MixTypes.h"
 #include "platform/sound/SoundConfig.h"
 
@@ -64,19 +65,18 @@ class MixThread {
     void processBlock(int16_t* out, int frames) noexcept;
     void mixChannels(int frames) noexcept;
     void playChannel(MixChannel* ch, int frames) noexcept;
-    // Resamples the channel's stream into `out` (stereo); returns the frames produced.
+    // Renders the channel's stream into `out` (stereo) the way its state asks for; returns the
+    // frames produced.
     int renderSource(MixChannel* ch, float* out, int frames) noexcept;
+    // The way the channel renders this block (nullptr: it has ended), after what hands it over
+    // from one way to another.
+    RenderWay* wayFor(MixChannel* ch, double speed) noexcept;
     // The decimator's factor for a channel playing at `speed` (input frames per frame); 1 for none.
     int decimationFor(double speed) const noexcept;
     // The converter (and its decimator) start afresh.
     void resetConverter(MixChannel* ch) noexcept;
-    // A channel at exactly the mix rate: the stream's frames as they are.
-    int copySource(MixChannel* ch, float* out, int frames) noexcept;
     // The rate of a copying channel moved: its converter takes over from the kept frames.
     void startConverterFromCopy(MixChannel* ch) noexcept;
-    // The same for a channel that cannot be heard: silence, and the position moves as the
-    // converter's output would have moved it.
-    int skipSource(MixChannel* ch, float* out, int frames) noexcept;
     // Whether nothing of the channel could be heard in this block: its gain was 0 and stays 0, and
     // no effect keeps a state of what it plays.
     static bool unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept;
@@ -114,6 +114,12 @@ class MixThread {
     std::atomic<uint32_t> m_fftWrite{0};
     std::atomic<int64_t> m_converted{0};
     std::atomic<int64_t> m_decimated{0};
+
+    RenderContext m_context;
+    CopyWay m_copy{m_context};
+    SkipWay m_skip{m_context};
+    ConvertWay m_convert{m_context};
+    DecimateWay m_decimate{m_context};
 
   public:
     // Built-in units, owned here; their switches are set by the UI.
