@@ -33,7 +33,7 @@
 
 #include "beatgauge/DrumLoop.h"
 #include "platform/sound/Devices.h"
-#include "platform/sound/MixThread.h"
+#include "platform/sound/EngineMix.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The ways a mix channel renders its stream into a block, one small class each behind one
-// interface; the mix picks one at every block from the channel's state (the mix's renderSource):
+// interface; the mix picks one at every block from the channel's state (EngineMix::renderSource):
 //   copy      at exactly the mix rate from a whole frame: the stream's frames as they are, the last
 //             of them kept for a converter to take over from
 //   skip      nothing of the channel can be heard: silence, and the position moves on as the

@@ -176,7 +176,7 @@ bool SoundEngine::Init(int, int maxChannels, unsigned) {
     m.tag = nextTag();
     m.maxChannels = std::clamp(maxChannels, 1, 1024);
     m.reader = std::make_unique<StreamReader>();
-    m.mixer = std::make_unique<MixThread>(m.maxChannels, m.reader.get());
+    m.mixer = std::make_unique<EngineMix>(m.maxChannels, m.reader.get());
     m.device = DeviceManager::instance().acquire(m.driver, m.bufferMs);
     if (m.device->drivesClientsDirectly())
         m.output = std::make_unique<DirectOutput>(*m.mixer);

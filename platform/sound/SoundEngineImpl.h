@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/sound/DeviceManager.h"
+#include "platform/sound/EngineMix.h"
 #include "platform/sound/FftAnalyzer.h"
 #include "platform/sound/Handles.h"
-#include "platform/sound/MixThread.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
@@ -36,7 +36,7 @@ struct SoundEngine::Impl {
     HandleTable<FxSlot> effects{HandleKind::Effect};
 
     std::unique_ptr<StreamReader> reader;
-    std::unique_ptr<MixThread> mixer;
+    std::unique_ptr<EngineMix> mixer;
     std::unique_ptr<DeviceClient> output;
     OutputDevice* device = nullptr;
     int fftHandle = 0, clipHandle = 0;

@@ -1,4 +1,4 @@
-#include "platform/sound/MixThread.h"
+#include "platform/sound/EngineMix.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,7 +45,7 @@ inline bool wantsToPlay(const MixChannel* ch) noexcept {
 
 }  // namespace
 
-MixThread::MixThread(int maxChannels, StreamReader* reader)
+EngineMix::EngineMix(int maxChannels, StreamReader* reader)
     : m_reader(reader),
       m_channels(static_cast<size_t>(std::max(1, maxChannels)), nullptr),
       m_units(kMaxUnits + 3, nullptr),
@@ -79,22 +79,22 @@ MixThread::MixThread(int maxChannels, StreamReader* reader)
     m_unitCount = 3;
 }
 
-MixThread::~MixThread() = default;
+EngineMix::~EngineMix() = default;
 
-void MixThread::waitBlockBoundary() const noexcept {
+void EngineMix::waitBlockBoundary() const noexcept {
     uint64_t s = m_blockSeq.load(std::memory_order_seq_cst);
     if ((s & 1) == 0) return;
     while (m_blockSeq.load(std::memory_order_seq_cst) == s)
         std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
-void MixThread::copyFftInput(float* out) const noexcept {
+void EngineMix::copyFftInput(float* out) const noexcept {
     uint32_t w = m_fftWrite.load(std::memory_order_acquire);
     for (int i = 0; i < kFftSize; ++i)
         out[i] = m_fftRing[(w + static_cast<uint32_t>(i)) % kFftSize].load(std::memory_order_relaxed);
 }
 
-MixCommand* MixThread::takeHeld() noexcept {
+MixCommand* EngineMix::takeHeld() noexcept {
     MixCommand* list = nullptr;
     auto push = [&](MixCommand* c) {
         c->next = list;
@@ -111,7 +111,7 @@ MixCommand* MixThread::takeHeld() noexcept {
     return list;
 }
 
-void MixThread::drainCommands() noexcept {
+void EngineMix::drainCommands() noexcept {
     MixCommand* list = m_pending.takeAll();
     // The stack gives newest first; apply in the order they were posted.
     MixCommand* fifo = nullptr;
@@ -128,7 +128,7 @@ void MixThread::drainCommands() noexcept {
     }
 }
 
-bool MixThread::apply(MixCommand* c) noexcept {
+bool EngineMix::apply(MixCommand* c) noexcept {
     switch (c->type) {
         case MixCommand::AddChannel:
             if (m_channelCount < static_cast<int>(m_channels.size()))
@@ -196,7 +196,7 @@ bool MixThread::apply(MixCommand* c) noexcept {
     return true;
 }
 
-void MixThread::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept {
+void EngineMix::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept {
     std::copy_n(ch->fx, ch->fxCount, ch->xOld);
     ch->xOldCount = ch->fxCount;
     ch->xPrefix = prefix;
@@ -204,14 +204,14 @@ void MixThread::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noe
     ch->xNode = held;
 }
 
-void MixThread::finishCrossfade(MixChannel* ch) noexcept {
+void EngineMix::finishCrossfade(MixChannel* ch) noexcept {
     ch->xLeft = 0;
     ch->xOldCount = 0;
     if (ch->xNode) m_retired.push(ch->xNode);
     ch->xNode = nullptr;
 }
 
-void MixThread::resetConverter(MixChannel* ch) noexcept {
+void EngineMix::resetConverter(MixChannel* ch) noexcept {
     ch->restart = true;
     if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
     ch->copying = false;
@@ -219,7 +219,7 @@ void MixThread::resetConverter(MixChannel* ch) noexcept {
     ch->historyHead = 0;
 }
 
-void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
+void EngineMix::startConverterFromCopy(MixChannel* ch) noexcept {
     // The ring turned once, oldest first: the kept frames end with the newest.
     const auto nch = static_cast<std::ptrdiff_t>(ch->stream->channels());
     std::rotate(ch->history.begin(), ch->history.begin() + ch->historyHead * nch, ch->history.end());
@@ -230,7 +230,7 @@ void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
     ch->speed = 1.0;  // from which it glides to the new rate
 }
 
-void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
+void EngineMix::resetAfterSeek(MixChannel* ch) noexcept {
     resetConverter(ch);
     ch->speed = 0;
     ch->skipping = false;  // the converter starts afresh where the stream now plays from
@@ -241,7 +241,7 @@ void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
 }
 
 // A channel that is not heard: seeks are taken at once, and nothing else changes.
-void MixThread::settleSilent(MixChannel* ch) noexcept {
+void EngineMix::settleSilent(MixChannel* ch) noexcept {
     StreamSource* s = ch->stream;
     if (s->takeSeek()) resetAfterSeek(ch);
     s->dropStale();
@@ -249,7 +249,7 @@ void MixThread::settleSilent(MixChannel* ch) noexcept {
     s->publish();
 }
 
-bool MixThread::idleWork() noexcept {
+bool EngineMix::idleWork() noexcept {
     drainCommands();
     bool wanted = m_dyingCount > 0;
     for (int i = 0; i < m_channelCount; ++i) {
@@ -265,12 +265,12 @@ bool MixThread::idleWork() noexcept {
     return wanted;
 }
 
-void MixThread::enterIdle() noexcept {
+void EngineMix::enterIdle() noexcept {
     for (auto& v : m_fftRing) v.store(0.0f, std::memory_order_relaxed);
     m_fftWrite.fetch_add(kFftSize, std::memory_order_release);
 }
 
-void MixThread::prepareManual(int frames) noexcept {
+void EngineMix::prepareManual(int frames) noexcept {
     drainCommands();
     // A silent channel has no old place to fade out: its seek is taken now, which frees the ring.
     for (int i = 0; i < m_channelCount; ++i) {
@@ -302,7 +302,7 @@ void MixThread::prepareManual(int frames) noexcept {
     }
 }
 
-void MixThread::process(int16_t* out, int frames) noexcept {
+void EngineMix::process(int16_t* out, int frames) noexcept {
     const rt::MixingScope mixing;  // what runs from here on keeps the mixing thread's contract
     m_blockSeq.fetch_add(1, std::memory_order_seq_cst);
     drainCommands();
@@ -318,7 +318,7 @@ void MixThread::process(int16_t* out, int frames) noexcept {
     m_kickReader = false;
 }
 
-void MixThread::processBlock(int16_t* out, int frames) noexcept {
+void EngineMix::processBlock(int16_t* out, int frames) noexcept {
     const size_t samples = static_cast<size_t>(frames) * 2;
     std::fill_n(m_dry.data(), samples, int16_t{0});
     std::fill_n(m_processed.data(), samples, int16_t{0});
@@ -354,7 +354,7 @@ void MixThread::processBlock(int16_t* out, int frames) noexcept {
     if (!copied) std::fill_n(out, samples, int16_t{0});
 }
 
-void MixThread::mixChannels(int frames) noexcept {
+void EngineMix::mixChannels(int frames) noexcept {
     const size_t samples = static_cast<size_t>(frames) * 2;
     std::fill_n(m_mix.data(), samples, 0.0f);
     bool active = false;
@@ -381,7 +381,7 @@ void MixThread::mixChannels(int frames) noexcept {
     m_active = active || m_dyingCount > 0;
 }
 
-void MixThread::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
+void EngineMix::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
     const int shared = ch->xLeft > 0 ? ch->xPrefix : ch->fxCount;
     for (int k = 0; k < shared; ++k) ch->fx[k]->effect->process(stereo, frames);
     if (ch->xLeft == 0) return;
@@ -400,7 +400,7 @@ void MixThread::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
     if (ch->xLeft == 0) finishCrossfade(ch);
 }
 
-void MixThread::beginTail(MixChannel* ch) noexcept {
+void EngineMix::beginTail(MixChannel* ch) noexcept {
     float* buf = m_tailBuf.data();
     const int got = renderSource(ch, buf, kFadeFrames);
     std::fill(buf + 2 * got, buf + 2 * kFadeFrames, 0.0f);
@@ -420,7 +420,7 @@ void MixThread::beginTail(MixChannel* ch) noexcept {
     ch->tailLeft = kFadeFrames;
 }
 
-void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
+void EngineMix::playChannel(MixChannel* ch, int frames) noexcept {
     StreamSource* s = ch->stream;
     if (s->seekPending()) {
         // The old place fades out under the new one fading in.
@@ -496,12 +496,12 @@ void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
     s->publish();
 }
 
-bool MixThread::unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept {
+bool EngineMix::unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept {
     return gainLeft == 0 && gainRight == 0 && ch->gainLeft == 0 && ch->gainRight == 0 && ch->fxCount == 0 &&
            ch->xLeft == 0;
 }
 
-bool MixThread::restartConverter(MixChannel* ch) noexcept {
+bool EngineMix::restartConverter(MixChannel* ch) noexcept {
     StreamSource* s = ch->stream;
     const auto at = static_cast<int64_t>(std::floor(s->pos));
     // What the converter had read ahead of the position is gone: until the position gets past it
@@ -517,20 +517,20 @@ bool MixThread::restartConverter(MixChannel* ch) noexcept {
 // Where nothing of the engine is heard (its final copy to the device is off) and the channel plays
 // fast enough, the converter reads the stream through the decimator; so does a channel that plays
 // faster than the converter is made for, by the least factor that brings it there.
-int MixThread::decimationFor(double speed) const noexcept {
+int EngineMix::decimationFor(double speed) const noexcept {
     const int least =
         speed > RateConverter::kTopSpeed ? static_cast<int>(std::ceil(speed / RateConverter::kTopSpeed)) : 1;
     if (clipUnit.active.load(std::memory_order_relaxed)) return least;
     return std::max(least, Decimator::factorFor(1.0 / speed));
 }
 
-int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
+int EngineMix::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
     const double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
     RenderWay* way = wayFor(ch, speed);
     return way ? way->render(*ch, speed, stereo, frames) : 0;
 }
 
-RenderWay* MixThread::wayFor(MixChannel* ch, double speed) noexcept {
+RenderWay* EngineMix::wayFor(MixChannel* ch, double speed) noexcept {
     if (ch->skipping) return &m_skip;
     if (ch->stream->ended) return nullptr;
     if (const int factor = decimationFor(speed); factor != ch->decimation) {
@@ -552,7 +552,7 @@ RenderWay* MixThread::wayFor(MixChannel* ch, double speed) noexcept {
     return ch->decimation > 1 ? static_cast<RenderWay*>(&m_decimate) : &m_convert;
 }
 
-void MixThread::captureFft(const int16_t* stereo, int frames) noexcept {
+void EngineMix::captureFft(const int16_t* stereo, int frames) noexcept {
     uint32_t w = m_fftWrite.load(std::memory_order_relaxed);
     for (int f = 0; f < frames; ++f) {
         float m = (static_cast<float>(stereo[2 * f]) + static_cast<float>(stereo[2 * f + 1])) / 65536.0f;

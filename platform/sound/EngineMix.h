@@ -1,7 +1,7 @@
 #pragma once
-// The mixing side of one engine instance: everything here runs on the mixing thread (the device's
-// thread, which mixes every instance on the device; with the manual backend: the thread that
-// renders), except the few calls marked UI.
+// The mixing side of one engine instance (it owns no thread): everything here runs on the mixing
+// thread (the device's thread, which mixes every instance on the device; with the manual backend:
+// the thread that renders), except the few calls marked UI.
 // It never locks, allocates or waits: structural changes arrive as MixCommand nodes, settings as
 // atomics, and what it unlinks goes back to the user-interface thread to be freed.
 #include <atomic>
@@ -16,15 +16,15 @@ namespace snd {
 
 class StreamReader;
 
-class MixThread {
+class EngineMix {
   public:
     static constexpr int kFftSize = 1024;
 
     // UI: all buffers are allocated here.
-    MixThread(int maxChannels, StreamReader* reader);
-    ~MixThread();
-    MixThread(const MixThread&) = delete;
-    MixThread& operator=(const MixThread&) = delete;
+    EngineMix(int maxChannels, StreamReader* reader);
+    ~EngineMix();
+    EngineMix(const EngineMix&) = delete;
+    EngineMix& operator=(const EngineMix&) = delete;
 
     // UI: queue a structural change.
     void post(MixCommand* c) noexcept { m_pending.push(c); }
