@@ -4,6 +4,7 @@
 // butExit_Click is the one orderly exit that every way of closing the program runs. It owns the
 // monitor and scan engines, the output-device choices, the monitor mode and the playlist.
 // Everything here runs on the user-interface thread.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -67,6 +68,11 @@ class frmMain : public tk::Form {
     // The Path column of the playlist's selected row ("" with none).
     std::string selectedPlaylistPath();
     void addFileToList(const std::string& cFilename);
+    // The search dialog's import: addFileToList for each path in order, then the Time and BPM of
+    // every row as loadSettingsInfo gives them, turning the event loop every few milliseconds so
+    // that the windows go on answering however many rows come in. Refused files are said once,
+    // at the end.
+    void importFiles(const std::vector<std::string>& paths);
     void loadFileList();
     // Writes playlist.dk. False when the playlist could not be saved (said on the status line).
     bool saveFileList();
@@ -193,6 +199,12 @@ class frmMain : public tk::Form {
     void lblHelp_Click();
     void lblSettings_Click();
     void setFileHeader(bool loading);
+    // addFileToList for a path known not to be listed yet.
+    void addNewFile(const std::string& cFilename);
+    // One row's Time from the scan engine and BPM from the track data (the step of loadSettingsInfo).
+    void readTrackInfo(tk::ListItem& row);
+    // The longest the import works before the event loop gets a turn.
+    std::chrono::milliseconds m_importSlice{20};
 
     // What the main window asks of the decks and the mixer, through their ports
     // (frmMainPeers.cpp). The skin of those windows is laid there too (skinAllWindows).
