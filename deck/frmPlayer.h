@@ -138,7 +138,7 @@ class frmPlayer : public frmPlayerControls {
     // Starts the position displays again once they rested (frmPlayer.cpp).
     void wakePositionDisplays();
     void tmrBPM_Timer();
-    // The tempo label from nBPM, the pitch and the detector's beat count (frmPlayerTempo.cpp).
+    // The tempo label from tempo.bpm, the pitch and the detector's beat count (frmPlayerTempo.cpp).
     void showTempo();
     void tmrSpec_Timer();
     bool spectrumDark() const;
