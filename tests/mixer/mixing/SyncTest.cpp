@@ -1,14 +1,14 @@
 // Beat sync and the tempo lock switches.
 #include <gtest/gtest.h>
 
-#include "mixer/fx/MixFxFixture.h"
+#include "mixer/mixing/MixingFixture.h"
 #include "platform/toolkit/Simulate.h"
 #include "support/DeckAccess.h"
 
-namespace mixfx {
+namespace mixing {
 namespace {
 
-class SyncTest : public MixFxTest {
+class SyncTest : public MixingTest {
   protected:
     // A deck's pitch range, as its range buttons leave it.
     static void setRange(frmPlayer& d, int range) {
@@ -208,4 +208,4 @@ TEST_F(SyncTest, BeatLampsAndPicturesStandOnTheMixer) {
 }
 
 }  // namespace
-}  // namespace mixfx
+}  // namespace mixing
