@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "deck/WaveLayout.h"
 #include "deck/frmPlayer.h"
 #include "foundation/modHelpers.h"
 #include "platform/sound/Engines.h"
@@ -20,12 +21,7 @@ constexpr double kScanSpeed = 3.5;
 // The play position sits at this x of the visible frame; the play line one pixel to its left.
 constexpr double kPlayX = 128;
 constexpr double kLineBottom = 56;
-// The picture takes 4 bytes a pixel over its 57 rows: at most this wide (about 15 MB). A longer
-// track is drawn at 100, 200, 400 ... ms a pixel, the finest scale at which it fits.
-constexpr double kMaxWavePixels = 65536;
-constexpr double kMsPerPixel = 50;
-// Time labels stand 5 s apart at 50 ms a pixel, as far apart on the picture at coarser scales.
-constexpr int kLabelStepSeconds = 5;
+// The scale and the labels' spacing: deck/WaveLayout.h.
 // The envelope never skips more than this much of the track (two pixels).
 constexpr int kMaxScanStepMs = 100;
 constexpr tk::Color kGridColour = 0x0;
@@ -87,9 +83,9 @@ void frmPlayer::layoutWaveForm() {
     // for the widest picture doubles the milliseconds per pixel until it fits.
     nWaveLength = scan.Stream_GetLengthMs(nScanStream);
     const double L = nWaveLength;
-    nMsPerPixel = kMsPerPixel;
-    while (L / nMsPerPixel > kMaxWavePixels) nMsPerPixel *= 2;
-    const double W = L / nMsPerPixel;
+    const WaveLayout layout = waveLayout(nWaveLength);
+    nMsPerPixel = layout.msPerPixel;
+    const double W = layout.widthPx;
     picWaveForm.setWidth(W * tppX());
     picWaveForm.Cls();
     // The build's trace starts at the left edge, on the middle line.
@@ -102,7 +98,7 @@ void frmPlayer::layoutWaveForm() {
     picWaveForm.setForeColor(kLabelColour);
     picWaveForm.setFont(kLabelFont);
     const double seconds = L / 1000;
-    const int step = kLabelStepSeconds * static_cast<int>(nMsPerPixel / kMsPerPixel);
+    const int step = layout.labelStepSeconds;
     for (int s = step; s <= tk::R(seconds - step); s += step)
         picWaveForm.TextOut(W * s / seconds, H / 2 - 3.5, formatTime(static_cast<float>(s)));
     // The build starts: its timer runs, the displays wake and the scan channel plays.
