@@ -45,7 +45,9 @@ constexpr int kPeriodFrames = 256;  // the clock device's period
 constexpr double kPeriodMs = 1000.0 * kPeriodFrames / 44100;
 
 // The device thread's periods, timed from a signal unit that runs once each: the start of period k
-// is the first one's plus k periods, begun afresh after a stall over 200 ms as the clock does.
+// is the first one's plus k periods (moved earlier whenever a period comes before its start, so
+// the first one's own lateness is not taken for the clock), begun afresh after a stall over 200 ms
+// as the clock does.
 struct PeriodClock {
     using Clock = std::chrono::steady_clock;
     std::atomic<bool> measuring{false};
@@ -66,7 +68,12 @@ void* timePeriod(void*, void* processed, int frames, void* user) {
         return processed;
     }
     const auto due = c->base + std::chrono::nanoseconds(static_cast<long long>(1e9 * c->framesSinceBase / 44100));
-    const double late = std::chrono::duration<double, std::milli>(now - due).count();
+    double late = std::chrono::duration<double, std::milli>(now - due).count();
+    if (late < 0) {
+        // The first period timed was itself late: the clock's true start is earlier.
+        c->base = c->base - (due - now);
+        late = 0;
+    }
     c->stalls.period(late);
     c->framesSinceBase += frames;
     if (late > 200) {
