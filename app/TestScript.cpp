@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
+#include "foundation/modTrackData.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Devices.h"
@@ -21,8 +21,14 @@ struct Script {
     std::size_t next = 0;
 };
 
+ProgramWindows gWindows;
+
+ProgramWindows& windows() {
+    return gWindows;
+}
+
 frmPlayer* deck(int n) {
-    return n == 1 ? windows().player1 : n == 2 ? windows().player2 : nullptr;
+    return n == 1 ? windows().deck1 : n == 2 ? windows().deck2 : nullptr;
 }
 
 // The playlist's Path column, one row a line.
@@ -30,6 +36,24 @@ void writeRows(const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     tk::ListView& lv = windows().main->lvFiles;
     for (int i = 1; i <= lv.ItemCount(); ++i) out << lv.Item(i).SubItems(5) << '\n';
+}
+
+// Looks every 20 ms, while the script and the program go on, for the deck that holds the track
+// with its trigger armed (the load arms it from the stored cue-out point, late in the load); once
+// one does, its "Enable Cue Out Trigger" is unticked, and the watch ends.
+void untickWhenLoaded(const std::string& path) {
+    auto* watch = new QTimer;
+    QObject::connect(watch, &QTimer::timeout, [watch, path] {
+        for (int n : {1, 2}) {
+            frmPlayer* d = deck(n);
+            if (d == nullptr || d->trackPath() != path || d->chkEnableCueOut.Value() == 0) continue;
+            d->chkEnableCueOut.setValue(0);
+            watch->stop();
+            watch->deleteLater();
+            return;
+        }
+    });
+    watch->start(20);
 }
 
 void runFrom(const std::shared_ptr<Script>& s) {
@@ -64,6 +88,24 @@ void runFrom(const std::shared_ptr<Script>& s) {
             out << '\n';
             continue;
         }
+        if (op == "trackdata") {
+            // A stored record for the track: its first cue-out point, the rest 0.
+            long cueOut = 0;
+            std::string path;
+            if (!(in >> cueOut)) continue;
+            std::getline(in >> std::ws, path);
+            TrackData rec;
+            rec.fields.fill("0");
+            rec.fields[TrackData::cueOutMs] = std::to_string(cueOut);
+            if (!path.empty()) saveTrackData(path, rec);
+            continue;
+        }
+        if (op == "untick") {
+            std::string path;
+            std::getline(in >> std::ws, path);
+            if (!path.empty()) untickWhenLoaded(path);
+            continue;
+        }
         if (op == "touch") {  // an empty file: tells a script outside that the line was reached
             std::string path;
             std::getline(in >> std::ws, path);
@@ -95,7 +137,8 @@ void runFrom(const std::shared_ptr<Script>& s) {
 
 }  // namespace
 
-void startTestScript(const std::string& scriptPath) {
+void startTestScript(const std::string& scriptPath, const ProgramWindows& windows) {
+    gWindows = windows;
     auto s = std::make_shared<Script>();
     std::ifstream f(scriptPath);
     for (std::string line; std::getline(f, line);) s->lines.push_back(line);

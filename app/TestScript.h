@@ -6,6 +6,9 @@
 //   load <deck> <path>        the deck's loadFile(path, true)
 //   pitch <deck> <value>      the deck's pitch slider value
 //   play <deck>               the deck's play/pause
+//   trackdata <ms> <path>     stores a record for the track whose first cue-out point is ms
+//   untick <path>             once a deck holds that track with its "Enable Cue Out Trigger"
+//                             ticked (now or later; the script goes on meanwhile), unticks it
 //   rows <path>               writes the playlist's paths, one a line, to the file
 //   automix                   ticks the mixer's automatic-mixing box
 //   effects <deck>            ticks the deck's four effect Apply boxes
@@ -16,5 +19,7 @@
 // Unknown or malformed lines are skipped.
 #include <string>
 
-// Starts the script of the named file once the event loop runs.
-void startTestScript(const std::string& scriptPath);
+#include "app/WindowWiring.h"
+
+// Starts the script of the named file on the program's windows once the event loop runs.
+void startTestScript(const std::string& scriptPath, const ProgramWindows& windows);

@@ -1,13 +1,13 @@
-// Deckmora: builds the program's four windows and starts the main window, whose load sequence is
-// the program's start-up. Everything the program reads and writes is found from the folder of its
-// own executable.
+// Deckmora: builds the program's four windows, hands each the ports of the others and starts the
+// main window, whose load sequence is the program's start-up. Everything the program reads and
+// writes is found from the folder of its own executable.
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
 
 #include "app/TestScript.h"
+#include "app/WindowWiring.h"
 #include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/system/Program.h"
@@ -26,13 +26,11 @@ int main(int argc, char** argv) {
     std::setlocale(LC_ALL, "");
 
     frmMain main;
-    windows().main = &main;
     frmMixer mixer;
-    windows().mixer = &mixer;
     frmPlayer player1(1);
-    windows().player1 = &player1;
     frmPlayer player2(2);
-    windows().player2 = &player2;
+    const ProgramWindows windows{&main, &mixer, &player1, &player2};
+    wireWindows(windows);
 
     // A log-out, `kill` or Ctrl-C runs the same exit as the exit button, from the event loop; one
     // that comes during the start-up waits until the start-up is over.
@@ -41,6 +39,7 @@ int main(int argc, char** argv) {
     sys::releaseEndSignals();
 
     // Only the end-to-end test sets this.
-    if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script) startTestScript(script);
+    if (const char* script = std::getenv("DECKMORA_TEST_SCRIPT"); script && *script)
+        startTestScript(script, windows);
     return app.exec();
 }

@@ -28,9 +28,9 @@
 #include <thread>
 #include <vector>
 
+#include "app/WindowWiring.h"
 #include "deck/frmPlayer.h"
 #include "foundation/AppPath.h"
-#include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
@@ -236,7 +236,7 @@ int main(int argc, char** argv) {
     frmMain main;
     frmMixer mixer;
     frmPlayer player1(1), player2(2);
-    windows() = WindowSet{&main, &mixer, &player1, &player2};
+    wireWindows({&main, &mixer, &player1, &player2});
     main.initMonSound();
     snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
     scan.Close();
@@ -261,6 +261,6 @@ int main(int argc, char** argv) {
     player1.closeFMod();
     player2.closeFMod();
     scan.Close();
-    windows() = WindowSet{};
+    wireWindows({});
     return 0;
 }

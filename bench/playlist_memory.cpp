@@ -15,7 +15,6 @@
 
 #include "bench/ProcStatus.h"
 #include "foundation/AppPath.h"
-#include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sound/Devices.h"
 #include "platform/toolkit/AppFolder.h"
@@ -48,7 +47,6 @@ int main(int argc, char** argv) {
     setAppPath(folder);
     tk::setAppFolder(folder);
     frmMain main;
-    windows().main = &main;
     std::printf("window built: %ld kB resident, peak %ld kB\n", statusKb("VmRSS"), statusKb("VmHWM"));
 
     for (const std::size_t mb : {20u, 15u}) {
@@ -60,6 +58,5 @@ int main(int argc, char** argv) {
         std::printf("random %zu MB playlist.dk: load %.0f ms, %d rows, peak %ld kB resident\n  status: %s\n",
                     mb, ms, main.lvFiles.ItemCount(), statusKb("VmHWM"), main.lblText.Caption().c_str());
     }
-    windows().main = nullptr;
     return 0;
 }

@@ -3,15 +3,19 @@
 // - Seek/<format>: from a seek request to the first chunk decoded at the new place.
 // - Mix/<case>: cost of mixing one playing channel at pitch 1.08 (47 628 Hz for a 44.1 kHz file),
 //   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects);
-//   of a deck's analysis channel at +3 % with the medium and with the fast converter; and of the
+//   of a deck's analysis channel at +3 %, on an engine as it is and on one marked as only measured
+//   (useLightResampler: the variable-rate converter is the same for both); and of the
 //   waveform's scan at 3.5 times the rate, heard and on an engine that is not (its decimator).
+// - Converter/<block>: the rate converter's cost at +3 % on a stereo channel, in 1024- and
+//   256-frame blocks: the engine's channel ("Channel", everything the mix does for it) and the
+//   converter library called directly on the same material ("Direct"), in per cent of one core.
 // - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
 //   pitch slider or the beat sync does; the energy above 4 kHz in dB below the whole ("above4k_db"),
 //   with the floor that 16-bit rounding alone leaves under it and the same from a float file.
-// - Meters/<material>/<pitch>: the level readings of an analysis engine (the fastest converter)
-//   against those of an engine with the medium one, read every 35 ms as the deck's meters do, over
+// - Meters/<material>/<pitch>: the level readings of an analysis engine (marked as only measured)
+//   against those of an engine as it is, read every 35 ms as the deck's meters do, over
 //   hi-hats, white noise and a steady 50 Hz tone at 0.8: the largest difference of one reading in
 //   dB ("max_db"), the mean difference ("mean_db", negative: the fast converter reads lower) and
 //   the lowest and highest reading of the fast one ("low", "high"); and for each converter the
@@ -19,6 +23,7 @@
 //   ("medium_file_db", "fast_file_db") and the mean of it ("medium_file_mean_db", ...).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
+#include <soxr.h>
 // The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
 // thread and is measured by the decode figures.
 
@@ -28,7 +33,7 @@
 
 #include "beatgauge/DrumLoop.h"
 #include "platform/sound/Devices.h"
-#include "platform/sound/MixThread.h"
+#include "platform/sound/EngineMix.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
@@ -123,8 +128,8 @@ BENCHMARK(BM_SeekMp3)->Unit(benchmark::kMicrosecond);
 // monitor channel at pitch 0 in those periods, heard or at volume 0 (no monitoring), or the
 // waveform's scan at 3.5 times the rate: on an engine that is heard (the converter alone) and on one
 // whose final copy is off, as the scan engine's is (the decimator before the converter).
-enum class Kind { Output, AnalysisMedium, AnalysisFast, Monitor, MonitorSilent, ScanHeard, Scan };
-void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
+enum class Kind { Output, AnalysisMedium, AnalysisFast, Monitor, MonitorSilent, ScanHeard, Scan, Stereo3 };
+void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output, int blockFrames = 0) {
     snd::useManualBackend(1);
     snd::SoundEngine e;
     e.useLightResampler(kind == Kind::AnalysisFast);
@@ -140,13 +145,13 @@ void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output) {
         e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
     }
     const bool scan = kind == Kind::ScanHeard || kind == Kind::Scan;
-    e.SetFrequency(ch, kind == Kind::Output ? 47628 : analysis ? 45423 : scan ? 154350 : 44100);
+    e.SetFrequency(ch, kind == Kind::Output ? 47628 : analysis || kind == Kind::Stereo3 ? 45423 : scan ? 154350 : 44100);
     if (kind == Kind::MonitorSilent) e.SetVolume(ch, 0);
     if (kind == Kind::Scan) e.DSP_SetActive(e.DSP_GetClipAndCopyUnit(), false);
     e.SetPaused(ch, false);
     snd::ManualDevice& dev = snd::manualDevice(0);
     dev.setCapturing(false);
-    const int kFrames = kind == Kind::Output ? 1024 : 256;
+    const int kFrames = blockFrames > 0 ? blockFrames : kind == Kind::Output ? 1024 : 256;
     int64_t frames = 0;
     for (auto _ : state) {
         if (e.Stream_GetTime(s) > 50000) e.Stream_SetTime(s, 0);
@@ -182,6 +187,47 @@ void BM_MixScanHeard(benchmark::State& s) {
 void BM_MixScan(benchmark::State& s) {
     mix(s, false, Kind::Scan);
 }
+// The converter at +3 % on a stereo channel: the engine's channel and the library called directly,
+// on the same track, in blocks of state.range(0) frames.
+void BM_ConverterChannel(benchmark::State& s) {
+    mix(s, false, Kind::Stereo3, static_cast<int>(s.range(0)));
+}
+void BM_ConverterDirect(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(track(Format::Wav).c_str(), SFM_READ, &info);
+    std::vector<float> in(static_cast<size_t>(info.frames) * 2);
+    sf_readf_float(sf, in.data(), info.frames);
+    sf_close(sf);
+    const double io = 45423.0 / 44100.0;
+    const soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, SOXR_VR);
+    soxr_t r = soxr_create(16.0, 1.0, 2, nullptr, nullptr, &q, nullptr);  // as the channels make it
+    soxr_set_io_ratio(r, io, 0);
+    std::vector<float> out(static_cast<size_t>(block) * 2);
+    double given = 0, used = 0;  // input frames handed over, and those the output stands for
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (given + 4096 > static_cast<double>(info.frames)) {
+            soxr_clear(r);
+            soxr_set_io_ratio(r, io, 0);
+            given = used = 0;
+        }
+        // As much input as the block needs and the filter looks ahead, so that none piles up.
+        const auto want = static_cast<size_t>(std::max(0.0, std::ceil(used + block * io + 512 - given)));
+        size_t idone = 0, odone = 0;
+        soxr_process(r, in.data() + static_cast<size_t>(given) * 2, want, &idone, out.data(),
+                     static_cast<size_t>(block), &odone);
+        given += static_cast<double>(idone);
+        used += static_cast<double>(odone) * io;
+        benchmark::DoNotOptimize(out.data());
+        frames += block;
+    }
+    soxr_delete(r);
+    state.counters["core_pct"] = benchmark::Counter(
+        frames / 44100.0 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ConverterChannel)->Arg(1024)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConverterDirect)->Arg(1024)->Arg(256)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnalysisMedium)->Unit(benchmark::kMicrosecond);

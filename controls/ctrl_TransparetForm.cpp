@@ -71,11 +71,10 @@ void ctrl_TransparetForm::ShapeForm(tk::Surface& m_Form, const std::string& m_Sk
     std::vector<tk::POINTAPI> pts;
     if (m_Active) {
         pts = readPoints(m_SkinPath + "/Transparency.ini");
-        // A polygon without a pixel inside the window would make it vanish.
-        const tk::Region region = tk::polygonRegion(pts);
-        const tk::Region window = tk::Region::rectangle(0, 0, m_Form.pixelWidth(), m_Form.pixelHeight());
-        if (region.intersected(window).isEmpty()) fail(tk::kErrInvalidCall);
-        tk::setWindowRegion(m_Form, region);
+        // One or two points are no polygon: the window keeps its region. Three or more are applied
+        // as they are, also when they enclose no pixel of the window (it is then hidden entirely).
+        if (pts.size() < 3) fail(tk::kErrInvalidCall);
+        tk::setWindowRegion(m_Form, tk::polygonRegion(pts));
     } else {
         const int wp = tk::R(m_Form.Width() / tk::Screen::TwipsPerPixelX());
         const int hp = tk::R(m_Form.Height() / tk::Screen::TwipsPerPixelY());

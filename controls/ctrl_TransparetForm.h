@@ -12,8 +12,9 @@
 // in pixels from the window's top-left corner; values are read by the lenient number rule
 // ("120abc" is 120, blank is 0) and rounded halves to even. A count below 1 (missing file,
 // section or key, unreadable value) throws error 9, a count or coordinate beyond its integer
-// range error 6, a polygon that covers no pixel of the window error 5; the window then keeps its
-// region and nothing is drawn.
+// range error 6, a count of one or two points error 5; the window then keeps its region and
+// nothing is drawn. A polygon of three or more points is applied as it is: one that covers no
+// pixel of the window (outside it, or enclosing nothing) hides the window entirely.
 #include <string>
 #include <vector>
 

@@ -86,3 +86,11 @@ std::string formatBPM(double nValue) {
     text += static_cast<char>('0' + frac % 10);
     return text;
 }
+
+std::string tempoCaption(double nBPM, bool pitched, std::optional<int> beat) {
+    if (nBPM == 0 && !beat) return "000.00";
+    std::string text = pitched ? "*" : "";
+    text += formatBPM(nBPM);
+    if (beat) text += " (" + std::to_string(*beat) + ")";
+    return text;
+}

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "beatgauge/BeatgaugeLoader.h"
@@ -66,3 +67,8 @@ BPMMod& bpmModule(int nDeck);
 // A tempo as the displays show it: at least two integer digits and two decimals, with the
 // locale's decimal separator ("##00.00": 128.46, 05.50, 00.00).
 std::string formatBPM(double nValue);
+
+// The deck's tempo label: the tempo at pitch 0 as formatBPM shows it, "*" before it on a pitched
+// deck, and while a detector runs its beat count (0 before the first beat) after it: "*128.46 (3)".
+// With no tempo and no detector the label's blank, "000.00".
+std::string tempoCaption(double nBPM, bool pitched, std::optional<int> beat);

@@ -1,8 +1,11 @@
 #include "deck/frmBPM.h"
 
+#include <optional>
+
 #include "assets/Resources.h"
 #include "controls/PictureButton.h"
 #include "deck/BPMMod.h"
+#include "deck/TapTempo.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "platform/toolkit/AppFolder.h"
@@ -118,30 +121,15 @@ void frmBPM::stepCountLight() {
 void frmBPM::butImgTap_MouseDown(float X, float Y) {
     clsTimer& watch = tapWatch();
     if (s.tapRunning) {
-        s.tapIntervals[s.tapIndex] = tk::R(watch.Elapsed() - s.lastTapMs);
+        const std::int32_t interval = tk::R(watch.Elapsed() - s.lastTapMs);
         s.lastTapMs = tk::R(watch.Elapsed());
-        ++s.tapIndex;
-        double sum = 0;
-        int n = 0;
-        for (std::int32_t v : s.tapIntervals) {
-            if (v > 0) {
-                sum += v;
-                ++n;
-            }
-        }
         // Two taps within half a millisecond give no interval yet: the tempo stays as it was.
-        const double mean = n > 0 ? sum / n : 0;
-        if (n > 0) {
+        if (const std::optional<double> mean = taptempo::addInterval(s.tapIntervals, s.tapIndex, interval)) {
             tmrBPMCount.setEnabled(false);
             tmrBPMCount.setEnabled(true);
-            tmrBPMCount.setInterval(tk::R(mean));
-            s.tappedBPM = 60 / (mean / 1000) / (1 + deckPitch() / 100);
+            tmrBPMCount.setInterval(tk::R(*mean));
+            s.tappedBPM = taptempo::tempoAtPitchZero(*mean, deckPitch());
             lblBPM.Caption(formatBPM(s.tappedBPM));
-        }
-        // A full table goes on as one block of its mean.
-        if (s.tapIndex >= TapState::kSlots) {
-            if (n > 0) s.tapIntervals.fill(tk::R(mean));
-            s.tapIndex = 0;
         }
         stepCountLight();
     } else {
@@ -186,7 +174,7 @@ void frmBPM::butImgReset_MouseUp() {
 // lights go on at the tapped beat.
 void frmBPM::tmrBPMCount_Timer() {
     clsTimer& watch = tapWatch();
-    if (watch.Elapsed() - s.lastTapMs <= 2.0 * tmrBPMCount.Interval()) return;
+    if (!taptempo::timedOut(watch.Elapsed(), s.lastTapMs, tmrBPMCount.Interval())) return;
     if (!s.tapTimedOut) {
         s.tapRunning = false;
         s.lastTapMs = 0;

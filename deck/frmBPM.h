@@ -8,6 +8,7 @@
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
+#include "deck/TapTempo.h"
 #include "foundation/clsTimer.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Image.h"
@@ -18,8 +19,8 @@
 // What the dialog remembers from one opening to the next, for the program's life. Opening it
 // again resets only the running sequence, not the index, the last tempo or the count light.
 struct TapState {
-    static constexpr int kSlots = 60;
-    std::array<std::int32_t, kSlots> tapIntervals{};  // ms between taps; 0 = empty
+    static constexpr int kSlots = taptempo::kSlots;
+    taptempo::Intervals tapIntervals{};  // ms between taps; 0 = empty
     std::int16_t tapIndex = 0;                        // the slot the next interval goes to
     std::int32_t lastTapMs = 0;                       // stopwatch reading at the previous tap
     double tappedBPM = 0;                             // what OK hands to the deck

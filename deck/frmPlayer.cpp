@@ -7,17 +7,20 @@
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Round.h"
 
-frmPlayer::frmPlayer(int deckNo) : nPlayerNo(static_cast<std::int16_t>(deckNo)), trackStreams(deckNo) {
+frmPlayer::frmPlayer(int deckNo)
+    : nPlayerNo(static_cast<std::int16_t>(deckNo)), peers(deckNo), trackStreams(deckNo) {
     buildWindow();
     buildOptionPages();
     connectEvents();
     connectTempoEvents();
     connectFxEvents();
     buildCuesAndWave();
+    registerNumber(true);
 }
 
 // The tempo module outlives the window: its detector must not stay behind for the next one.
 frmPlayer::~frmPlayer() {
+    registerNumber(false);
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
 }
 
@@ -49,7 +52,7 @@ void frmPlayer::Form_Load() {
 
 // Closing a deck window is leaving the program.
 void frmPlayer::Form_Unload(int& /*Cancel*/) {
-    exitProgram();
+    peers.exitProgram();
 }
 
 void frmPlayer::initSoundA() {
@@ -58,7 +61,7 @@ void frmPlayer::initSoundA() {
     nPitchRange = 8;
     lblPitchRange.Caption("8");
     e.SetBufferSize(nBuffer);
-    e.SetDriver(deviceIndex());
+    e.SetDriver(peers.deviceIndex());
     // 2: play without window focus, 8: accurate levels; the same with or without effects.
     e.Init(nDefFileFreq, 300, 10);
 }
@@ -122,8 +125,8 @@ void frmPlayer::tmrSyncChan_Timer() {
 }
 
 void frmPlayer::picData_DragDrop(tk::Control& Source) {
-    if (!isPlaylistView(Source)) return;
-    std::string path = playlistSelectedPath();
+    if (!peers.isPlaylist(Source)) return;
+    std::string path = peers.selectedTrack();
     // A drag with no selected row gives nothing to load.
     if (path.empty()) return;
     loadFile(path, true);

@@ -1,41 +1,43 @@
 #pragma once
-// One playback deck: the window class frmPlayer, built twice (frmPlayer1 is deck 1, frmPlayer2 is
-// deck 2). It owns the deck's output and analysis engines and, per loaded track, one stream on each
-// of them and one on the shared monitor engine (DeckStreams: seeks, pauses and rate changes go to
-// the three streams together). Everything here runs on the user-interface thread.
+// One playback deck: the window class frmPlayer, built twice (deck 1 and deck 2). Its controls and
+// timers are declared in frmPlayerControls.h; here are the procedures a reader looks for and the
+// deck's parts. It owns the deck's output and analysis engines and, per loaded track, one stream on
+// each of them and one on the shared monitor engine (DeckStreams: seeks, pauses and rate changes go
+// to the three streams together). Everything here runs on the user-interface thread.
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "controls/KnobCtrl.h"
-#include "controls/ctrl_Panel.h"
-#include "controls/ctrl_SkinableButton.h"
-#include "controls/ctrl_SkinableForm.h"
-#include "controls/vexSlider.h"
 #include "deck/CueSet.h"
+#include "deck/DeckPeers.h"
 #include "deck/DeckStreams.h"
 #include "deck/FxRack.h"
+#include "deck/SpectrumBars.h"
+#include "deck/WaveBuild.h"
+#include "deck/frmPlayerControls.h"
+#include "deck/frmPlayerPort.h"
 #include "foundation/clsTimer.h"
-#include "platform/toolkit/CheckBox.h"
-#include "platform/toolkit/Form.h"
-#include "platform/toolkit/Image.h"
-#include "platform/toolkit/Label.h"
-#include "platform/toolkit/Line.h"
-#include "platform/toolkit/PictureBox.h"
-#include "platform/toolkit/Timer.h"
 
 namespace snd {
 class SoundEngine;
 }
+namespace automation {
+struct DeckMoment;
+}
 
-class frmPlayer : public tk::Form {
+class frmPlayer : public frmPlayerControls {
   public:
     // deckNo is 1 or 2. The constructor builds the window; its load sequence (engines included)
     // runs with Load() or the first Show().
     explicit frmPlayer(int deckNo);
     ~frmPlayer() override;
+
+    // What the other windows may ask of this deck (deck/DeckPort.h), and the ports of the other
+    // windows it asks, handed to it at start-up: a window not handed over (yet) is not asked.
+    DeckPort& port() { return m_port; }
+    void connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main);
 
     // Public variables, read and written by the mixer, the main window and the other deck.
     std::int32_t nDefFileFreq = 44100;  // mixing rate of the output and analysis engines
@@ -85,6 +87,9 @@ class frmPlayer : public tk::Form {
 
     // Pitch: applies the slider's pitch to the three channels and restarts the tempo feed.
     void sldPitch_valueChanged();
+    // The slider's value becomes the one a release returns to, and the anchor label says so: the
+    // mixer's beat sync anchors the matched pitch, and one click on the label releases it.
+    void anchorPitch();
 
     // Cue points, waveform, tempo feed and effects: operations the load and the transport call.
     void cueUp();
@@ -102,150 +107,14 @@ class frmPlayer : public tk::Form {
     // A drop on the waveform area: a playlist row loads, anything else is ignored.
     void picData_DragDrop(tk::Control& Source);
 
-    // Controls, in the window's layout order. Containers come before what they hold.
-    ctrl_SkinableForm skinPlayer{this};
-    ctrl_Panel panelPlayer{this};
-    tk::PictureBox picTrackName{this};
-    tk::Label lblTrackName{&picTrackName};
-    tk::PictureBox picInfo{this};
-    tk::Label lblTimeCaption{&picInfo};
-    tk::Label lblTime{&picInfo};
-    tk::Label lblRemainCaption{&picInfo};
-    tk::Label lblRemain{&picInfo};
-    tk::Label lblCueInCaption{&picInfo};
-    tk::Label lblCueIn{&picInfo};
-    tk::Label lblCueOutCaption{&picInfo};
-    tk::Label lblCueOut{&picInfo};
-    tk::Label lblBPMLabel{&picInfo};
-    tk::Label lblBPM{&picInfo};
-    tk::Image imgLockOn{&picInfo};
-    tk::PictureBox picSpec{this};
-    tk::PictureBox picData{this};
-    tk::PictureBox picWaveForm{&picData};
-    vexSlider sldPitch{this};
-    tk::Label lblPitchPlus{this};
-    tk::Label lblPitchMinus{this};
-    tk::Line lnCentreMark{this};
-    tk::Image butImgCenterPitch{this};
-    tk::Image butImgPlay{this};
-    tk::Image butImgCue{this};
-    tk::Image butImgCueIn{this};
-    tk::Image butImgCueOut{this};
-    tk::Image butImgRew{this};
-    tk::Image butImgFF{this};
-    tk::Image butImgToStart{this};
-    tk::Image butImageToEnd{this};
-    tk::PictureBox Picture2{this};
-    tk::Label lblCueInIndexCaption{&Picture2};
-    tk::Image butImgCueInIndexDec{&Picture2};
-    tk::Label lblCueInIndex{&Picture2};
-    tk::Image butImgCueInIndexInc{&Picture2};
-    tk::Label lblCueOutIndexCaption{&Picture2};
-    tk::Image butImgCueOutIndexDec{&Picture2};
-    tk::Label lblCueOutIndex{&Picture2};
-    tk::Image butImgCueOutIndexInc{&Picture2};
-    tk::PictureBox Picture3{this};
-    tk::Label lblPitchRangeCaption{&Picture3};
-    tk::Image butImgPitchRangeDown{&Picture3};
-    tk::Label lblPitchRange{&Picture3};
-    tk::Image butImgPitchRangeUp{&Picture3};
-    tk::Label lblPitchCaption{&Picture3};
-    tk::Image butImgPitchDown{&Picture3};
-    tk::Label lblPitch{&Picture3};
-    tk::Image butImgPitchUp{&Picture3};
-    tk::PictureBox picPosition{this};
-    ctrl_SkinableButton butOptions{this};
-    ctrl_SkinableButton butEQ{this};
-    ctrl_SkinableButton butFlange{this};
-    ctrl_SkinableButton butDelay{this};
-    ctrl_SkinableButton butReverb{this};
-    ctrl_Panel panelXtra{this};
-
-    // Options page.
-    tk::PictureBox picOptions{this};
-    tk::Label lblBrakeSpeedCaption{&picOptions};
-    vexSlider sldBrakeSpeed{&picOptions};
-    tk::Label lblBrakeSpeed{&picOptions};
-    tk::Label lblFadeSpeedCaption{&picOptions};
-    vexSlider sldFadeSpeed{&picOptions};
-    tk::Label lblFadeSpeed{&picOptions};
-    tk::CheckBox chkEnableCueOut{&picOptions};
-    tk::CheckBox chkAutoFadeCueOut{&picOptions};
-    tk::CheckBox chkEstimateBPM{&picOptions};
-    tk::CheckBox chkMuteDrag{&picOptions};
-    tk::Label lblAnchorPitch{&picOptions};
-    KnobCtrl knobPan{&picOptions};
-    tk::Label lblPanLegend{&picOptions};
-
-    // EQ page.
-    tk::PictureBox picEQ{this};
-    tk::CheckBox chkApplyEQ{&picEQ};
-    std::array<vexSlider*, 10> sldEQ{};  // sldEQ1 .. sldEQ10
-    vexSlider sldEQ1{&picEQ}, sldEQ2{&picEQ}, sldEQ3{&picEQ}, sldEQ4{&picEQ}, sldEQ5{&picEQ};
-    vexSlider sldEQ6{&picEQ}, sldEQ7{&picEQ}, sldEQ8{&picEQ}, sldEQ9{&picEQ}, sldEQ10{&picEQ};
-    std::array<std::unique_ptr<tk::Label>, 10> lblEQBand;
-    tk::Line lnEQZeroLeft{&picEQ};
-    tk::Line lnEQZeroRight{&picEQ};
-    tk::Label lblEQDisabled{&picEQ};
-
-    // Flange page.
-    tk::PictureBox picFlange{this};
-    tk::CheckBox chkApplyFlange{&picFlange};
-    KnobCtrl knbFlangeDryWet{&picFlange};
-    KnobCtrl knbFlangeDepth{&picFlange};
-    KnobCtrl knbFlangeFeedback{&picFlange};
-    KnobCtrl knbFlangeFreq{&picFlange};
-    KnobCtrl knbFlangeDelay{&picFlange};
-    tk::Label lblFlangeDisabled{&picFlange};
-
-    // Delay page.
-    tk::PictureBox picDelay{this};
-    tk::CheckBox chkApplyDelay{&picDelay};
-    KnobCtrl knbDelayDryWet{&picDelay};
-    KnobCtrl knbDelayLength{&picDelay};
-    tk::CheckBox chkPanDelay{&picDelay};
-    tk::Label butTap{&picDelay};  // a flat button: coloured face, bold caption
-    tk::Label lblSyncBPM{&picDelay};
-    tk::Label lblDelay{&picDelay};
-    tk::Label lblDelayDisabled{&picDelay};
-
-    // Reverb page.
-    tk::PictureBox picReverb{this};
-    tk::CheckBox chkApplyReverb{&picReverb};
-    KnobCtrl knbReverbGain{&picReverb};
-    KnobCtrl knbReverbMix{&picReverb};
-    KnobCtrl knbReverbTime{&picReverb};
-    KnobCtrl knbReverbRatio{&picReverb};
-    tk::Label lblReverbDisabled{&picReverb};
-
-    // Timers: intervals in ms, on or off at creation.
-    tk::Timer tmrCueOut{1, true};
-    tk::Timer tmrBPM{20, true};
-    tk::Timer tmrScan{25, true};
-    tk::Timer tmrSpec{47, true};
-    tk::Timer tmrSyncChan{1000, true};
-    tk::Timer tmrBreak{5, false};
-    // The build samples the scan every 10 ms, on the clock's marks that the decks' 10 ms displays
-    // already wake for: 35 ms of the track at 3.5 times its speed, under a pixel's 50 ms and well
-    // inside the 100 ms step, without a thousand wake-ups a second.
-    tk::Timer tmrWaveForm{10, false};
-    tk::Timer tmrWaveUpdate{10, false};
-    tk::Timer tmrPosition{100, false};
-    tk::Timer tmrFlashLock{200, false};
-
-    // Cue markers and the waveform's two play lines, all on picWaveForm; element i of a marker
-    // array belongs to slot i + 1.
-    std::array<std::unique_ptr<tk::Line>, 10> lnCueIn, lnCueOut;
-    std::array<std::unique_ptr<tk::Label>, 10> lblCueInPoint, lblCueOutPoint;
-    tk::Line lnMarker{&picWaveForm};
-    tk::Line lnPlayMarker{&picWaveForm};
-
   protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 
   private:
     friend struct frmPlayerTestAccess;
+    friend class frmPlayerPort;
+    friend class frmBPM;
 
     // Layout (frmPlayerLayout.cpp).
     void buildWindow();
@@ -265,7 +134,17 @@ class frmPlayer : public tk::Form {
     void tmrSyncChan_Timer();
     void tmrBreak_Timer();
     void tmrScan_Timer();
+    // A fast scan (fast forward, rewind, a waveform drag) jumps through the track: the detector
+    // would hear the jumps, not the music, and its reading would be shown and stored as the track's
+    // tempo. The feed stops while the deck scans and starts afresh once the scan is over, if the
+    // deck had one or asked for one meanwhile (frmPlayerTempo.cpp).
+    bool isScanning() const { return isFF || isRew || isDragging; }
+    void scanStarts();
+    void scanEnds();
+    bool feedAfterScan = false;
     void tmrCueOut_Timer();
+    // What the automation's rules look at, read now (AutomationRules.h).
+    automation::DeckMoment automationMoment();
     // How long the automation's ticks have nothing to do as things stand (its timer skips them).
     int automationQuietMs();
     // Starts the resting automation timer again (a start, a slider release).
@@ -274,9 +153,9 @@ class frmPlayer : public tk::Form {
     // once they rested on a deck that does not play (every path that moves the position, the
     // picture or the track: seeks, drags, a load, a start, a pitch, a re-alignment).
     void wakePositionDisplays();
-    // Starts the mixer's level meters again once they rested (a start of play).
-    void mixerWakeMeters();
     void tmrBPM_Timer();
+    // The tempo label from nBPM, the pitch and the detector's beat count (frmPlayerTempo.cpp).
+    void showTempo();
     void tmrSpec_Timer();
     bool spectrumDark() const;
     void tmrWaveForm_Timer();
@@ -304,30 +183,22 @@ class frmPlayer : public tk::Form {
     void butImgCenterPitch_Click();
     void lblAnchorPitch_Click();
 
+    // The brake in progress: the rate it began at, its time in ms and its stopwatch.
+    std::int32_t brakeStartHz = 0;
+    double brakeMs = 0;
+    clsTimer brakeWatch;
+
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);
 
-    // What the deck asks of the other deck, the mixer and the main window (frmPlayerPeers.cpp).
-    frmPlayer* otherDeck() const;
-    int deviceIndex() const;
-    bool directXOK() const;
-    void mixerSetVolume();
-    void mixerMonitorVolume();
-    bool mixerAutoMix() const;
-    bool bothLocksTicked() const;
-    tk::CheckBox* lockBox() const;
-    void lockBoxClick();
-    void mixerBeatSync();
-    void mixerCrossfade();
-    void mixerFadeOut();
-    std::int32_t mixerOverlapTime() const;
-    // The mixer's four beat lamps of this deck go dark; its beat picture shows beat nCount (1..4).
-    void mixerBeatLampsOff();
-    void mixerBeatPicture(int nCount);
-    std::string nextPlaylistTrack();
-    bool isPlaylistView(const tk::Control& source) const;
-    std::string playlistSelectedPath();
-    void exitProgram();
+    // The deck's port, and what it asks of the other deck, the mixer and the main window
+    // (frmPlayerPeers.cpp).
+    frmPlayerPort m_port{*this};
+    DeckPeers peers;
+    // The deck numbered n (1 or 2) while it exists, for the tap dialog; the constructor enters
+    // this deck, the destructor takes it out.
+    static frmPlayer* numbered(int n);
+    void registerNumber(bool on);
 
     // A problem the user must hear of (a file that would not open, data that was not saved, no
     // tempo library): said on the status line at once, or with the load's own message when it
@@ -350,7 +221,6 @@ class frmPlayer : public tk::Form {
 
     // Position bar, time labels, spectrum, tempo display and the tap dialog's opening
     // (frmPlayerPosition.cpp, frmPlayerTempo.cpp).
-    static constexpr int kSpecBars = 22;
     void connectTempoEvents();
     void drawPositionGrid();
     void drawSpectrum();
@@ -366,17 +236,8 @@ class frmPlayer : public tk::Form {
         bool operator==(const PositionFrame&) const = default;
     };
     PositionFrame positionShown;
-    std::array<float, 512> specValues{};
-    std::array<float, kSpecBars> specBar{}, specFall{}, specPeak{};
-    std::array<std::int16_t, kSpecBars> specHold{};
-    // What the spectrum shows: a tick that would draw the same leaves the picture alone.
-    struct SpecFrame {
-        double w = -1, b = -1;
-        std::array<int, kSpecBars> top{}, peakY{}, peakY2{};
-        std::array<tk::Color, kSpecBars> peakColor{};
-        bool operator==(const SpecFrame&) const = default;
-    };
-    SpecFrame specShown;
+    // The spectrum's bars: a tick that would draw the same leaves the picture alone.
+    SpectrumBars spectrum;
 
     // Effects rack and its option pages (frmPlayerFx.cpp).
     void connectFxEvents();
@@ -410,13 +271,7 @@ class frmPlayer : public tk::Form {
     // take the true one when it comes (from the wave update timer).
     void layoutWaveForm();
     bool followTrackLength();
-    std::int32_t nWaveLength = 0;  // the length the waveform picture was laid out for
-    std::int32_t nScanStream = 0;  // the waveform's stream on the scan engine
-    std::int32_t nScanChannel = 0;
-    double nMsPerPixel = 50;
-    double nLastLeftX = 0, nLastLeftY = 0, nLastRightX = 0, nLastRightY = 0;
-    std::int32_t nLastScanTime = 0;  // kept from track to track
-    float nLevelLeft = 0, nLevelRight = 0;
+    WaveBuild wave{picWaveForm};
     bool isDragging = false;
     std::int32_t nLastCursorX = 0;  // screen pixels; 0 = none yet
 };

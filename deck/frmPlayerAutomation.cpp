@@ -1,19 +1,18 @@
 // The deck's automation, on its 1 ms timer: the cue-out trigger that starts the other deck, the
 // effects taken off near the end of the track, the end of the track, the hand-over in automatic
-// mixing when no cue-out point is set, and the pitch slider's return to its anchor. With the deck
-// not playing and no slider release to answer, a tick has nothing to do: the timer then rests until
-// a start or a release wakes it (wakeAutomation), so a deck at rest costs no wake-ups. While the
-// deck plays, the ticks that could not act yet are skipped (automationQuietMs).
+// mixing when no cue-out trigger will fire, and the pitch slider's return to its anchor. Its
+// decisions are the rules of AutomationRules.h. With the deck not playing and no slider release to
+// answer, a tick has nothing to do: the timer then rests until a start or a release wakes it
+// (wakeAutomation), so a deck at rest costs no wake-ups. While the deck plays, the ticks that could
+// not act yet are skipped (automationQuietMs).
 #include <algorithm>
 #include <limits>
 
+#include "deck/AutomationRules.h"
 #include "deck/frmPlayer.h"
 #include "platform/sound/SoundEngine.h"
 
 namespace {
-// Effects are off for the last 3000 ms of a track; the track stops 50 ms before its end.
-constexpr std::int32_t kEffectsMarginMs = 3000;
-constexpr std::int32_t kEndMarginMs = 50;
 // What a skip allows for: the track playing at up to twice the rate it plays at now, and the
 // output's position moving on in steps of up to the device's longest buffer.
 constexpr double kRateAllowance = 2;
@@ -22,59 +21,68 @@ constexpr std::int64_t kPositionStepMs = 1000;
 constexpr std::int64_t kLongestSkipMs = 10000;
 }  // namespace
 
-// Each step reads the position and the length afresh, and tests isPlaying anew: what an earlier
-// step did (the effects, a load) is what the later ones see.
+// What one step of the tick looks at, read now.
+automation::DeckMoment frmPlayer::automationMoment() {
+    automation::DeckMoment m;
+    const DeckPort* other = peers.otherDeck();
+    m.playing = isPlaying;
+    m.triggerArmed = chkEnableCueOut.Value() != 0;
+    m.cueOutMs = cues.selected(true);
+    m.positionMs = trackStreams.time();
+    m.lengthMs = trackStreams.length();
+    m.otherIdle = other == nullptr || !other->playing();
+    m.otherHasTrack = other != nullptr && !other->trackPath().empty();
+    m.autoMix = peers.autoMix();
+    m.autoFadeCueOut = chkAutoFadeCueOut.Value() != 0;
+    m.overlapMs = peers.overlapTime();
+    m.fxOn = fxOn;
+    return m;
+}
+
+// Each step reads the deck afresh: what an earlier step did (the effects, a load) is what the later
+// ones see.
 void frmPlayer::tmrCueOut_Timer() {
+    using namespace automation;
     snd::SoundEngine& out = outEngine();
     const DeckStreams& s = trackStreams;
-    auto position = [&] { return s.time(); };
-    auto remaining = [&] { return s.length() - s.time(); };
-    frmPlayer* other = otherDeck();
-    auto otherIdle = [&] { return other == nullptr || !other->isPlaying; };
+    DeckPort* other = peers.otherDeck();
 
     // The cue-out trigger: a one-shot, armed until the other deck can take over.
-    if (chkEnableCueOut.Value() != 0 && isPlaying) {
-        const std::int32_t c = cues.selected(true);
-        if (c > 0 && c < position() && otherIdle()) {
-            if (other) other->playPause();
-            const bool autoMix = mixerAutoMix();
-            if (autoMix) mixerCrossfade();
-            if (chkAutoFadeCueOut.Value() != 0 && !autoMix) mixerFadeOut();
-            chkEnableCueOut.setValue(0);
-        }
+    if (const DeckMoment m = automationMoment(); cueOutFires(m)) {
+        if (other) other->playPause();
+        const CueOutRequest ask = cueOutRequest(m);
+        if (ask.crossfade) peers.crossfade();
+        if (ask.fadeOut) peers.fadeOut();
+        chkEnableCueOut.setValue(0);
     }
 
-    // Effects off near the end, back on once the position moves away from it. initFX yields to
-    // the event loop; a deck paused meanwhile keeps its output channel paused.
-    if (isPlaying && fxOn && remaining() < kEffectsMarginMs) {
+    // Effects off near the end, back on once the position moves away from it. initFX yields to the
+    // event loop; a deck paused meanwhile keeps its output channel paused.
+    if (removeEffects(automationMoment())) {
         out.SetPaused(s.outChannel(), true);
         disposeFX();
         out.SetPaused(s.outChannel(), false);
     }
-    if (isPlaying && !fxOn && remaining() > kEffectsMarginMs) {
+    if (restoreEffects(automationMoment())) {
         out.SetPaused(s.outChannel(), true);
         initFX();
         if (isPlaying) out.SetPaused(s.outChannel(), false);
     }
 
-    // The end of the track and the hand-over, on one test of isPlaying: the hand-over also looks at a track the end of track has
-    // just loaded.
+    // One test of isPlaying for the end of the track and the hand-over: the hand-over also looks at
+    // a track the end of the track has just loaded.
     if (isPlaying) {
-        if (remaining() < kEndMarginMs) {
+        if (const DeckMoment m = automationMoment(); endOfTrack(m)) {
             trackStreams.stop();
             disposeFX();
-            if (!mixerAutoMix())
+            if (endLoad(m) == EndLoad::SameTrack)
                 loadFile(strTrackPath, false);
             else
-                loadFile(nextPlaylistTrack(), true);
+                loadFile(peers.nextTrack(), true);
         }
-        // Only to a deck that holds a track: once the playlist has run out, two empty decks would
-        // otherwise start each other and crossfade back and forth for ever.
-        const bool otherHasTrack = other != nullptr && !other->strTrackPath.empty();
-        if (mixerAutoMix() && remaining() < mixerOverlapTime() && cues.selected(true) == 0 &&
-            otherIdle() && otherHasTrack) {
+        if (overlapHandOver(automationMoment())) {
             if (other) other->playPause();
-            mixerCrossfade();
+            peers.crossfade();
         }
     }
 
@@ -100,20 +108,20 @@ int frmPlayer::automationQuietMs() {
     const int hz = out.GetFrequency(s.outChannel());
     if (hz <= 0) return 0;
     const std::int64_t position = s.time(), length = s.length();
-    frmPlayer* other = otherDeck();
-    const bool otherIdle = other == nullptr || !other->isPlaying;
+    DeckPort* other = peers.otherDeck();
+    const bool otherIdle = other == nullptr || !other->playing();
 
     // Track ms until the position passes the nearest point where a step acts.
     std::int64_t ahead = std::numeric_limits<std::int64_t>::max();
     auto past = [&](std::int64_t point) { ahead = std::min(ahead, point + 1 - position); };
-    const std::int32_t cueOut = cues.selected(true);
-    if (chkEnableCueOut.Value() != 0 && cueOut > 0 && otherIdle) past(cueOut);
+    const automation::DeckMoment m = automationMoment();
+    if (m.triggerArmed && m.cueOutMs > 0 && otherIdle) past(m.cueOutMs);
     if (fxOn)
-        past(length - kEffectsMarginMs);
-    else if (length - position > kEffectsMarginMs)
+        past(length - automation::kEffectsMarginMs);
+    else if (length - position > automation::kEffectsMarginMs)
         return 0;
-    past(length - kEndMarginMs);
-    if (mixerAutoMix() && cueOut == 0 && otherIdle) past(length - mixerOverlapTime());
+    past(length - automation::kEndMarginMs);
+    if (m.autoMix && !automation::cueOutWillFire(m) && otherIdle) past(length - m.overlapMs);
     if (ahead <= 0) return 0;
 
     const double trackMsPerMs = kRateAllowance * hz / nFreq;

@@ -47,7 +47,7 @@ void frmPlayer::connectFxEvents() {
 void frmPlayer::initFX() {
     disposeFX();
     fxOn = true;
-    if (!directXOK()) return;
+    if (!peers.effectsAvailable()) return;
 
     // The yields let timers and input run, and with them another load or removal of the effects.
     // Then this build stops: the later call owns the channel's chain, and going on would add a
@@ -79,19 +79,19 @@ void frmPlayer::initFX() {
 void frmPlayer::disposeFX() {
     fxOn = false;
     fxRack.cancelBuild();
-    if (directXOK()) fxRack.removeAll();
+    if (peers.effectsAvailable()) fxRack.removeAll();
 }
 
 // With "Apply EQ" unticked the bands stay as they are (flat, see chkApplyEQ_Click).
 void frmPlayer::setEQ() {
-    if (!directXOK() || !ticked(chkApplyEQ)) return;
+    if (!peers.effectsAvailable() || !ticked(chkApplyEQ)) return;
     std::array<float, 10> gains{};
     for (int i = 0; i < 10; ++i) gains[i] = static_cast<float>(sldEQ[i]->value());
     fxRack.setEqGains(gains);
 }
 
 void frmPlayer::chkApplyEQ_Click() {
-    if (!directXOK()) return;
+    if (!peers.effectsAvailable()) return;
     if (ticked(chkApplyEQ))
         setEQ();
     else

@@ -55,7 +55,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     lblTrackName.Caption(tk::properCase(getFileName(strTrackPath)));
     imgLockOn.setVisible(false);
     // The track's streams open paused on the output, analysis and monitor engines.
-    const std::string refusal = trackStreams.open(strTrackPath, directXOK());
+    const std::string refusal = trackStreams.open(strTrackPath, peers.effectsAvailable());
     trackRefused = !strTrackPath.empty() && trackStreams.outStream() == 0;
     tmrSpec.wake();
     // The analysis engine stays silent.
@@ -65,8 +65,8 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     nTrackLength = trackStreams.length();
     // The mixer's volume and the monitor's; the new channels also take the pan the knob shows,
     // rather than the centre.
-    mixerSetVolume();
-    mixerMonitorVolume();
+    peers.applyVolumes();
+    peers.applyMonitorVolume();
     knobPan_valueChanged(knobPan.value());
     // The lock lamp stops flashing.
     tmrFlashLock.setEnabled(false);
@@ -87,7 +87,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     cueUp();
     tmrWaveUpdate.setEnabled(true);
     // Automatic mixing with both locks ticked matches the beats at once.
-    if (mixerAutoMix() && bothLocksTicked()) mixerBeatSync();
+    if (peers.autoMix() && peers.bothLocked()) peers.beatSync();
     // The flanger, reverb and delay settings go to the new channels.
     updateFlanger();
     updateReverb();
@@ -130,6 +130,7 @@ void frmPlayer::applyTrackData() {
         cues.times(true).fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
         placeCueMarkers();
+        showTempo();
         return;
     }
     for (int i = 0; i < 10; ++i) {
@@ -138,7 +139,7 @@ void frmPlayer::applyTrackData() {
     }
     nBPM = twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0));
     nCarriedBPM = 0;
-    lblBPM.Caption(numberText(nBPM));
+    showTempo();
     // A damaged or hand-edited record may hold gains beyond the sliders' range: they are limited
     // to it rather than refused.
     for (int i = 0; i < 10; ++i) {
@@ -146,8 +147,8 @@ void frmPlayer::applyTrackData() {
         s.setValue(std::clamp(fieldInt(f[TrackData::eqGain + i]), s.min(), s.max()));
     }
     chkApplyEQ.setValue(fieldInt(f[TrackData::applyEQ]) != 0 ? 1 : 0);
-    if (tk::CheckBox* lock = lockBox()) lock->setValue(fieldInt(f[TrackData::lockBPM]) != 0 ? 1 : 0);
-    lockBoxClick();
+    peers.setLocked(fieldInt(f[TrackData::lockBPM]) != 0);
+    peers.lockClick();
     placeCueMarkers();
     int slot = std::clamp(fieldInt(lblCueOutIndex.Caption(), NumberFormat::current()), 1, 10);
     chkEnableCueOut.setValue(cues.times(true)[slot - 1] > 0 ? 1 : 0);
@@ -167,8 +168,7 @@ bool frmPlayer::savesettings() {
     rec.fields[TrackData::savedBPM] = numberText(nBPM, NumberFormat::stored());
     rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
-    tk::CheckBox* lock = lockBox();
-    rec.fields[TrackData::lockBPM] = lock && lock->Value() != 0 ? "1" : "0";
+    rec.fields[TrackData::lockBPM] = peers.locked() ? "1" : "0";
     if (saveTrackData(strTrackPath, rec)) return true;
     reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
     return false;

@@ -1,105 +1,134 @@
 // Everything the deck and its tap-tempo dialog ask of the other deck, the mixer and the main
-// window, in one place: no other file of the deck includes another window's header. The windows
-// are built one after the other at start-up, so a window that does not exist yet is simply not
-// asked.
+// window, in one place (DeckPeers), through the ports the start-up hands the deck (connectPeers).
+// A window not handed over (yet) is simply not asked.
+#include <array>
+
+#include "deck/DeckPeers.h"
+#include "deck/DeckPort.h"
 #include "deck/frmBPM.h"
 #include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
-#include "mainwindow/frmMain.h"
-#include "mixer/frmMixer.h"
+#include "mainwindow/MainPort.h"
+#include "mixer/MixerPort.h"
 
-frmPlayer* frmPlayer::otherDeck() const {
-    return windows().otherDeck(nPlayerNo);
+namespace {
+
+// The decks that exist, by number (element 0 unused).
+std::array<frmPlayer*, 3>& numberedDecks() {
+    static std::array<frmPlayer*, 3> decks{};
+    return decks;
 }
 
-int frmPlayer::deviceIndex() const {
-    if (!windows().main) return 0;
-    const tk::ComboBox& list = frmMainWnd().deviceList(nPlayerNo);
-    return list.ListIndex() < 0 ? 0 : list.ListIndex();
+}  // namespace
+
+void frmPlayer::connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main) {
+    peers.connect(otherDeck, mixer, main);
 }
 
-bool frmPlayer::directXOK() const {
-    return windows().main && frmMainWnd().bDXOK;
+frmPlayer* frmPlayer::numbered(int n) {
+    return n == 1 || n == 2 ? numberedDecks()[n] : nullptr;
 }
 
-void frmPlayer::mixerSetVolume() {
-    if (windows().mixer) frmMixerWnd().setVolume();
+void frmPlayer::registerNumber(bool on) {
+    if (nPlayerNo != 1 && nPlayerNo != 2) return;
+    frmPlayer*& slot = numberedDecks()[nPlayerNo];
+    if (on)
+        slot = this;
+    else if (slot == this)
+        slot = nullptr;
 }
 
-void frmPlayer::mixerWakeMeters() {
-    if (windows().mixer) frmMixerWnd().tmrLevels.wake();
+void DeckPeers::connect(DeckPort* otherDeck, MixerPort* mixerPort, MainPort* mainPort) {
+    other = otherDeck;
+    mixer = mixerPort;
+    main = mainPort;
 }
 
-void frmPlayer::mixerMonitorVolume() {
-    if (windows().mixer) frmMixerWnd().knbMonVol_valueChanged(frmMixerWnd().knbMonVol.value());
+int DeckPeers::deviceIndex() const {
+    return main ? main->deviceIndex(n) : 0;
 }
 
-bool frmPlayer::mixerAutoMix() const {
-    return windows().mixer && frmMixerWnd().chkAutoMix.Value() != 0;
+bool DeckPeers::effectsAvailable() const {
+    return main && main->effectsAvailable();
 }
 
-bool frmPlayer::bothLocksTicked() const {
-    return windows().mixer && frmMixerWnd().lockBox(1).Value() != 0 && frmMixerWnd().lockBox(2).Value() != 0;
+std::string DeckPeers::nextTrack() {
+    return main ? main->nextTrack() : std::string();
 }
 
-tk::CheckBox* frmPlayer::lockBox() const {
-    return windows().mixer ? &frmMixerWnd().lockBox(nPlayerNo) : nullptr;
-}
-
-void frmPlayer::lockBoxClick() {
-    if (windows().mixer) frmMixerWnd().lockBoxClick(nPlayerNo);
-}
-
-void frmPlayer::mixerBeatSync() {
-    if (windows().mixer) frmMixerWnd().syncDeck(nPlayerNo);
-}
-
-void frmPlayer::mixerCrossfade() {
-    if (windows().mixer) frmMixerWnd().crossfadeFrom(nPlayerNo);
-}
-
-void frmPlayer::mixerFadeOut() {
-    if (windows().mixer) frmMixerWnd().fadeOutDeck(nPlayerNo);
-}
-
-std::int32_t frmPlayer::mixerOverlapTime() const {
-    return windows().mixer ? frmMixerWnd().getOverlapTime() : 0;
-}
-
-// The lamps go dark at every tick.
-void frmPlayer::mixerBeatLampsOff() {
-    if (!windows().mixer) return;
-    frmMixer& m = frmMixerWnd();
-    for (tk::Image& lamp : m.beatLamps(nPlayerNo)) lamp.setPicture(m.imgBPMOff.Picture());
-}
-
-void frmPlayer::mixerBeatPicture(int nCount) {
-    if (!windows().mixer || nCount < 1 || nCount > 4) return;
-    frmMixer& m = frmMixerWnd();
-    m.beatCircle(nPlayerNo).setPicture(m.imgCirc[nCount].Picture());
-}
-
-std::string frmPlayer::nextPlaylistTrack() {
-    return windows().main ? frmMainWnd().getNextTrack() : std::string();
+std::string DeckPeers::selectedTrack() {
+    return main ? main->selectedTrack() : std::string();
 }
 
 // The playlist's list view is the only source the deck takes drops from.
-bool frmPlayer::isPlaylistView(const tk::Control& source) const {
-    return windows().main && &source == &frmMainWnd().lvFiles;
+bool DeckPeers::isPlaylist(const tk::Control& source) const {
+    return main && main->isPlaylist(source);
 }
 
-std::string frmPlayer::playlistSelectedPath() {
-    return windows().main ? frmMainWnd().selectedPlaylistPath() : std::string();
+void DeckPeers::exitProgram() {
+    if (main) main->exitProgram();
 }
 
-void frmPlayer::exitProgram() {
-    if (windows().main) frmMainWnd().butExit_Click();
+void DeckPeers::applyVolumes() {
+    if (mixer) mixer->applyVolumes();
+}
+
+void DeckPeers::applyMonitorVolume() {
+    if (mixer) mixer->applyMonitorVolume();
+}
+
+void DeckPeers::wakeMeters() {
+    if (mixer) mixer->wakeMeters();
+}
+
+bool DeckPeers::autoMix() const {
+    return mixer && mixer->autoMix();
+}
+
+std::int32_t DeckPeers::overlapTime() const {
+    return mixer ? mixer->overlapTime() : 0;
+}
+
+void DeckPeers::crossfade() {
+    if (mixer) mixer->crossfadeFrom(n);
+}
+
+void DeckPeers::fadeOut() {
+    if (mixer) mixer->fadeOut(n);
+}
+
+void DeckPeers::beatSync() {
+    if (mixer) mixer->beatSync(n);
+}
+
+bool DeckPeers::bothLocked() const {
+    return mixer && mixer->locked(1) && mixer->locked(2);
+}
+
+bool DeckPeers::locked() const {
+    return mixer && mixer->locked(n);
+}
+
+void DeckPeers::setLocked(bool on) {
+    if (mixer) mixer->setLocked(n, on);
+}
+
+void DeckPeers::lockClick() {
+    if (mixer) mixer->lockClick(n);
+}
+
+// The lamps go dark at every tick.
+void DeckPeers::beatLampsOff() {
+    if (mixer) mixer->beatLampsOff(n);
+}
+
+void DeckPeers::showBeat(int beat) {
+    if (mixer && beat >= 1 && beat <= 4) mixer->showBeat(n, beat);
 }
 
 frmPlayer* frmBPM::targetDeck() const {
-    return windows().deck(nPlayer);
+    return frmPlayer::numbered(nPlayer);
 }
 
 void frmBPM::tickMixerLock() {
-    if (windows().mixer) frmMixerWnd().lockBox(nPlayer).setValue(1);
+    if (frmPlayer* deck = targetDeck()) deck->peers.setLocked(true);
 }

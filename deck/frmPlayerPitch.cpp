@@ -77,10 +77,14 @@ void frmPlayer::butImgCenterPitch_Click() {
     sldPitch.setValue(0);
 }
 
+void frmPlayer::anchorPitch() {
+    lblAnchorPitch.Caption("Anchor Pitch ON");
+    nPitchAnchor = static_cast<std::int16_t>(sldPitch.value());
+}
+
 void frmPlayer::lblAnchorPitch_Click() {
     if (lblAnchorPitch.Caption() == "Anchor Pitch OFF") {
-        lblAnchorPitch.Caption("Anchor Pitch ON");
-        nPitchAnchor = static_cast<std::int16_t>(sldPitch.value());
+        anchorPitch();
     } else if (lblAnchorPitch.Caption() == "Anchor Pitch ON") {
         lblAnchorPitch.Caption("Anchor Pitch OFF");
         nPitchAnchor = -1;

@@ -1,9 +1,10 @@
 // The position bar under the cue buttons, the elapsed and remaining time labels and the spectrum
-// analyser. All of it runs on the user-interface thread from the deck's timers and mouse events.
+// analyser (its bars: SpectrumBars). All of it runs on the user-interface thread from the deck's timers and mouse events.
 // On a deck that does not play the position stands still: once a tick finds nothing new to show
 // (and the spectrum is dark), the timer rests until something moves the position or starts the
 // deck (wakePositionDisplays, a load).
 #include <algorithm>
+#include <optional>
 
 #include "deck/frmPlayer.h"
 #include "foundation/modHelpers.h"
@@ -12,13 +13,6 @@
 
 namespace {
 constexpr tk::Color kGrid = tk::RGB(40, 40, 40);
-constexpr tk::Color kPeakRed = 0x0000FF;
-constexpr tk::Color kPeakOrange = 0x0080FF;
-constexpr tk::Color kPeakGreen = 0x00C000;
-// A new peak stands for this many ticks before it starts to sink.
-constexpr int kPeakHoldTicks = 16;
-constexpr float kPeakSink = 0.96f;
-constexpr float kBarFall = 0.9f;
 // The scan lines run this far, wider than the picture, so they always reach its right edge.
 constexpr double kScanLineEnd = 188;
 }  // namespace
@@ -90,47 +84,18 @@ void frmPlayer::tmrSpec_Timer() {
     if ((trackStreams.outStream() == 0 || !isPlaying) && spectrumDark()) tmrSpec.rest();
 }
 
-// Every bar, falling bar and peak is less than half a pixel high: all of them draw at the bottom,
-// and without sound they only sink further.
 bool frmPlayer::spectrumDark() const {
-    const double b = picSpec.ScaleHeight();
-    for (int i = 0; i < kSpecBars; ++i)
-        if (specBar[i] * b >= 0.5 || specFall[i] * b >= 0.5 || specPeak[i] * b >= 0.5) return false;
-    return true;
+    return spectrum.dark(picSpec.ScaleHeight());
 }
 
 void frmPlayer::drawSpectrum() {
-    const float* s = anaEngine().DSP_GetSpectrum();
-    if (s != nullptr) std::copy(s, s + specValues.size(), specValues.begin());
-    // Every second bin, raised towards the high end so the treble shows as well as the bass.
-    for (int k = 0; k < kSpecBars; ++k) specBar[k] = specValues[2 * k] * (1 + 2 * k / 42.0f);
-
-    SpecFrame f;
-    f.w = picSpec.ScaleWidth();
-    f.b = picSpec.ScaleHeight();
+    const std::optional<SpectrumBars::Frame> shown =
+        spectrum.step(anaEngine().DSP_GetSpectrum(), picSpec.ScaleWidth(), picSpec.ScaleHeight());
+    if (!shown) return;
+    const SpectrumBars::Frame& f = *shown;
     const double b = f.b;
-    for (int i = 0; i < kSpecBars; ++i) {
-        if (specHold[i] < kPeakHoldTicks)
-            ++specHold[i];
-        else
-            specPeak[i] *= kPeakSink;
-        if (specBar[i] > specPeak[i]) {
-            specPeak[i] = specBar[i];
-            specHold[i] = 0;
-        }
-        specFall[i] *= kBarFall;
-        if (specBar[i] > specFall[i]) specFall[i] = specBar[i];
-
-        f.top[i] = tk::R(b - specFall[i] * b);
-        f.peakColor[i] = specPeak[i] >= 0.5f ? kPeakRed : specPeak[i] >= 0.3f ? kPeakOrange : kPeakGreen;
-        f.peakY[i] = tk::R(b - specPeak[i] * b);
-        f.peakY2[i] = tk::R(b - specPeak[i] * b + 1);
-    }
-    if (f == specShown) return;
-    specShown = f;
-
     picSpec.FillRect(0, 0, tk::R(f.w), tk::R(b), brushBlack);
-    for (int i = 0; i < kSpecBars; ++i) {
+    for (int i = 0; i < SpectrumBars::kBars; ++i) {
         picSpec.FillRect(4 * i + 1, f.top[i], 4 * i + 4, tk::R(b), brushPosition);
         for (int x = 4 * i + 1; x <= 4 * i + 3; ++x) {
             picSpec.PSet(x, f.peakY[i], f.peakColor[i]);

@@ -32,6 +32,11 @@ void frmPlayer::connectTempoEvents() {
 }
 
 void frmPlayer::setBpmDsp() {
+    // During a scan the feed waits for its end.
+    if (isScanning()) {
+        feedAfterScan = true;
+        return;
+    }
     BPMMod& m = bpmModule(nPlayerNo);
     m.setBpmDsp(anaEngine());
     tmrBPM.wake();
@@ -47,14 +52,38 @@ void frmPlayer::setBpmDsp() {
 }
 
 void frmPlayer::stopBpmDsp() {
+    feedAfterScan = false;
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
-    // A locked tempo stays on show.
-    tk::CheckBox* lock = lockBox();
-    if (lock == nullptr || lock->Value() == 0) lblBPM.Caption("000.00");
+    // A locked tempo stays on show as it was; any other shows the tempo the deck goes on using.
+    if (!peers.locked()) showTempo();
+}
+
+// The label shows the tempo that sync and the tap dialog use, nBPM: a stored or tapped tempo until
+// the detector has a reading, then the detector's.
+void frmPlayer::showTempo() {
+    const bool pitched = numberValue(lblPitch.Caption()).value_or(0) != 0;
+    BPMMod& m = bpmModule(nPlayerNo);
+    std::optional<int> beat;
+    if (m.nBPMHandle() != 0) beat = static_cast<int>(m.getParameter(kParamBeat));
+    lblBPM.Caption(tempoCaption(nBPM, pitched, beat));
+}
+
+void frmPlayer::scanStarts() {
+    const BPMMod& m = bpmModule(nPlayerNo);
+    if (m.nBPMHandle() == 0 && m.nBPMDsp() == 0) return;
+    stopBpmDsp();
+    feedAfterScan = true;
+}
+
+// A fresh detector hears the music from where the scan left it.
+void frmPlayer::scanEnds() {
+    if (isScanning() || !feedAfterScan) return;
+    feedAfterScan = false;
+    setBpmDsp();
 }
 
 void frmPlayer::tmrBPM_Timer() {
-    mixerBeatLampsOff();
+    peers.beatLampsOff();
     BPMMod& m = bpmModule(nPlayerNo);
     if (m.nBPMHandle() == 0) {
         tmrBPM.rest();
@@ -70,15 +99,13 @@ void frmPlayer::tmrBPM_Timer() {
     // before) stays meanwhile, so that it is not saved as 0; only one carried over goes.
     if (measured != 0 || (nCarriedBPM != 0 && nBPM == nCarriedBPM)) nBPM = measured;
     nCarriedBPM = 0;
-    std::string text =
-        formatBPM(measured) + " (" + std::to_string(static_cast<int>(m.getParameter(kParamBeat))) + ")";
     // A pitched deck marks its tempo, which is shown at pitch 0.
-    if (*p != 0) text.insert(0, "*");
+    const std::string text = tempoCaption(nBPM, *p != 0, static_cast<int>(m.getParameter(kParamBeat)));
     const bool shown = text == lblBPM.Caption();
     lblBPM.Caption(text);
     const int beat = static_cast<int>(m.getParameter(kParamBeat));
     const bool lamp = beat > 0 && beat < 5;
-    if (lamp) mixerBeatPicture(beat);
+    if (lamp) peers.showBeat(beat);
     if (!isPlaying && shown && !lamp && nBPM == before && carried == 0) tmrBPM.rest();
 }
 

@@ -1,8 +1,9 @@
 // Transport: play and pause, the brake, fast scan, to start and to the next track, and the picture
 // buttons that drive them.
-#include <algorithm>
+#include <optional>
 
 #include "controls/PictureButton.h"
+#include "deck/BrakeRule.h"
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "platform/sound/SoundEngine.h"
@@ -10,9 +11,6 @@
 #include "platform/toolkit/Round.h"
 
 namespace {
-// The brake ends once the output channel is this slow.
-constexpr int kBrakeEndHz = 400;
-constexpr int kLowestRateHz = 1;
 // Fast scan: 200 ms per step for the first 50 steps, 400 ms after that.
 constexpr int kScanSlowSteps = 50;
 constexpr int kScanStepMs = 200;
@@ -42,7 +40,7 @@ void frmPlayer::playPause() {
     wakePositionDisplays();
     wakeAutomation();
     tmrSyncChan.wake();
-    mixerWakeMeters();
+    peers.wakeMeters();
     PictureButton(butImgPlay, pictures::kPlayPause).showPressed();
     if (chkEstimateBPM.Value() != 0) setBpmDsp();
 }
@@ -54,22 +52,22 @@ void frmPlayer::pauseMusic() {
     stopBpmDsp();
 }
 
+// The brake falls from the rate the deck plays at now; a press during a brake changes nothing.
 void frmPlayer::processBreak() {
+    if (tmrBreak.Enabled()) return;
+    brakeStartHz = outEngine().GetFrequency(trackStreams.outChannel());
+    brakeMs = brake::durationMs(sldBrakeSpeed.value());
+    brakeWatch.StartTimer();
     tmrBreak.setEnabled(true);
 }
 
-// Each tick lowers the rate by the same step, nFreq x interval x 20 / (1000 x brake speed), so
-// the brake takes as long from any pitch. The deck counts as playing until it has stopped.
+// Each tick sets the rate for the time since the brake began (BrakeRule.h), so the brake lasts
+// the time its label gives however often the timer really ticks. The deck counts as playing until
+// it has stopped.
 void frmPlayer::tmrBreak_Timer() {
-    int f = outEngine().GetFrequency(trackStreams.outChannel());
-    double b = sldBrakeSpeed.value();
-    if (f > kBrakeEndHz && b != 0) {
+    if (const std::optional<std::int32_t> rate = brake::rateAt(brakeStartHz, brakeMs, brakeWatch.Elapsed())) {
         sldBrakeSpeed.setEnabled(false);
-        double interval = tmrBreak.Interval();
-        int rate = tk::R(f - nFreq / (1000.0 / interval) / (b / 20.0));
-        // A short brake can step from just above the end rate to 0 or below, which no channel
-        // takes; the lowest rate it does take ends the brake at the next tick instead of never.
-        trackStreams.setRateFollowingOutput(std::max(rate, kLowestRateHz));
+        trackStreams.setRateFollowingOutput(*rate);
         return;
     }
     sldBrakeSpeed.setEnabled(true);
@@ -120,6 +118,7 @@ void frmPlayer::butImgRew_MouseDown(float X, float Y) {
     PictureButton(butImgRew, pictures::kRewind).showPressed();
     isRew = true;
     nRewCount = 0;
+    scanStarts();
     if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
@@ -127,6 +126,7 @@ void frmPlayer::butImgRew_MouseUp() {
     PictureButton(butImgRew, pictures::kRewind).showNormal();
     isRew = false;
     nRewCount = 0;
+    scanEnds();
 }
 
 void frmPlayer::butImgFF_MouseDown(float X, float Y) {
@@ -134,6 +134,7 @@ void frmPlayer::butImgFF_MouseDown(float X, float Y) {
     PictureButton(butImgFF, pictures::kFastForward).showPressed();
     isFF = true;
     nFFCount = 0;
+    scanStarts();
     if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
@@ -141,6 +142,7 @@ void frmPlayer::butImgFF_MouseUp() {
     PictureButton(butImgFF, pictures::kFastForward).showNormal();
     isFF = false;
     nFFCount = 0;
+    scanEnds();
 }
 
 void frmPlayer::butImgToStart_MouseDown(float X, float Y) {
@@ -161,5 +163,5 @@ void frmPlayer::butImageToEnd_MouseDown(float X, float Y) {
 // The next unplayed playlist track; the load saves and closes the one that was open.
 void frmPlayer::butImageToEnd_MouseUp() {
     PictureButton(butImageToEnd, pictures::kToEnd).showNormal();
-    loadFile(nextPlaylistTrack(), true);
+    loadFile(peers.nextTrack(), true);
 }

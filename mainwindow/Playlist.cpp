@@ -2,13 +2,16 @@
 // loading rows into the decks; the next unplayed track; moving, removing and sorting rows.
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+#include <unordered_set>
 
 #include "assets/Resources.h"
 #include "controls/PictureButton.h"
 #include "foundation/Swallowed.h"
 #include "foundation/modHelpers.h"
+#include "foundation/modTrackData.h"
 #include "mainwindow/ID3.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
@@ -122,6 +125,10 @@ bool frmMain::duplicateExists(const std::string& cFilename) {
 
 void frmMain::addFileToList(const std::string& cFilename) {
     if (duplicateExists(cFilename)) return;
+    addNewFile(cFilename);
+}
+
+void frmMain::addNewFile(const std::string& cFilename) {
     // Paths are stored joined with "|": one holding it would come back as two missing files.
     if (cFilename.find('|') != std::string::npos) {
         refuseFile(cFilename, "the playlist file cannot hold \"|\"");
@@ -160,6 +167,73 @@ void frmMain::addFileToList(const std::string& cFilename) {
     row.setSubItems(kNotes, notes);
     row.setSubItems(kPath, cFilename);
     row.setSubItems(kTime, "--:--");
+}
+
+void frmMain::importFiles(const std::vector<std::string>& paths) {
+    using Clock = std::chrono::steady_clock;
+    ++m_collectingRefusals;
+    struct Collecting {
+        frmMain& main;
+        ~Collecting() {
+            --main.m_collectingRefusals;
+            main.showRefusals();
+        }
+    } collecting{*this};
+
+    // The listed paths in a set, so that each new path is tested at once rather than against
+    // every row; read again when a turn of the event loop has added or removed rows (a drop, a
+    // folder scan, a removal).
+    std::unordered_set<std::string> listed;
+    int rows = 0;
+    auto readListed = [&] {
+        listed.clear();
+        rows = lvFiles.ItemCount();
+        for (int i = 1; i <= rows; ++i) listed.insert(lvFiles.Item(i).SubItems(kPath));
+    };
+    auto sliceStart = Clock::now();
+    auto turnIfDue = [&] {
+        if (Clock::now() - sliceStart < m_importSlice) return false;
+        tk::doEvents();
+        sliceStart = Clock::now();
+        return true;
+    };
+
+    readListed();
+    for (const std::string& path : paths) {
+        if (listed.insert(path).second) {
+            addNewFile(path);
+            rows = lvFiles.ItemCount();
+        }
+        if (turnIfDue() && lvFiles.ItemCount() != rows) readListed();
+    }
+
+    m_probeRefusals.clear();
+    try {
+        int i = 1;
+        while (i <= lvFiles.ItemCount()) {
+            tk::ListItem& row = lvFiles.Item(i);
+            const std::string path = row.SubItems(kPath);
+            readTrackInfo(row);
+            ++i;
+            if (!turnIfDue()) continue;
+            // Rows may have moved meanwhile: go on after the row just read, or where it stood.
+            if (i - 1 <= lvFiles.ItemCount() && lvFiles.Item(i - 1).SubItems(kPath) == path) continue;
+            int found = 0;
+            for (int k = 1; k <= lvFiles.ItemCount() && found == 0; ++k)
+                if (lvFiles.Item(k).SubItems(kPath) == path) found = k;
+            i = found > 0 ? found + 1 : i - 1;
+        }
+    } catch (const std::exception&) {
+        // As loadSettingsInfo: a row that cannot be read ends the pass, the rows stay.
+        noteSwallowed();
+    }
+}
+
+void frmMain::readTrackInfo(tk::ListItem& row) {
+    const std::string path = row.SubItems(kPath);
+    const std::vector<std::string> record = loadTrackData(path);
+    row.setSubItems(kTime, formatTime(getTrackLength(path)));
+    if (record.size() > 6) row.setSubItems(kBPM, record[TrackData::savedBPM]);
 }
 
 void frmMain::dirFiles_Change() {

@@ -1,6 +1,6 @@
 #include "mainwindow/Windows.h"
 
-WindowSet& windows() {
-    static WindowSet set;
-    return set;
+frmMain*& mainWindow() {
+    static frmMain* window = nullptr;
+    return window;
 }

@@ -29,6 +29,7 @@ snd::SoundEngine& monitorEngine() {
 }  // namespace
 
 frmMain::frmMain() {
+    mainWindow() = this;
     buildWindow();
     connectEvents();
     connectPlaylistEvents();
@@ -38,6 +39,7 @@ frmMain::frmMain() {
 }
 
 frmMain::~frmMain() {
+    if (mainWindow() == this) mainWindow() = nullptr;
     setStatusLabel({});
 }
 
@@ -136,9 +138,10 @@ void frmMain::tmrLoad_Timer() {
     std::vector<int> decks;
     std::vector<std::string> files;
     for (int deck : {1, 2}) {
-        if (fileExists(appFile(deckTempoLibraryFile(deck)))) continue;
+        const std::string file = deckTempoLibraryFile(deck);  // "" without the deck
+        if (file.empty() || fileExists(appFile(file))) continue;
         decks.push_back(deck);
-        files.push_back(deckTempoLibraryFile(deck));
+        files.push_back(file);
     }
     if (decks.empty()) return;
     const std::string said = lblText.Caption() != before ? lblText.Caption() + " " : std::string();

@@ -4,6 +4,7 @@
 // butExit_Click is the one orderly exit that every way of closing the program runs. It owns the
 // monitor and scan engines, the output-device choices, the monitor mode and the playlist.
 // Everything here runs on the user-interface thread.
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -14,6 +15,7 @@
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
+#include "mainwindow/frmMainPort.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
 #include "platform/toolkit/DirListBox.h"
@@ -28,6 +30,8 @@
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Timer.h"
 
+class DeckPort;
+class MixerPort;
 class frmLoading;
 class frmSearch;
 class frmSettings;
@@ -36,6 +40,12 @@ class frmMain : public tk::Form {
   public:
     frmMain();
     ~frmMain() override;
+
+    // What the other windows may ask of the main window (mainwindow/MainPort.h), and the ports of
+    // the decks and the mixer it asks, handed to it at start-up: a window not handed over (yet)
+    // is not asked.
+    MainPort& port() { return m_port; }
+    void connectPeers(DeckPort* deck1, DeckPort* deck2, MixerPort* mixer);
 
     // True when DirectX 9 or later was found at start-up; read by the decks.
     bool bDXOK = false;
@@ -58,6 +68,11 @@ class frmMain : public tk::Form {
     // The Path column of the playlist's selected row ("" with none).
     std::string selectedPlaylistPath();
     void addFileToList(const std::string& cFilename);
+    // The search dialog's import: addFileToList for each path in order, then the Time and BPM of
+    // every row as loadSettingsInfo gives them, turning the event loop every few milliseconds so
+    // that the windows go on answering however many rows come in. Refused files are said once,
+    // at the end.
+    void importFiles(const std::vector<std::string>& paths);
     void loadFileList();
     // Writes playlist.dk. False when the playlist could not be saved (said on the status line).
     bool saveFileList();
@@ -184,9 +199,21 @@ class frmMain : public tk::Form {
     void lblHelp_Click();
     void lblSettings_Click();
     void setFileHeader(bool loading);
+    // addFileToList for a path known not to be listed yet.
+    void addNewFile(const std::string& cFilename);
+    // One row's Time from the scan engine and BPM from the track data (the step of loadSettingsInfo).
+    void readTrackInfo(tk::ListItem& row);
+    // The longest the import works before the event loop gets a turn.
+    std::chrono::milliseconds m_importSlice{20};
 
-    // What the main window asks of the decks and the mixer (frmMainPeers.cpp). The skin of
-    // those windows is laid there too (skinAllWindows).
+    // What the main window asks of the decks and the mixer, through their ports
+    // (frmMainPeers.cpp). The skin of those windows is laid there too (skinAllWindows).
+    friend void skinAllWindows();
+    frmMainPort m_port{*this};
+    DeckPort* m_deck1 = nullptr;
+    DeckPort* m_deck2 = nullptr;
+    MixerPort* m_mixer = nullptr;
+    DeckPort* deckPort(int n) const;
     void showDecksAndMixer();
     // The file names of the loaded tracks whose data could not be saved.
     std::vector<std::string> saveDecks();
@@ -194,7 +221,7 @@ class frmMain : public tk::Form {
     // Loads the deck and sets up its engines again on its device.
     void reopenDeck(int deck);
     void mixerAdjustMixMode();
-    static std::string deckTempoLibraryFile(int deck);
+    std::string deckTempoLibraryFile(int deck) const;
     bool deckLoaded(int deck) const;
     bool deckPlaying(int deck) const;
     void loadToDeck(int deck, const std::string& path);

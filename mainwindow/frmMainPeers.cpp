@@ -1,18 +1,17 @@
-// Everything the main window asks of the decks and the mixer, in one place, with the laying of
-// the skin on all four windows: no other file of the main window includes another window's
-// header. The start-up sequence builds every window before it asks them anything; a window test
-// may leave one out, and a window that does not exist is simply not asked.
+// Everything the main window asks of the decks and the mixer, in one place, through the ports the
+// start-up hands the main window (connectPeers), with the laying of the skin on all four windows.
+// The start-up hands every port over before it asks anything; a window test may leave one out,
+// and a window not handed over is simply not asked.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "deck/BPMMod.h"
-#include "deck/frmPlayer.h"
+#include "deck/DeckPort.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
-#include "mixer/frmMixer.h"
+#include "mixer/MixerPort.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Screen.h"
 
@@ -20,145 +19,103 @@ namespace {
 
 constexpr tk::Color kSkinBack = 0xCECECE;
 
-// A frame whose skin file is missing or unreadable stops there; the other windows are still
-// dressed, and the first error goes to the caller once all have been tried.
-void layFrame(ctrl_SkinableForm& frame, tk::Form& window, std::unique_ptr<tk::Error>& firstError) {
-    try {
-        frame.LoadSkin(window);
-    } catch (const tk::Error& e) {
-        if (!firstError) firstError = std::make_unique<tk::Error>(e);
-    }
-}
-
-void skinDeck(frmPlayer& deck, const std::string& caption, std::unique_ptr<tk::Error>& firstError) {
-    deck.Load();
-    deck.skinPlayer.setCaption(caption);
-    deck.skinPlayer.setSkinPath(skinFolder());
-    deck.skinPlayer.setBackColor(kSkinBack);
-    deck.skinPlayer.setCaptionTop(300);
-    deck.skinPlayer.setCaptionColor(0);
-    for (ctrl_Panel* p : {&deck.panelPlayer, &deck.panelXtra}) {
-        p->setSkinPath(skinFolder());
-        p->Refresh();
-    }
-    for (ctrl_SkinableButton* b :
-         {&deck.butEQ, &deck.butDelay, &deck.butReverb, &deck.butOptions, &deck.butFlange}) {
-        b->setSkinPath(skinFolder());
-        b->setForeColor(0);
-        b->Refresh();
-        try {
-            b->LoadSkin();
-        } catch (const tk::Error& e) {
-            if (!firstError) firstError = std::make_unique<tk::Error>(e);
-        }
-    }
-    layFrame(deck.skinPlayer, deck, firstError);
-}
-
 }  // namespace
 
+void frmMain::connectPeers(DeckPort* deck1, DeckPort* deck2, MixerPort* mixer) {
+    m_deck1 = deck1;
+    m_deck2 = deck2;
+    m_mixer = mixer;
+}
+
+DeckPort* frmMain::deckPort(int n) const {
+    return n == 1 ? m_deck1 : n == 2 ? m_deck2 : nullptr;
+}
+
+// A frame whose skin file is missing or unreadable stops there; the other windows are still
+// dressed, and the first error goes to the caller once all have been tried.
 void skinAllWindows() {
     std::unique_ptr<tk::Error> firstError;
-    frmMixer& mixer = frmMixerWnd();
-    mixer.Load();
-    mixer.skinMixer.setSkinPath(skinFolder());
-    mixer.skinMixer.setBackColor(kSkinBack);
-    mixer.skinMixer.setCaptionTop(300);
-    mixer.panelMixerTop.setSkinPath(skinFolder());
-    mixer.panelMixerTop.Refresh();
-    mixer.panLevels.setSkinPath(skinFolder());
-    mixer.panLevels.Refresh();
-    mixer.skinMixer.setCaptionColor(0);
-    layFrame(mixer.skinMixer, mixer, firstError);
-
-    skinDeck(frmPlayer1(), "Player 1", firstError);
-    skinDeck(frmPlayer2(), "Player 2", firstError);
-
     frmMain& main = frmMainWnd();
+    if (main.m_mixer) main.m_mixer->laySkin(skinFolder(), firstError);
+    for (int n : {1, 2})
+        if (DeckPort* d = main.deckPort(n)) d->laySkin(skinFolder(), firstError);
+
     main.ctrl_SkinableForm.setSkinPath(skinFolder());
     main.ctrl_SkinableForm.setBackColor(kSkinBack);
     main.ctrl_SkinableForm.setCaptionTop(300);
     main.ctrl_SkinableForm.setCaptionColor(0);
-    layFrame(main.ctrl_SkinableForm, main, firstError);
+    try {
+        main.ctrl_SkinableForm.LoadSkin(main);
+    } catch (const tk::Error& e) {
+        if (!firstError) firstError = std::make_unique<tk::Error>(e);
+    }
     main.ctrl_PanelMain.setSkinPath(skinFolder());
     main.ctrl_PanelMain.Refresh();
     if (firstError) throw *firstError;
 }
 
 void frmMain::showDecksAndMixer() {
-    frmPlayer1().Show();
-    frmPlayer2().Show();
-    frmMixerWnd().Show();
+    for (int n : {1, 2})
+        if (DeckPort* d = deckPort(n)) d->show();
+    if (m_mixer) m_mixer->show();
 }
 
 // The decks stand on either side of the mixer, all three above the main window.
 void frmMain::placeWindows() {
+    if (!m_deck1 || !m_deck2 || !m_mixer) return;
     const double H = tk::Screen::Height();
     const double W = tk::Screen::Width();
-    frmPlayer& deck1 = frmPlayer1();
-    frmPlayer& deck2 = frmPlayer2();
-    frmMixer& mixer = frmMixerWnd();
-    setTop((H - (Height() + deck1.Height())) / 2 + deck1.Height() - 200);
+    DeckPort& deck1 = *m_deck1;
+    DeckPort& deck2 = *m_deck2;
+    MixerPort& mixer = *m_mixer;
+    setTop((H - (Height() + deck1.height())) / 2 + deck1.height() - 200);
     setLeft((W - Width()) / 2);
-    deck1.Move(Left(), Top() - deck1.Height());
-    mixer.Move(deck1.Left() + deck1.Width(), Top() - mixer.Height());
-    deck2.Move(mixer.Left() + mixer.Width(), Top() - deck1.Height());
+    deck1.moveTo(Left(), Top() - deck1.height());
+    mixer.moveTo(deck1.left() + deck1.width(), Top() - mixer.height());
+    deck2.moveTo(mixer.left() + mixer.width(), Top() - deck1.height());
 }
 
 std::vector<std::string> frmMain::saveDecks() {
     std::vector<std::string> failed;
-    for (frmPlayer* deck : {&frmPlayer1(), &frmPlayer2()})
-        if (deck->isLoaded && !deck->savesettings()) failed.push_back(getFileName(deck->trackPath()));
+    for (int n : {1, 2})
+        if (DeckPort* d = deckPort(n); d && !d->saveTrackData()) failed.push_back(getFileName(d->trackPath()));
     return failed;
 }
 
 void frmMain::closeDeckEngines() {
-    frmPlayer1().closeFMod();
-    frmPlayer2().closeFMod();
+    for (int n : {1, 2})
+        if (DeckPort* d = deckPort(n)) d->closeEngines();
 }
 
 void frmMain::reopenDeck(int deck) {
-    frmPlayer* d = windows().deck(deck);
-    if (!d) return;
-    d->Load();
-    d->initSoundA();
-    d->initSoundB();
+    if (DeckPort* d = deckPort(deck)) d->reopenEngines();
 }
 
 void frmMain::mixerAdjustMixMode() {
-    frmMixerWnd().Load();
-    frmMixerWnd().adjustMixMode();
+    if (m_mixer) m_mixer->applyMonitorMode();
 }
 
-std::string frmMain::deckTempoLibraryFile(int deck) {
-    return tempoLibraryFile(deck);
+std::string frmMain::deckTempoLibraryFile(int deck) const {
+    const DeckPort* d = deckPort(deck);
+    return d ? d->tempoLibraryFile() : std::string();
 }
 
 bool frmMain::deckLoaded(int deck) const {
-    const frmPlayer* d = windows().deck(deck);
-    return d && d->isLoaded;
+    const DeckPort* d = deckPort(deck);
+    return d && d->loaded();
 }
 
 bool frmMain::deckPlaying(int deck) const {
-    const frmPlayer* d = windows().deck(deck);
-    return d && d->isPlaying;
+    const DeckPort* d = deckPort(deck);
+    return d && d->playing();
 }
 
 void frmMain::loadToDeck(int deck, const std::string& path) {
-    if (frmPlayer* d = windows().deck(deck)) d->loadFile(path, true);
+    if (DeckPort* d = deckPort(deck)) d->loadTrack(path);
 }
 
 // Without the effects library the decks' effects are unticked, greyed and marked disabled.
 void frmMain::prepareNonDXMode() {
-    for (frmPlayer* deck : {&frmPlayer1(), &frmPlayer2()}) {
-        deck->lblReverbDisabled.setVisible(true);
-        deck->lblDelayDisabled.setVisible(true);
-        deck->lblEQDisabled.setVisible(true);
-        deck->lblFlangeDisabled.setVisible(true);
-        for (tk::CheckBox* box :
-             {&deck->chkApplyReverb, &deck->chkApplyEQ, &deck->chkApplyFlange, &deck->chkApplyDelay}) {
-            box->setValue(tk::vbUnchecked);
-            box->setEnabled(false);
-        }
-    }
+    for (int n : {1, 2})
+        if (DeckPort* d = deckPort(n)) d->disableEffects();
 }

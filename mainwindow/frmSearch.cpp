@@ -13,6 +13,7 @@
 
 #include "foundation/AppPath.h"
 #include "foundation/NumberText.h"
+#include "foundation/modHelpers.h"
 #include "mainwindow/Windows.h"
 #include "mainwindow/frmMain.h"
 #include "platform/toolkit/Dialogs.h"
@@ -109,6 +110,7 @@ void frmSearch::Form_Load() {
 void frmSearch::Form_Unload(int& /*Cancel*/) {
     // A walk still running ends at its next yield; the results go with the window.
     closedSerial_ = searchSerial_;
+    ++unloads_;
     designValues();
 }
 
@@ -155,6 +157,7 @@ void frmSearch::mnuSearch_Click() {
     if (chkWAV.Value() == tk::vbChecked) pattern += ";*.wav";
     txtPattern.setText(pattern);
     lvGrid.Clear();
+    noticesListed_ = false;
     QuitConfirmed = false;
     TotalBytes = 0;
     if (mnuSearch.Caption() == "&Stop") {
@@ -166,6 +169,8 @@ void frmSearch::mnuSearch_Click() {
     const std::uint64_t walk = ++searchSerial_;
     walk_ = walk;
     walked_.clear();
+    unreadableCount_ = 0;
+    firstUnreadable_.clear();
     const std::string target = appFile("filelist.txt");
     const std::string part = target + "." + std::to_string(walk) + ".part";
     std::ofstream out;
@@ -201,20 +206,32 @@ void frmSearch::mnuSearch_Click() {
         lvGrid.AddItem(" NO FILES FOUND");
         lvGrid.AddItem("Matching: '" + txtPattern.Text() + "' and Dated earlier than: '" + lblDate.Caption() +
                        "'");
+        noticesListed_ = true;
     }
+    // Folders closed to the user were passed over; the walk went on without them.
+    if (walk > closedSerial_ && unreadableCount_ > 0)
+        showStatus(unreadableCount_ == 1
+                       ? "The search could not read the folder " + firstUnreadable_ + "."
+                       : "The search could not read " + std::to_string(unreadableCount_) +
+                             " folders, the first " + firstUnreadable_ + ".",
+                   0);
     mnuSearch.Caption("&Search");
     cmdSearch.Caption("Start Search");
 }
 
-bool frmSearch::mayEnter(const std::string& folder) {
+frmSearch::Entry frmSearch::mayEnter(const std::string& folder) {
     struct stat st {};
-    // A folder that cannot even be looked at is left to setPath, which reports it.
-    if (stat(folder.c_str(), &st) != 0) return true;
+    // A folder that cannot even be looked at is left to setPath, which fails on it.
+    if (stat(folder.c_str(), &st) != 0) return Entry::Enter;
     if (!walked_.insert({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})
              .second)
-        return false;
-    if (!permitsReading(st)) return false;
-    return access(folder.c_str(), R_OK | X_OK) == 0;
+        return Entry::Walked;
+    if (!permitsReading(st) || access(folder.c_str(), R_OK | X_OK) != 0) return Entry::Unreadable;
+    return Entry::Enter;
+}
+
+void frmSearch::unreadable(const std::string& folder) {
+    if (unreadableCount_++ == 0) firstUnreadable_ = folder;
 }
 
 void frmSearch::FindTheFiles(const std::string& NewPath, std::int16_t& DirCount, const std::string& Backup) {
@@ -228,7 +245,9 @@ void frmSearch::FindTheFiles(const std::string& NewPath, std::int16_t& DirCount,
         dirlist.setPath(F);
         if (dirlist.ListCount() > 0) {
             const std::string sub = dirlist.List(n - 1);
-            if (!sub.empty() && mayEnter(sub)) {
+            const Entry entry = sub.empty() ? Entry::Walked : mayEnter(sub);
+            if (entry == Entry::Unreadable) unreadable(sub);
+            if (entry == Entry::Enter) {
                 dirlist.setPath(sub);
                 FindTheFiles(dirlist.Path(), DirCount, F);
                 if (walkEnded(walk)) return;
@@ -270,11 +289,21 @@ void frmSearch::addFound(const std::string& path, std::uint64_t size) {
 }
 
 void frmSearch::cmdImport_Click() {
-    frmMain& main = frmMainWnd();
-    for (int i = 0; i < lvGrid.ListCount(); ++i)
-        if (lvGrid.Selected(i)) main.addFileToList(lvGrid.List(i));
-    main.loadSettingsInfo();
-    Hide();
+    // The import turns the event loop while its rows go in: a second click meanwhile is passed over.
+    if (importing_) return;
+    std::vector<std::string> paths;
+    // The notices of a search that found nothing are no files: passed over without a word.
+    if (!noticesListed_)
+        for (int i : lvGrid.SelectedIndexes()) paths.push_back(lvGrid.List(i));
+    struct Importing {
+        bool& flag;
+        explicit Importing(bool& f) : flag(f) { flag = true; }
+        ~Importing() { flag = false; }
+    } importing{importing_};
+    const std::uint64_t unloads = unloads_;
+    frmMainWnd().importFiles(paths);
+    // A dialog closed during the import stays closed.
+    if (unloads == unloads_) Hide();
 }
 
 void frmSearch::DateScroll_Change() {

@@ -95,7 +95,10 @@ class frmSearch : public tk::Form {
     // The walk: ended when the dialog was closed or a newer search started.
     bool walkEnded(std::uint64_t walk) const { return walk != searchSerial_ || walk <= closedSerial_; }
     // Sub-folders the walk leaves out: already walked (a link back up the tree) or not readable.
-    bool mayEnter(const std::string& folder);
+    enum class Entry { Enter, Walked, Unreadable };
+    Entry mayEnter(const std::string& folder);
+    // A folder the walk could not read: counted, the first one kept for the closing note.
+    void unreadable(const std::string& folder);
     void addFound(const std::string& path, std::uint64_t size);
 
     std::uint64_t searchSerial_ = 0;
@@ -103,4 +106,10 @@ class frmSearch : public tk::Form {
     std::uint64_t walk_ = 0;                                    // the walk FindTheFiles is part of
     std::set<std::pair<std::uint64_t, std::uint64_t>> walked_;  // device and inode
     std::ofstream* fileList_ = nullptr;
+    // The result list holds the two notices of a search that found nothing, not paths.
+    bool noticesListed_ = false;
+    bool importing_ = false;
+    std::uint64_t unloads_ = 0;
+    int unreadableCount_ = 0;
+    std::string firstUnreadable_;
 };

@@ -6,12 +6,14 @@
 // Everything here runs on the user-interface thread.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "controls/KnobCtrl.h"
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
 #include "controls/vexSlider.h"
+#include "mixer/frmMixerPort.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Image.h"
@@ -20,10 +22,19 @@
 #include "platform/toolkit/TextBox.h"
 #include "platform/toolkit/Timer.h"
 
+class DeckPort;
+class MainPort;
+
 class frmMixer : public tk::Form {
   public:
     frmMixer();
     ~frmMixer() override;
+
+    // What the other windows may ask of the mixer (mixer/MixerPort.h), and the ports of the decks
+    // and the main window it asks, handed to it at start-up: a window not handed over (yet) is not
+    // asked, and a missing deck gets nothing and reads as silent.
+    MixerPort& port() { return m_port; }
+    void connectPeers(DeckPort* deck1, DeckPort* deck2, MainPort* main);
 
     // Volumes and monitor routing.
     // Re-applies both decks' output volumes from the current control values.
@@ -124,8 +135,13 @@ class frmMixer : public tk::Form {
     void buildWindow();
     void connectEvents();
 
-    // What the mixer asks of the decks and the main window (frmMixerPeers.cpp). A window that
-    // does not exist yet is not asked: a missing deck gets nothing and reads as silent.
+    // What the mixer asks of the decks and the main window, through their ports
+    // (frmMixerPeers.cpp).
+    frmMixerPort m_port{*this};
+    DeckPort* m_deck1 = nullptr;
+    DeckPort* m_deck2 = nullptr;
+    MainPort* m_main = nullptr;
+    DeckPort* deckPort(int n) const;
     struct DeckTempo {
         double bpm = 0;          // the deck's tempo at pitch 0; 0 = none
         std::string pitch;       // the deck's pitch and pitch range texts, in percent
@@ -134,7 +150,8 @@ class frmMixer : public tk::Form {
     bool hasDeck(int deck) const;
     void deckSetVolume(int deck, std::int16_t volume);
     void deckSetMonVolume(int deck, std::int16_t volume);
-    const vexSlider* deckFadeSpeed(int deck) const;
+    // The deck's fade-out speed; none without the deck.
+    std::optional<int> deckFadeSpeed(int deck) const;
     // Automatic mixing takes the deck's own fade at its cue-out point away (on) or gives it back.
     void deckAutoFadeCueOut(int deck, bool automix);
     // A deck with nothing loaded takes the playlist's next track.

@@ -8,15 +8,11 @@
 
 #include "controls/PictureButton.h"
 #include "foundation/NumberText.h"
+#include "mixer/FadeSteps.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/Round.h"
 
 namespace {
-
-constexpr int kXFaderDeck1 = -100;
-constexpr int kXFaderDeck2 = 100;
-constexpr double kCrossfadeSteps = 200;
-
 
 // A time box's text as a 16-bit integer (nearest, halves to even); nothing when it is no number
 // or out of range.
@@ -38,10 +34,9 @@ std::string trimmed(const std::string& text) {
 
 // One fade-out's start: the step interval that brings the fader from where it stands to 0 in
 // about the deck's fade-speed time.
-void startFadeOut(vexSlider& fader, const vexSlider& fadeSpeed, tk::Timer& timer, tk::Image& button) {
-    if (fader.value() != 0) {
-        const double interval = fadeSpeed.value() * (1000.0 / fader.value());
-        timer.setInterval(tk::R(interval));
+void startFadeOut(vexSlider& fader, int fadeSpeed, tk::Timer& timer, tk::Image& button) {
+    if (const auto interval = fades::fadeOutInterval(fader.value(), fadeSpeed)) {
+        timer.setInterval(*interval);
         timer.setEnabled(true);
     } else {
         PictureButton(button, pictures::kFade).showNormal();
@@ -49,8 +44,8 @@ void startFadeOut(vexSlider& fader, const vexSlider& fadeSpeed, tk::Timer& timer
 }
 
 void fadeOutStep(vexSlider& fader, tk::Timer& timer, tk::Image& button) {
-    if (fader.value() != 0) {
-        fader.setValue(fader.value() - 1);
+    if (const auto next = fades::fadeOutStep(fader.value())) {
+        fader.setValue(*next);
     } else {
         timer.setEnabled(false);
         PictureButton(button, pictures::kFade).showNormal();
@@ -61,41 +56,32 @@ void fadeOutStep(vexSlider& fader, tk::Timer& timer, tk::Image& button) {
 
 void frmMixer::startFade1to2() {
     isFadingToRight = true;
-    sldXFader.setValue(kXFaderDeck1);
-    tmrFade.setInterval(tk::R(getFadeTime() / kCrossfadeSteps));
+    sldXFader.setValue(fades::crossfadeStart(true));
+    tmrFade.setInterval(fades::crossfadeInterval(getFadeTime()));
     tmrFade.setEnabled(true);
 }
 
 void frmMixer::startFade2to1() {
     isFadingToRight = false;
-    sldXFader.setValue(kXFaderDeck2);
-    tmrFade.setInterval(tk::R(getFadeTime() / kCrossfadeSteps));
+    sldXFader.setValue(fades::crossfadeStart(false));
+    tmrFade.setInterval(fades::crossfadeInterval(getFadeTime()));
     tmrFade.setEnabled(true);
 }
 
 // Carries on from wherever the crossfader stands, so a hand on it during a sweep is followed.
 void frmMixer::tmrFade_Timer() {
-    if (isFadingToRight) {
-        if (sldXFader.value() == kXFaderDeck2) {
-            tmrFade.setEnabled(false);
-            return;
-        }
-        sldXFader.setValue(sldXFader.value() + 1);
-    } else {
-        if (sldXFader.value() == kXFaderDeck1) {
-            tmrFade.setEnabled(false);
-            return;
-        }
-        sldXFader.setValue(sldXFader.value() - 1);
-    }
+    if (const auto next = fades::crossfadeStep(sldXFader.value(), isFadingToRight))
+        sldXFader.setValue(*next);
+    else
+        tmrFade.setEnabled(false);
 }
 
 void frmMixer::startFade1() {
-    if (const vexSlider* speed = deckFadeSpeed(1)) startFadeOut(sldUpFaderCh1, *speed, tmrFade1, butImgFade1);
+    if (const auto speed = deckFadeSpeed(1)) startFadeOut(sldUpFaderCh1, *speed, tmrFade1, butImgFade1);
 }
 
 void frmMixer::startFade2() {
-    if (const vexSlider* speed = deckFadeSpeed(2)) startFadeOut(sldUpFaderCh2, *speed, tmrFade2, butImgFade2);
+    if (const auto speed = deckFadeSpeed(2)) startFadeOut(sldUpFaderCh2, *speed, tmrFade2, butImgFade2);
 }
 
 void frmMixer::crossfadeFrom(int deck) {

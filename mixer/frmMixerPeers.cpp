@@ -1,92 +1,90 @@
-// Everything the mixer asks of the decks and the main window, in one place: no other file of the
-// mixer includes another window's header. The windows are built one after the other at start-up,
-// so a window that does not exist yet is simply not asked.
-#include "deck/frmPlayer.h"
-#include "mainwindow/Windows.h"
-#include "mainwindow/frmMain.h"
+// Everything the mixer asks of the decks and the main window, in one place, through the ports the
+// start-up hands the mixer (connectPeers). A window not handed over (yet) is simply not asked.
+#include <utility>
+
+#include "deck/DeckPort.h"
+#include "mainwindow/MainPort.h"
 #include "mixer/frmMixer.h"
 
-bool frmMixer::hasDeck(int deck) const {
-    return windows().deck(deck) != nullptr;
+void frmMixer::connectPeers(DeckPort* deck1, DeckPort* deck2, MainPort* main) {
+    m_deck1 = deck1;
+    m_deck2 = deck2;
+    m_main = main;
 }
 
-void frmMixer::deckSetVolume(int deck, std::int16_t volume) {
-    if (frmPlayer* d = windows().deck(deck)) d->setVolume(volume);
+DeckPort* frmMixer::deckPort(int n) const {
+    return n == 1 ? m_deck1 : n == 2 ? m_deck2 : nullptr;
 }
 
-void frmMixer::deckSetMonVolume(int deck, std::int16_t volume) {
-    if (frmPlayer* d = windows().deck(deck)) d->setMonVolume(volume);
+bool frmMixer::hasDeck(int n) const {
+    return deckPort(n) != nullptr;
 }
 
-const vexSlider* frmMixer::deckFadeSpeed(int deck) const {
-    const frmPlayer* d = windows().deck(deck);
-    return d ? &d->sldFadeSpeed : nullptr;
+void frmMixer::deckSetVolume(int n, std::int16_t volume) {
+    if (DeckPort* d = deckPort(n)) d->setVolume(volume);
 }
 
-void frmMixer::deckAutoFadeCueOut(int deck, bool automix) {
-    frmPlayer* d = windows().deck(deck);
+void frmMixer::deckSetMonVolume(int n, std::int16_t volume) {
+    if (DeckPort* d = deckPort(n)) d->setMonitorVolume(volume);
+}
+
+std::optional<int> frmMixer::deckFadeSpeed(int n) const {
+    const DeckPort* d = deckPort(n);
+    return d ? std::optional<int>(d->fadeSpeed()) : std::nullopt;
+}
+
+void frmMixer::deckAutoFadeCueOut(int n, bool automix) {
+    if (DeckPort* d = deckPort(n)) d->setAutoFadeCueOut(automix);
+}
+
+void frmMixer::deckLoadNextTrack(int n) {
+    DeckPort* d = deckPort(n);
+    if (d && !d->loaded() && m_main) d->loadTrack(m_main->nextTrack());
+}
+
+void frmMixer::deckLevels(int n, double& left, double& right) {
+    DeckPort* d = deckPort(n);
     if (!d) return;
-    d->chkAutoFadeCueOut.setEnabled(!automix);
-    d->chkAutoFadeCueOut.setValue(automix ? 0 : 1);
+    left = d->leftLevel();
+    right = d->rightLevel();
 }
 
-void frmMixer::deckLoadNextTrack(int deck) {
-    frmPlayer* d = windows().deck(deck);
-    if (d && !d->isLoaded && windows().main) d->loadFile(frmMainWnd().getNextTrack(), true);
+bool frmMixer::deckPlays(int n) const {
+    const DeckPort* d = deckPort(n);
+    return d && d->playing();
 }
 
-void frmMixer::deckLevels(int deck, double& left, double& right) {
-    frmPlayer* d = windows().deck(deck);
-    if (!d) return;
-    left = d->getLeftLevel();
-    right = d->getRightLevel();
-}
-
-bool frmMixer::deckPlays(int deck) const {
-    const frmPlayer* d = windows().deck(deck);
-    return d && d->isPlaying;
-}
-
-frmMixer::DeckTempo frmMixer::deckTempo(int deck) const {
-    const frmPlayer* d = windows().deck(deck);
+frmMixer::DeckTempo frmMixer::deckTempo(int n) const {
+    const DeckPort* d = deckPort(n);
     if (!d) return {};
-    return {d->nBPM, d->lblPitch.Caption(), d->lblPitchRange.Caption()};
+    DeckPort::Tempo t = d->tempo();
+    return {t.bpm, std::move(t.pitch), std::move(t.pitchRange)};
 }
 
-void frmMixer::deckMatchPitch(int deck, int sliderValue) {
-    frmPlayer* d = windows().deck(deck);
-    if (!d) return;
-    d->sldPitch.setValue(sliderValue);
-    d->nPitchAnchor = static_cast<std::int16_t>(d->sldPitch.value());
+void frmMixer::deckMatchPitch(int n, int sliderValue) {
+    if (DeckPort* d = deckPort(n)) d->matchPitch(sliderValue);
 }
 
-void frmMixer::deckStartLockLamp(int deck, std::int32_t interval) {
-    frmPlayer* d = windows().deck(deck);
-    if (!d) return;
-    d->tmrFlashLock.setInterval(interval);
-    d->tmrFlashLock.setEnabled(true);
+void frmMixer::deckStartLockLamp(int n, std::int32_t interval) {
+    if (DeckPort* d = deckPort(n)) d->startLockLamp(interval);
 }
 
-void frmMixer::deckStopLockLamp(int deck) {
-    frmPlayer* d = windows().deck(deck);
-    if (!d) return;
-    d->tmrFlashLock.setEnabled(false);
-    d->imgLockOn.setVisible(false);
-    d->tmrBPM.wake();  // the tempo display reads the detector again
+void frmMixer::deckStopLockLamp(int n) {
+    if (DeckPort* d = deckPort(n)) d->stopLockLamp();
 }
 
 bool frmMixer::hasMain() const {
-    return windows().main != nullptr;
+    return m_main != nullptr;
 }
 
 bool frmMixer::mainMonitorOff() const {
-    return windows().main && frmMainWnd().optNoMon.Value();
+    return m_main && m_main->monitorOff();
 }
 
 bool frmMixer::mainMonitorDual() const {
-    return windows().main && frmMainWnd().optMonDual.Value();
+    return m_main && m_main->monitorDual();
 }
 
 void frmMixer::mainExit() {
-    if (windows().main) frmMainWnd().butExit_Click();
+    if (m_main) m_main->exitProgram();
 }

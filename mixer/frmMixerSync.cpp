@@ -1,13 +1,13 @@
 // Beat sync sets one deck's pitch so that its tempo comes to the other deck's playing tempo; the
 // tempo lock freezes a deck's tempo and blinks its lock lamp once per beat.
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
 #include "controls/PictureButton.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
+#include "mixer/BeatMatch.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/Round.h"
 
@@ -22,35 +22,26 @@ constexpr std::int32_t kLongestLampInterval = 65535;
 void frmMixer::matchBeats(int deckNo, int otherNo) {
     const DeckTempo deck = deckTempo(deckNo);
     const DeckTempo other = deckTempo(otherNo);
-    if (deck.bpm == 0 || other.bpm == 0) {
-        showStatus("Cannot match beats when BPM is 0.", 0);
-        return;
-    }
-    const double b = deck.bpm;
-    const double o = other.bpm;
     // The decks keep both texts numeric; anything else is no pitch to match against.
-    const auto p = numberValue(other.pitch);
-    const auto rangeText = numberValue(deck.pitchRange);
-    if (!p || !rangeText) return;
-    const double range = tk::roundHalfEven(*rangeText);
-    if (range < 1 || range > std::numeric_limits<std::int16_t>::max()) return;
-
-    // The first-order percentage (1 - b / target) x 100, by way of these two subtractions.
-    const double r = b / (o * (1 + *p / 100));
-    const double t = 100 - (1 - r) * 100;
-    const double need = 100 - t;
-    const double s = need / range * 100;
-    if (!std::isfinite(s)) return;
-
-    if (s > 100 || s < -100) {
-        showStatus("Cannot match beats: Increase pitch range on Player " + std::to_string(deckNo) + " to " +
-                       std::to_string(tk::R(range / 100 * std::abs(s)) + 1) + "%.",
-                   0);
-        return;
+    const beatmatch::Match m =
+        beatmatch::match(deck.bpm, other.bpm, numberValue(other.pitch), numberValue(deck.pitchRange));
+    switch (m.outcome) {
+        case beatmatch::Match::Outcome::NoTempo:
+            showStatus("Cannot match beats when BPM is 0.", 0);
+            return;
+        case beatmatch::Match::Outcome::NoReading:
+            return;
+        case beatmatch::Match::Outcome::NeedsRange:
+            showStatus("Cannot match beats: Increase pitch range on Player " + std::to_string(deckNo) + " to " +
+                           std::to_string(m.percent) + "%.",
+                       0);
+            return;
+        case beatmatch::Match::Outcome::Matched:
+            showStatus("Beats matched.", 0);
+            // A touch of the slider later returns it to the matched pitch.
+            deckMatchPitch(deckNo, m.slider);
+            return;
     }
-    showStatus("Beats matched.", 0);
-    // A touch of the slider later returns it to the matched pitch.
-    deckMatchPitch(deckNo, tk::R(s));
 }
 
 void frmMixer::applyLock(int deck, const tk::CheckBox& box) {

@@ -1,5 +1,5 @@
 #pragma once
-// Lowers a channel's rate by a whole factor before its sinc converter. Playing many times faster
+// Lowers a channel's rate by a whole factor before its rate converter. Playing many times faster
 // than the mix rate, the converter's filter spans that many more input frames for every frame it
 // makes, and that is most of what a fast channel costs. A short low-pass that keeps everything up
 // to the output's top frequency and stops what would fold onto it lets the converter work at a

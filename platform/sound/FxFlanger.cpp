@@ -23,17 +23,63 @@ constexpr std::array<FxParamRange, 7> kRanges{{
 constexpr float kMaxDelayMs = 4.0f;
 // The interpolating read needs two written samples past the read position.
 constexpr float kMinDelay = 3.0f;
-constexpr float kTwoPi = 6.28318530717958647692f;
+constexpr double kTwoPi = 6.28318530717958647692;
 
-float triangle(float phase) noexcept {
+inline float triangle(float phase) noexcept {
     // Rises with the sine and peaks with it, a quarter cycle in.
-    float u = phase + 0.25f;
-    u -= std::floor(u);
+    float u = phase + 0.25f;  // in [0.25, 1.25): brought into [0, 1)
+    if (u >= 1.0f) u -= 1.0f;
     return 1.0f - 2.0f * std::fabs(u - 0.5f);
 }
 
-float sine(float phase) noexcept {
-    return 0.5f + 0.5f * std::sin(kTwoPi * phase);
+// The sine sweep, 0.5 + 0.5 sin(2 pi phase) for a phase in [0, 1), from a table of the sine and its
+// slope: a cubic between two entries is within 1e-12 of the sine. The angle and the sine are
+// rounded to floats as the sweep always had them, so that it sweeps as before to the last bit but
+// for a rare rounding the other way.
+constexpr int kSineSteps = 2048;
+struct SineTable {
+    double value[kSineSteps + 2];
+    double slope[kSineSteps + 2];  // per step of the table
+    SineTable() noexcept {
+        for (int i = 0; i <= kSineSteps + 1; ++i) {
+            const double a = kTwoPi * i / kSineSteps;
+            value[i] = std::sin(a);
+            slope[i] = std::cos(a) * kTwoPi / kSineSteps;
+        }
+    }
+};
+const SineTable kSine;
+
+inline float sine(float phase) noexcept {
+    const float angle = static_cast<float>(kTwoPi) * phase;
+    const double x = static_cast<double>(angle) * (kSineSteps / kTwoPi);
+    const int i = std::clamp(static_cast<int>(x), 0, kSineSteps);
+    const double t = x - i;
+    const double y0 = kSine.value[i], y1 = kSine.value[i + 1];
+    const double m0 = kSine.slope[i], m1 = kSine.slope[i + 1];
+    // Cubic Hermite through both ends with their slopes.
+    const double d = y1 - y0;
+    const double c2 = 3.0 * d - 2.0 * m0 - m1;
+    const double c3 = m0 + m1 - 2.0 * d;
+    const auto s = static_cast<float>(y0 + t * (m0 + t * (c2 + t * c3)));
+    return 0.5f + 0.5f * s;
+}
+
+// Four-point Hermite interpolation of the line `delay` samples behind `write`: a swept delay stays
+// clean in the highs.
+inline float readDelayed(const float* line, int mask, int write, float delay) noexcept {
+    const float pos = static_cast<float>(write) - delay;
+    int i = static_cast<int>(pos);  // rounded down
+    if (static_cast<float>(i) > pos) --i;
+    const float t = pos - static_cast<float>(i);
+    const float xm1 = line[(i - 1) & mask];
+    const float x0 = line[i & mask];
+    const float x1 = line[(i + 1) & mask];
+    const float x2 = line[(i + 2) & mask];
+    const float c1 = 0.5f * (x1 - xm1);
+    const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
+    const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
+    return ((c3 * t + c2) * t + c1) * t + x0;
 }
 
 }  // namespace
@@ -82,23 +128,6 @@ void FxFlanger::takeTargets(bool immediate) noexcept {
     offset_.setTarget(kOffsets[static_cast<int>(targets_[6])], frames);
 }
 
-float FxFlanger::readDelayed(const float* line, float delay) const noexcept {
-    // Four-point Hermite interpolation: a swept delay stays clean in the highs.
-    const float pos = static_cast<float>(write_) - delay;
-    const float base = std::floor(pos);
-    const float t = pos - base;
-    const int mask = lineSize_ - 1;
-    const int i = static_cast<int>(base);
-    const float xm1 = line[(i - 1) & mask];
-    const float x0 = line[i & mask];
-    const float x1 = line[(i + 1) & mask];
-    const float x2 = line[(i + 2) & mask];
-    const float c1 = 0.5f * (x1 - xm1);
-    const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
-    const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
-    return ((c3 * t + c2) * t + c1) * t + x0;
-}
-
 void FxFlanger::process(float* stereo, int frames) noexcept {
     if (stereo == nullptr || frames <= 0 || lines_.empty()) return;
     FxDenormalGuard guard;
@@ -120,22 +149,22 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
     stateClear_ = false;
     feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
 
-    float* left = lines_.data();
-    float* right = left + lineSize_;
+    // The loop works on local copies, which stay in registers: nothing it writes can change them.
+    float* const left = lines_.data();
+    float* const right = left + lineSize_;
     const int mask = lineSize_ - 1;
-    for (int i = 0; i < frames; ++i) {
-        const float mix = mix_.next();
-        const float depth = depth_.next();
-        const float fb = feedback_.next();
-        const float delay = delay_.next();
-        const float share = sineShare_.next();
-        const float offset = offset_.next();
-        const float feed = feed_.next();
-
-        float phaseR = phase_ + offset;
-        phaseR -= std::floor(phaseR);
-        const float lfoL = triangle(phase_) + share * (sine(phase_) - triangle(phase_));
-        const float lfoR = triangle(phaseR) + share * (sine(phaseR) - triangle(phaseR));
+    int write = write_;
+    float phase = phase_;
+    const float phaseStep = phaseStep_;
+    FxRamp mixR = mix_, depthR = depth_, feedbackR = feedback_, delayR = delay_, shareR = sineShare_,
+           offsetR = offset_, feedR = feed_;
+    // One frame, with the settings it is played at.
+    auto frame = [&](int i, float mix, float depth, float fb, float delay, float share, float offset, float feed) {
+        float phaseR = phase + offset;  // in [-0.5, 1.5): brought into [0, 1)
+        phaseR -= phaseR < 0.0f ? -1.0f : phaseR >= 1.0f ? 1.0f : 0.0f;
+        const float triL = triangle(phase), triR = triangle(phaseR);
+        const float lfoL = triL + share * (sine(phase) - triL);
+        const float lfoR = triR + share * (sine(phaseR) - triR);
         const float dL = std::max(kMinDelay, delay * (1.0f - depth * lfoL));
         const float dR = std::max(kMinDelay, delay * (1.0f - depth * lfoR));
 
@@ -144,19 +173,42 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
         const float tapGain = 1.0f - std::fabs(fb);
         const float xL = stereo[2 * i];
         const float xR = stereo[2 * i + 1];
-        const float tapL = readDelayed(left, dL);
-        const float tapR = readDelayed(right, dR);
-        left[write_] = feed * xL + fb * tapL;
-        right[write_] = feed * xR + fb * tapR;
+        const float tapL = readDelayed(left, mask, write, dL);
+        const float tapR = readDelayed(right, mask, write, dR);
+        left[write] = feed * xL + fb * tapL;
+        right[write] = feed * xR + fb * tapR;
         const float wetL = 0.5f * (xL + tapGain * tapL);
         const float wetR = 0.5f * (xR + tapGain * tapR);
         stereo[2 * i] = xL + mix * (wetL - xL);
         stereo[2 * i + 1] = xR + mix * (wetR - xR);
 
-        write_ = (write_ + 1) & mask;
-        phase_ += phaseStep_;
-        if (phase_ >= 1.0f) phase_ -= 1.0f;
+        write = (write + 1) & mask;
+        phase += phaseStep;
+        if (phase >= 1.0f) phase -= 1.0f;
+    };
+    const bool gliding = mixR.ramping() || depthR.ramping() || feedbackR.ramping() || delayR.ramping() ||
+                         shareR.ramping() || offsetR.ramping() || feedR.ramping();
+    if (gliding) {
+        for (int i = 0; i < frames; ++i) {
+            const float mix = mixR.next(), depth = depthR.next(), fb = feedbackR.next(), delay = delayR.next();
+            const float share = shareR.next(), offset = offsetR.next(), feed = feedR.next();
+            frame(i, mix, depth, fb, delay, share, offset, feed);
+        }
+    } else {
+        // Settings that stay put: read once.
+        const float mix = mixR.value(), depth = depthR.value(), fb = feedbackR.value(), delay = delayR.value();
+        const float share = shareR.value(), offset = offsetR.value(), feed = feedR.value();
+        for (int i = 0; i < frames; ++i) frame(i, mix, depth, fb, delay, share, offset, feed);
     }
+    write_ = write;
+    phase_ = phase;
+    mix_ = mixR;
+    depth_ = depthR;
+    feedback_ = feedbackR;
+    delay_ = delayR;
+    sineShare_ = shareR;
+    offset_ = offsetR;
+    feed_ = feedR;
 }
 
 }  // namespace snd

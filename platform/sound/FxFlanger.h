@@ -25,7 +25,6 @@ class FxFlanger final : public ChannelEffect {
   private:
     void takeTargets(bool immediate) noexcept;
     void clearState() noexcept;
-    float readDelayed(const float* line, float delay) const noexcept;
 
     FxParamStore<7> params_;
     std::uint32_t seen_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "foundation/Realtime.h"
-#include "platform/sound/MixThread.h"
+#include "platform/sound/EngineMix.h"
 #include "platform/sound/SoundConfig.h"
 
 namespace snd {
@@ -11,7 +11,7 @@ namespace snd {
 namespace {
 // One block of an instance's sound. Nothing to hear: nothing mixed, silence given, and the spectrum
 // falls silent once. Returns whether there was something to hear.
-bool mixBlock(MixThread& mixer, bool& running, int16_t* out, int n) noexcept {
+bool mixBlock(EngineMix& mixer, bool& running, int16_t* out, int n) noexcept {
     const bool run = mixer.active() || mixer.idleWork();
     if (run) {
         mixer.process(out, n);

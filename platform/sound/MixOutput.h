@@ -14,11 +14,11 @@
 
 namespace snd {
 
-class MixThread;
+class EngineMix;
 
 class DeviceOutput : public DeviceClient {
   public:
-    DeviceOutput(MixThread& mixer, OutputDevice& device) : m_mixer(mixer), m_device(device) {}
+    DeviceOutput(EngineMix& mixer, OutputDevice& device) : m_mixer(mixer), m_device(device) {}
 
     bool pull(int16_t* out, int frames) noexcept override;
     void wake() noexcept override;
@@ -27,7 +27,7 @@ class DeviceOutput : public DeviceClient {
     }
 
   private:
-    MixThread& m_mixer;
+    EngineMix& m_mixer;
     OutputDevice& m_device;
     bool m_running = false;  // device thread: the last period had something to hear
     // Wakes so far; the count a pull that found nothing to hear had seen (-1: it found something).
@@ -38,11 +38,11 @@ class DeviceOutput : public DeviceClient {
 
 class DirectOutput : public DeviceClient {
   public:
-    explicit DirectOutput(MixThread& mixer) : m_mixer(mixer) {}
+    explicit DirectOutput(EngineMix& mixer) : m_mixer(mixer) {}
     bool pull(int16_t* out, int frames) noexcept override;
 
   private:
-    MixThread& m_mixer;
+    EngineMix& m_mixer;
     bool m_running = false;
 };
 

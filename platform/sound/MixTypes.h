@@ -2,8 +2,6 @@
 // Objects the user-interface thread builds and hands to the mixing thread. Each is allocated and
 // freed on the user-interface thread; the mixing thread only links and unlinks them (through
 // MixCommand messages) and hands removed ones back.
-#include <samplerate.h>
-
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "platform/sound/ChannelEffect.h"
 #include "platform/sound/Decimator.h"
 #include "platform/sound/DspCallback.h"
+#include "platform/sound/RateConverter.h"
 
 namespace snd {
 
@@ -49,12 +48,9 @@ struct MixChannel {
     MixChannel() : tail(static_cast<size_t>(kFadeFrames) * 2, 0.0f) {}
     MixChannel(const MixChannel&) = delete;
     MixChannel& operator=(const MixChannel&) = delete;
-    ~MixChannel() {
-        if (src) src_delete(src);
-    }
 
     StreamSource* stream = nullptr;
-    SRC_STATE* src = nullptr;
+    std::unique_ptr<RateConverter> converter;
     // Lowers the rate before the converter on an engine that is not heard (see Decimator.h).
     std::unique_ptr<Decimator> decimator;
 
@@ -73,19 +69,19 @@ struct MixChannel {
     int fxCount = 0;
     float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
     float fade = 0;                       // envelope reached by the last frame played: 0 silent, 1 full
-    double ratio = 0;                     // resampling ratio reached by the last frame played; 0 = none yet
+    double speed = 0;                     // input frames per frame reached by the last frame played; 0 = none yet
     // Nothing of the channel can be heard (volume 0, no effects): its converter stands still while
     // the position moves on as if it ran; it starts afresh, from silence, once there is.
     bool skipping = false;
     int decimation = 1;  // the decimator's factor in use; 1: the converter reads the stream itself
+    // The converter starts afresh (from silence) before it next makes a frame.
+    bool restart = true;
     // At exactly the mix rate from a whole frame, the stream's frames are played as they are, and
-    // the last of them kept: when the rate moves, the converter is first fed those (its output for
+    // the last of them kept: when the rate moves, the converter is led in with those (its output for
     // them dropped), so that it takes over in step and with its filter full.
     bool copying = false;
-    std::vector<float> history;  // a ring of kCopyHistory frames; the next is written at historyHead
-    long historyFrames = 0, historyHead = 0;
-    long primeLeft = 0;    // history frames still to feed the converter
-    long discardLeft = 0;  // converter frames still to drop: they stand for frames already played
+    std::vector<float> history;  // a ring of kCopyHistory frames (silence before the first kept)
+    long historyHead = 0;        // where the next is written
     // The last few milliseconds of what the channel played before a pause, stop or seek, faded out
     // and mixed on top of what follows.
     std::vector<float> tail;

@@ -20,12 +20,6 @@ int nextTag() {
     return counter.fetch_add(1) % 127 + 1;
 }
 
-// Medium-quality sinc: images and aliasing far below audibility at a fraction of the best
-// quality's cost (figures in bench/sound_bench.cpp). An instance that is only measured takes the
-// fastest sinc (its pass band is narrower; bench/sound_bench.cpp compares the level readings).
-constexpr int kResampler = SRC_SINC_MEDIUM_QUALITY;
-constexpr int kLightResampler = SRC_SINC_FASTEST;
-
 // Times are 64-bit inside; the library's interface gives them as 32-bit milliseconds.
 int toMsInt(int64_t ms) {
     return static_cast<int>(std::clamp<int64_t>(ms, 0, std::numeric_limits<int>::max()));
@@ -182,7 +176,7 @@ bool SoundEngine::Init(int, int maxChannels, unsigned) {
     m.tag = nextTag();
     m.maxChannels = std::clamp(maxChannels, 1, 1024);
     m.reader = std::make_unique<StreamReader>();
-    m.mixer = std::make_unique<MixThread>(m.maxChannels, m.reader.get());
+    m.mixer = std::make_unique<EngineMix>(m.maxChannels, m.reader.get());
     m.device = DeviceManager::instance().acquire(m.driver, m.bufferMs);
     if (m.device->drivesClientsDirectly())
         m.output = std::make_unique<DirectOutput>(*m.mixer);
@@ -233,11 +227,10 @@ int SoundEngine::Stream_PlayEx(int, int stream, int, bool paused) {
         return rec->channel->handle;
     }
     if (m.liveChannels >= m.maxChannels) return 0;
-    int err = 0;
-    SRC_STATE* src = src_new(m.lightResampler ? kLightResampler : kResampler, rec->source->channels(), &err);
-    if (!src) return 0;
+    auto converter = std::make_unique<RateConverter>(rec->source->channels());
+    if (!converter->valid()) return 0;
     auto* ch = new MixChannel;
-    ch->src = src;
+    ch->converter = std::move(converter);
     ch->decimator = std::make_unique<Decimator>(rec->source->channels());
     ch->history.assign(static_cast<size_t>(kCopyHistory) * static_cast<size_t>(rec->source->channels()), 0.0f);
     ch->stream = rec->source.get();

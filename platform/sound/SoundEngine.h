@@ -99,9 +99,9 @@ class SoundEngine {
     // user ("damaged file", "not the format its name says", ...); empty after a successful open or
     // one refused only because the instance is not initialised.
     const char* lastOpenRefusal() const;
-    // Not of the library: pitched channels of this instance started from now on convert their rate
-    // with the fastest sinc instead of the medium one, for an instance whose sound is only measured
-    // (levels, tempo) and never heard. Kept through Close and Init.
+    // Not of the library: marks an instance whose sound is only measured (levels, tempo) and never
+    // heard. The variable-rate converter every channel uses has one quality, which is cheap enough
+    // for these too, so the mark changes nothing now. Kept through Close and Init.
     void useLightResampler(bool light);
     // Not of the library: false while the stream's length is an estimate (an MP3 too long to walk
     // inside its open, whose frames are being counted in the background); Stream_GetLengthMs then
@@ -115,7 +115,8 @@ class SoundEngine {
     // A channel playing more than about twice the mix rate on an instance whose final copy to the
     // device is off (DSP_SetActive(DSP_GetClipAndCopyUnit(), false): nothing is heard, only the
     // levels are read) has its rate lowered by a whole factor before its converter, which then has
-    // that many times less to filter.
+    // that many times less to filter; so has a channel playing more than four times the mix rate
+    // on any instance, by the least factor that brings it under (the converter is made for that).
     int64_t decimatedFrames() const;
 
     struct Impl;

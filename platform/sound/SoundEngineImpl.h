@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "platform/sound/DeviceManager.h"
+#include "platform/sound/EngineMix.h"
 #include "platform/sound/FftAnalyzer.h"
 #include "platform/sound/Handles.h"
-#include "platform/sound/MixThread.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
@@ -28,7 +28,7 @@ struct SoundEngine::Impl {
     int maxChannels = 0;
     int liveChannels = 0;
     OpenRefusal lastRefusal = OpenRefusal::None;
-    bool lightResampler = false;
+    bool lightResampler = false;  // see useLightResampler
 
     HandleTable<StreamRec> streams{HandleKind::Stream};
     HandleTable<MixChannel> channels{HandleKind::Channel};
@@ -36,7 +36,7 @@ struct SoundEngine::Impl {
     HandleTable<FxSlot> effects{HandleKind::Effect};
 
     std::unique_ptr<StreamReader> reader;
-    std::unique_ptr<MixThread> mixer;
+    std::unique_ptr<EngineMix> mixer;
     std::unique_ptr<DeviceClient> output;
     OutputDevice* device = nullptr;
     int fftHandle = 0, clipHandle = 0;

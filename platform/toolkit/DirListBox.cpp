@@ -29,11 +29,11 @@ DirListBox::DirListBox(Control* parent) : Control(parent), list_(new QListWidget
     });
     attach(list_);
     look();
-    const std::string home = detail::homeFolder();
+    const std::string start = detail::startFolder();
     try {
-        path_ = home;
-        chain_ = detail::folderChain(home);
-        subs_ = detail::subFolders(home);
+        path_ = start;
+        chain_ = detail::folderChain(start);
+        subs_ = detail::subFolders(start);
     } catch (const std::exception&) {  // a folder that cannot be listed shows no sub-folders
         subs_.clear();
     }

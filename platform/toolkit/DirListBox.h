@@ -1,6 +1,7 @@
 #pragma once
 // A folder list: the current folder (Path) with the chain of folders above it and its sub-folders
-// below it. A double-click (or Enter) on an entry moves there. It starts at the user's home folder.
+// below it. A double-click (or Enter) on an entry moves there. It starts at the process's current
+// folder, or at the user's home folder when the current one cannot be listed.
 // Paths use "/" and have no trailing separator, except the root "/". Hidden folders (names that
 // begin with ".") are not listed.
 //

@@ -13,7 +13,7 @@ FileListBox::FileListBox(Control* parent) : Control(parent), list_(new QListWidg
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     attach(list_);
     look();
-    path_ = detail::homeFolder();
+    path_ = detail::startFolder();
     read();
 }
 

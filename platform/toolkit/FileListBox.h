@@ -3,7 +3,8 @@
 // without regard to case. Pattern is a ";"-separated list of wildcards ("*.mp3;*.ogg;*.wav"),
 // matched without regard to case; empty pieces are skipped, so ";*.ogg" lists the .ogg files and
 // an empty pattern lists nothing. Hidden files (".name") are listed only with Hidden set. It starts
-// at the user's home folder with the pattern "*.*".
+// where the folder list does (the process's current folder, else the home folder) with the
+// pattern "*.*".
 //
 //   lstFiles.onPathChange = [this] { lstFiles_PathChange(); };
 //   lstFiles.setPattern(txtPattern.Text());

@@ -75,6 +75,13 @@ std::string homeFolder() {
     return canList(h) ? h : "/";
 }
 
+std::string startFolder() {
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    const std::string c = ec ? std::string() : normalFolder(current.string());
+    return canList(c) ? c : homeFolder();
+}
+
 bool matchesPattern(const std::string& name, const std::string& patterns) {
     const QString n = QString::fromStdString(name);
     for (const QString& piece : QString::fromStdString(patterns).split(';', Qt::SkipEmptyParts)) {

@@ -17,6 +17,9 @@ std::vector<std::string> files(const std::string& folder, bool hidden);
 std::vector<std::string> folderChain(const std::string& folder);
 // The user's home folder ("/" when there is none).
 std::string homeFolder();
+// Where the folder and file lists start: the process's current folder, or the home folder when
+// the current one cannot be listed (removed, or closed to the user).
+std::string startFolder();
 // Case-insensitive wildcard match against a ";"-separated pattern list ("*.mp3;*.ogg");
 // empty pieces are skipped; "*" and "*.*" match every name.
 bool matchesPattern(const std::string& name, const std::string& patterns);

@@ -1,7 +1,9 @@
 #include "platform/toolkit/ListBox.h"
 
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QString>
+#include <algorithm>
 
 #include "foundation/Swallowed.h"
 #include "platform/toolkit/Error.h"
@@ -106,6 +108,14 @@ void ListBox::setSelected(int index, bool v) {
         list_->item(index)->setSelected(v);
     fromCode_ = false;
     raiseClick();
+}
+
+std::vector<int> ListBox::SelectedIndexes() const {
+    std::vector<int> rows;
+    for (const QModelIndex& i : list_->selectionModel()->selectedIndexes()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 int ListBox::SelCount() const {

@@ -7,9 +7,10 @@
 //   lvGrid.setSorted(true);
 //   lvGrid.setMultiSelect(tk::vbMultiSelectExtended);
 //   lvGrid.AddItem(path);
-//   for (int i = 0; i < lvGrid.ListCount(); ++i) if (lvGrid.Selected(i)) import(lvGrid.List(i));
+//   for (int i : lvGrid.SelectedIndexes()) import(lvGrid.List(i));
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/Color.h"
 #include "platform/toolkit/Control.h"
@@ -38,6 +39,9 @@ class ListBox : public Control {
     bool Selected(int index) const;
     void setSelected(int index, bool v);
     int SelCount() const;
+    // The selected entries' indexes in list order: Selected for every entry at once, in one pass
+    // over the selection rather than one look-up per entry.
+    std::vector<int> SelectedIndexes() const;
 
     bool Sorted() const { return sorted_; }
     // Set before the entries are added: it does not reorder what is there.

@@ -97,8 +97,10 @@ Region polygonRegion(const std::vector<POINTAPI>& points) {
 
 void setWindowRegion(Control& window, const Region& region) {
     QWidget* w = window.widget();
-    if (!w || region.isEmpty()) return;
-    w->setMask(region.data().r);
+    if (!w) return;
+    // An empty mask would mean no mask at all, the whole window: a pixel beside the window holds
+    // none of it instead, so nothing of the window is shown.
+    w->setMask(region.isEmpty() ? QRegion(-1, -1, 1, 1) : region.data().r);
     w->update();
 }
 
@@ -113,7 +115,7 @@ Region windowRegion(const Control& window) {
     const QWidget* w = window.widget();
     if (!w) return {};
     const QRegion mask = w->mask();
-    return wrap(mask.isEmpty() ? QRegion(w->rect()) : mask);
+    return wrap(mask.isEmpty() ? QRegion(w->rect()) : mask.intersected(w->rect()));
 }
 
 bool hasWindowRegion(const Control& window) {

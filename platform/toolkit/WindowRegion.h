@@ -46,12 +46,14 @@ class Region {
 // coordinate costs nothing.
 Region polygonRegion(const std::vector<POINTAPI>& points);
 
-// Makes the region the window's visible and clickable part and redraws it. An empty region
-// would hide the window entirely and is not applied: the window keeps what it had.
+// Makes the region the window's visible and clickable part and redraws it. A region that holds
+// no pixel of the window (empty, or wholly outside it) hides the window entirely: nothing of it
+// is drawn and every click passes through.
 void setWindowRegion(Control& window, const Region& region);
 // Gives the window its whole rectangle back.
 void clearWindowRegion(Control& window);
-// The window's current visible part: its whole rectangle when no region is set.
+// The window's current visible part: its whole rectangle when no region is set, empty when the
+// region holds none of it.
 Region windowRegion(const Control& window);
 // Whether a region other than the whole rectangle is set.
 bool hasWindowRegion(const Control& window);

@@ -168,9 +168,7 @@ TEST_F(ShapeForm, DamagedPointFilesRaiseAndKeepTheWindow) {
         {"PtsCount=0.5\r\n", 9},                                    // rounds to 0
         {"PtsCount=40000\r\n", 6},                                  // past 16 bits
         {"PtsCount=3\r\nX(1)=1e12\r\n", 6},                         // past 32 bits
-        {"PtsCount=3\r\nX(1)=-50\r\nX(2)=-10\r\nY(3)=-90\r\n", 5},  // nothing inside the window
-        {"PtsCount=3\r\nX(1)=5\r\nY(1)=5\r\nX(2)=5\r\nY(2)=200\r\nX(3)=5\r\nY(3)=90\r\n", 5},  // a line
-        {"PtsCount=3\r\nX(1)=\x01\xff\x00garbage\r\n", 5},  // binary rubbish
+        {"PtsCount=1\r\nX(1)=500\r\nY(1)=150\r\n", 5},              // one point is no polygon
     };
     for (bool shapedBefore : {false, true}) {
         for (const auto& c : cases) {
@@ -194,6 +192,29 @@ TEST_F(ShapeForm, DamagedPointFilesRaiseAndKeepTheWindow) {
             EXPECT_FALSE(tk::windowRegion(h).isEmpty());
             EXPECT_EQ(h.Point(500, 150), pixel);
         }
+    }
+}
+
+// Three points or more are the window's region as they stand, also where they cover no pixel of
+// it: the window is then hidden entirely, without an error, until it is made whole again.
+TEST_F(ShapeForm, APolygonCoveringNoPixelHidesTheWindow) {
+    const char* cases[] = {
+        "PtsCount=3\r\nX(1)=-50\r\nX(2)=-10\r\nY(3)=-90\r\n",                             // above, left
+        "PtsCount=3\r\nX(1)=2000\r\nX(2)=2100\r\nY(2)=50\r\nX(3)=2000\r\nY(3)=90\r\n",    // past the right
+        "PtsCount=3\r\nX(1)=5\r\nY(1)=5\r\nX(2)=5\r\nY(2)=200\r\nX(3)=5\r\nY(3)=90\r\n",  // a line
+        "PtsCount=3\r\nX(1)=\x01\xff\x00garbage\r\n",  // binary rubbish: three times (0, 0)
+    };
+    for (const char* body : cases) {
+        SCOPED_TRACE(body);
+        Host h;
+        h.Show();
+        writePoints(body);
+        EXPECT_NO_THROW(h.shaper.ShapeForm(h, folder(), true));
+        EXPECT_EQ(h.shaper.Points().size(), 3u);
+        EXPECT_TRUE(tk::hasWindowRegion(h));
+        EXPECT_TRUE(tk::windowRegion(h).isEmpty());
+        h.shaper.ShapeForm(h, folder(), false);
+        EXPECT_EQ(tk::windowRegion(h), tk::Region::rectangle(0, 0, 1024, 277));
     }
 }
 

@@ -3,43 +3,36 @@
 #include "platform/toolkit/AppFolder.h"
 #include "platform/toolkit/Simulate.h"
 
-void DeckTest::SetUp() {
-    ASSERT_NO_FATAL_FAILURE(setUp());
-    loadWindows(m_withScanEngine);
-}
-
-void DeckTest::TearDown() { tearDown(); }
-
-snd::SoundEngine& DeckTest::out(int deck) {
+snd::SoundEngine& DeckTools::out(int deck) {
     return snd::engine(deck == 2 ? snd::EngineId::Deck2Out : snd::EngineId::Deck1Out);
 }
 
-snd::SoundEngine& DeckTest::ana(int deck) {
+snd::SoundEngine& DeckTools::ana(int deck) {
     return snd::engine(deck == 2 ? snd::EngineId::Deck2Analysis : snd::EngineId::Deck1Analysis);
 }
 
-snd::SoundEngine& DeckTest::mon() { return snd::engine(snd::EngineId::Monitor); }
+snd::SoundEngine& DeckTools::mon() { return snd::engine(snd::EngineId::Monitor); }
 
-std::array<int, 3> DeckTest::rates(const frmPlayer& d) {
+std::array<int, 3> DeckTools::rates(const frmPlayer& d) {
     return {out(d.nPlayerNo).GetFrequency(Access::channelA(d)), mon().GetFrequency(Access::channelMon(d)),
             ana(d.nPlayerNo).GetFrequency(Access::channelB(d))};
 }
 
-std::array<int, 3> DeckTest::times(const frmPlayer& d) {
+std::array<int, 3> DeckTools::times(const frmPlayer& d) {
     return {out(d.nPlayerNo).Stream_GetTime(d.streams().outStream()), mon().Stream_GetTime(Access::streamMon(d)),
             ana(d.nPlayerNo).Stream_GetTime(d.streams().anaStream())};
 }
 
-void DeckTest::seek(const frmPlayer& d, int ms) {
+void DeckTools::seek(const frmPlayer& d, int ms) {
     out(d.nPlayerNo).Stream_SetTime(d.streams().outStream(), ms);
     mon().Stream_SetTime(Access::streamMon(d), ms);
     ana(d.nPlayerNo).Stream_SetTime(d.streams().anaStream(), ms);
 }
 
-tk::Picture DeckTest::image(const std::string& name) {
+tk::Picture DeckTools::image(const std::string& name) {
     return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
 }
 
-void DeckTest::press(tk::Control& c, int button) { tk::sim::mouseDown(c, button, 2, 2); }
+void DeckTools::press(tk::Control& c, int button) { tk::sim::mouseDown(c, button, 2, 2); }
 
-void DeckTest::release(tk::Control& c, int button) { tk::sim::mouseUp(c, button, 2, 2); }
+void DeckTools::release(tk::Control& c, int button) { tk::sim::mouseUp(c, button, 2, 2); }

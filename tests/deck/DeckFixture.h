@@ -1,7 +1,10 @@
 #pragma once
-// The deck programs' fixture: the four windows built offscreen on the sound engine's manual
-// backend and loaded without the main window's start-up, in the program's temporary application
-// folder (support/WindowSet.h, testwin::kDeckWindows); a deck's engines, streams and pictures.
+// The deck programs' fixtures: the decks built offscreen on the sound engine's manual backend and
+// loaded without the main window's start-up, in the program's temporary application folder
+// (testwin::kDeckWindows); a deck's engines, streams and pictures. DeckTest builds the four windows
+// wired together (support/WindowSet.h), for tests of the deck with the mixer and the main window;
+// DeckAloneTest builds the two decks with fakes of the mixer's and the main window's ports
+// (support/DeckSet.h), for tests of the deck window alone.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,20 +15,13 @@
 #include "platform/sound/Engines.h"
 #include "platform/toolkit/Picture.h"
 #include "support/DeckAccess.h"
+#include "support/DeckSet.h"
 #include "support/WindowSet.h"
 
 using Access = frmPlayerTestAccess;
 
-class DeckTest : public ::testing::Test, protected testwin::TestWindowSet {
-  protected:
-    explicit DeckTest(bool withScanEngine = false)
-        : TestWindowSet(testwin::kDeckWindows), m_withScanEngine(withScanEngine) {}
-    void SetUp() override;
-    void TearDown() override;
-
-    frmPlayer& deck1() { return *player1; }
-    frmPlayer& deck2() { return *player2; }
-
+// What the deck fixtures offer, whichever windows stand around the decks.
+struct DeckTools {
     // A deck's output and analysis engines (deck 1 or 2), and the monitor's.
     static snd::SoundEngine& out(int deck);
     static snd::SoundEngine& ana(int deck);
@@ -43,7 +39,32 @@ class DeckTest : public ::testing::Test, protected testwin::TestWindowSet {
     // A press and a release on a control, as the mouse gives them.
     static void press(tk::Control& c, int button = tk::vbLeftButton);
     static void release(tk::Control& c, int button = tk::vbLeftButton);
+};
+
+template <class Windows>
+class DeckTestOn : public ::testing::Test, protected Windows, protected DeckTools {
+  protected:
+    explicit DeckTestOn(bool withScanEngine = false)
+        : Windows(testwin::kDeckWindows), m_withScanEngine(withScanEngine) {}
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(this->setUp());
+        this->loadWindows(m_withScanEngine);
+    }
+    void TearDown() override { this->tearDown(); }
+
+    frmPlayer& deck1() { return *this->player1; }
+    frmPlayer& deck2() { return *this->player2; }
 
   private:
     bool m_withScanEngine;
+};
+
+class DeckTest : public DeckTestOn<testwin::TestWindowSet> {
+  protected:
+    using DeckTestOn::DeckTestOn;
+};
+
+class DeckAloneTest : public DeckTestOn<testwin::DeckSet> {
+  protected:
+    using DeckTestOn::DeckTestOn;
 };

@@ -152,11 +152,13 @@ TEST_F(LoadTest, StoredRecordIsApplied) {
         int trigger;
     };
     const Case cases[] = {
+        // The label shows the stored tempo in the tempo display's form ("000.00" for none; no
+        // tempo library here, so no beat count).
         {"128.456", 128.46, "128.46", "2000", 1},
-        {"120", 120, "120", "0", 0},
-        {"0", 0, "0", "1", 1},
+        {"120", 120, "120.00", "0", 0},
+        {"0", 0, "000.00", "1", 1},
         // Written where "," is the decimal mark, read here under the C locale.
-        {"120,5", 120.5, "120.5", "0", 0},
+        {"120,5", 120.5, "120.50", "0", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpm);

@@ -5,10 +5,10 @@
 #include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Simulate.h"
 
-class PitchTest : public DeckTest {
+class PitchTest : public DeckAloneTest {
   protected:
     void SetUp() override {
-        DeckTest::SetUp();
+        DeckAloneTest::SetUp();
         deck1().loadFile(writeTrack("pitch.wav", {.seconds = 2}), true);
     }
     static void click(tk::Control& c) {

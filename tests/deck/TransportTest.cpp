@@ -1,6 +1,7 @@
 // Transport: play and pause, the brake, fast scan, to start and to the next track, the
 // re-alignment of the three streams and the pan.
 #include <cmath>
+#include <functional>
 
 #include "DeckFixture.h"
 #include "foundation/modTrackData.h"
@@ -22,10 +23,10 @@ std::pair<int, int> peaks(const std::vector<int16_t>& s) {
 
 }  // namespace
 
-class TransportTest : public DeckTest {
+class TransportTest : public DeckAloneTest {
   protected:
     void SetUp() override {
-        DeckTest::SetUp();
+        DeckAloneTest::SetUp();
         track = writeTrack("transport.wav", {.seconds = 30});
         deck1().loadFile(track, true);
     }
@@ -64,8 +65,34 @@ TEST_F(TransportTest, PlayWithoutATrackDoesNothing) {
     EXPECT_FALSE(deck2().isPlaying);
 }
 
-// From 44100 Hz with brake speed 25 every 5 ms tick takes 44100 x 0.1 / 25 = 176.4 Hz off.
-TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
+// The brake's stopwatch reads a clock the test moves; runBrake ticks the brake timer every
+// `everyMs` of it until the brake ends and gives the time that took.
+class BrakeTest : public TransportTest {
+  protected:
+    void SetUp() override {
+        TransportTest::SetUp();
+        clsTimer::Source clock;
+        clock.frequency = 1000000;
+        clock.counter = [this] { return nowUs; };
+        Access::brakeWatch(deck1()) = clsTimer(clock);
+    }
+    double runBrake(frmPlayer& d, double everyMs, const std::function<void(int)>& eachTick = {}) {
+        const std::int64_t start = nowUs;
+        int ticks = 0;
+        while (d.tmrBreak.Enabled() && ticks < 100000) {
+            nowUs += static_cast<std::int64_t>(everyMs * 1000);
+            d.tmrBreak.Tick();
+            ++ticks;
+            if (eachTick && d.tmrBreak.Enabled()) eachTick(ticks);
+        }
+        return (nowUs - start) / 1000.0;
+    }
+    std::int64_t nowUs = 0;
+};
+
+// Brake speed 25: "(2.5 sec)", and the brake lasts 2.5 s, falling in a straight line from the
+// rate it began at; the copies follow the output at every step.
+TEST_F(BrakeTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
     frmPlayer& d = deck1();
     d.sldBrakeSpeed.setValue(25);
     EXPECT_EQ(d.lblBrakeSpeed.Caption(), "(2.5 sec)");
@@ -74,11 +101,8 @@ TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
     EXPECT_TRUE(d.tmrBreak.Enabled());
     EXPECT_TRUE(d.isPlaying);
 
-    int ticks = 0, last = 44100;
-    while (d.tmrBreak.Enabled() && ticks < 1000) {
-        d.tmrBreak.Tick();
-        ++ticks;
-        if (!d.tmrBreak.Enabled()) break;
+    int last = 44100;
+    const double took = runBrake(d, 5, [&](int tick) {
         std::array<int, 3> r = rates(deck1());
         ASSERT_LT(r[0], last);
         ASSERT_EQ(r[1], r[0]);
@@ -86,15 +110,19 @@ TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
         last = r[0];
         ASSERT_TRUE(d.isPlaying);
         ASSERT_FALSE(d.sldBrakeSpeed.Enabled());
-        if (ticks == 10) {
+        // Half way, half way down to 400 Hz.
+        if (tick == 250) {
+            ASSERT_EQ(r[0], 22250);
+        }
+        if (tick == 10) {
             // A press of play while braking changes nothing.
             d.playPause();
             ASSERT_TRUE(d.isPlaying);
             ASSERT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
         }
-    }
-    EXPECT_LE(last, 400);
-    EXPECT_NEAR(ticks, 250, 2);
+    });
+    EXPECT_DOUBLE_EQ(took, 2500);
+    EXPECT_LT(last, 600);
     EXPECT_FALSE(d.isPlaying);
     EXPECT_TRUE(d.sldBrakeSpeed.Enabled());
     EXPECT_EQ(rates(deck1()), (std::array<int, 3>{44100, 44100, 44100}));
@@ -103,30 +131,30 @@ TEST_F(TransportTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
     EXPECT_EQ(times(deck1()), t);
 }
 
-// The step is taken from the track's own rate, whatever the pitch. Where the last step would
-// reach 0 Hz or below, which no channel takes, it stops at the lowest rate and the brake ends.
-TEST_F(TransportTest, BrakeEndsFromAnyRateAndRestoresIt) {
+// The brake lasts the time its label gives, within 10 %, from any pitch and however often the
+// timer really ticks: at its 5 ms, at twice that, or unevenly.
+TEST_F(BrakeTest, BrakeLastsItsLabelsTimeAtAnyTimerRateAndRestoresThePitch) {
     struct Case {
-        int slider, brake, ticks, restored;
+        int slider, brake;
+        double everyMs;
+        int restored;
     };
-    // 45864 = 104 x 441; 44100 = 10 x 4410.
-    const Case cases[] = {{50, 10, 105, 45864}, {0, 1, 11, 44100}, {-100, 100, 0, 40572}};
+    // 45864 = 44100 x 1.04; 40572 = 44100 x 0.92.
+    const Case cases[] = {
+        {0, 5, 5, 44100},    {0, 5, 10, 44100},     {0, 25, 5, 44100},   {0, 25, 10, 44100},
+        {0, 41, 5, 44100},   {0, 41, 10, 44100},    {0, 100, 5, 44100},  {0, 100, 10, 44100},
+        {50, 10, 5, 45864},  {-100, 10, 10, 40572}, {0, 1, 5, 44100},    {0, 41, 23, 44100},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.brake);
+        SCOPED_TRACE(::testing::Message() << "brake " << c.brake << " every " << c.everyMs << " ms, slider "
+                                          << c.slider);
         frmPlayer& d = deck1();
         d.sldPitch.setValue(c.slider);
         d.sldBrakeSpeed.setValue(c.brake);
         d.playPause();
         d.playPause();
-        int ticks = 0;
-        while (d.tmrBreak.Enabled() && ticks < 5000) {
-            d.tmrBreak.Tick();
-            ++ticks;
-        }
-        if (c.ticks) {
-            EXPECT_EQ(ticks, c.ticks);
-        }
-        EXPECT_LT(ticks, 5000);
+        const double took = runBrake(d, c.everyMs);
+        EXPECT_NEAR(took, c.brake * 100.0, c.brake * 10.0);
         EXPECT_FALSE(d.isPlaying);
         EXPECT_EQ(rates(deck1()), (std::array<int, 3>{c.restored, c.restored, c.restored}));
     }

@@ -31,7 +31,7 @@ void dress(frmPlayer& d, const std::string& caption) {
 
 }  // namespace
 
-using WindowTest = DeckTest;
+using WindowTest = DeckAloneTest;
 
 TEST_F(WindowTest, DressedDeckWithATrack) {
     frmPlayer& d = deck1();

@@ -26,11 +26,13 @@ mkdir -p "$work/music" "$work/empty"
 "$audio" tone "$work/music/one.wav" 440 2
 "$audio" tone "$work/music/two.wav" 660 2
 
-# Starts the program with the folder list at $1 (its home), runs the script $2, presses the exit
-# button and waits for the end.
+# Starts the program in the folder $1 (the folder list starts there), runs the script $2, presses
+# the exit button and waits for the end.
 run() {
-  HOME="$1" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$2" "$program" &
+  cd "$1"
+  QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$2" "$program" &
   local pid=$!
+  cd - > /dev/null
   wait_for_windows $pid
   sleep 2.5
   exit_by_button $pid
@@ -65,8 +67,10 @@ for t in one two; do
 done
 rm -f "$list" "$appdir/trackdata/one_wav__def__"*.dkmdef
 printf 'load 1 %s\n' "$work/music/one.wav" > "$work/script3"
-HOME="$work/music" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$work/script3" "$program" &
+cd "$work/music"
+QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work" DECKMORA_TEST_SCRIPT="$work/script3" "$program" &
 pid=$!
+cd - > /dev/null
 wait_for_windows $pid
 sleep 2.5
 kill -TERM "$pid"

@@ -26,7 +26,7 @@ struct frmPlayerTestAccess {
     static void waveUpdateTick(frmPlayer& p) { p.tmrWaveUpdate_Timer(); }
     static double waveLeft(const frmPlayer& p) { return p.waveLeft(); }
     static double waveWidth(const frmPlayer& p) { return p.waveWidth(); }
-    static double msPerPixel(const frmPlayer& p) { return p.nMsPerPixel; }
+    static double msPerPixel(const frmPlayer& p) { return p.wave.msPerPixel(); }
     // The effects rack and the delay page.
     static const std::array<std::int32_t, 10>& eqHandles(const frmPlayer& p) { return p.fxRack.eqIds(); }
     static std::int32_t flanger(const frmPlayer& p) { return p.fxRack.flangerId(); }
@@ -35,4 +35,6 @@ struct frmPlayerTestAccess {
     static std::int32_t delayTime(const frmPlayer& p) { return p.nDelayTime; }
     static bool isTapping(const frmPlayer& p) { return p.isTapping; }
     static std::optional<clsTimer>& tapWatch(frmPlayer& p) { return p.tapWatch; }
+    // The brake's stopwatch (a test hands in its own clock).
+    static clsTimer& brakeWatch(frmPlayer& p) { return p.brakeWatch; }
 };

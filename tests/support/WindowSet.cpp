@@ -1,163 +1,45 @@
 #include "support/WindowSet.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <numbers>
-
-#include "foundation/AppPath.h"
-#include "mainwindow/Windows.h"
-#include "mainwindow/frmLoading.h"
-#include "platform/sound/Devices.h"
+#include "app/WindowWiring.h"
 #include "platform/sound/Engines.h"
-#include "platform/sound/SoundFixtures.h"
-#include "platform/system/Program.h"
-#include "platform/system/Registry.h"
-#include "platform/toolkit/AppFolder.h"
-#include "platform/toolkit/InputInjection.h"
-#include "platform/toolkit/Screen.h"
+#include "platform/sound/SoundEngine.h"
 
 namespace testwin {
 
-namespace {
-
-const snd::EngineId kAllEngines[] = {snd::EngineId::Deck1Out,      snd::EngineId::Deck2Out,
-                                     snd::EngineId::Deck1Analysis, snd::EngineId::Deck2Analysis,
-                                     snd::EngineId::Monitor,       snd::EngineId::Scan};
-
-// The running test's application folder.
-std::string gFolder;
-
-// The folder of the sets made with Folder::PerProgram, from the first such test to the program's end.
-std::unique_ptr<QTemporaryDir> gProgramFolder;
-
-class ProgramFolderEnvironment : public ::testing::Environment {
-  public:
-    void TearDown() override { gProgramFolder.reset(); }
-};
-[[maybe_unused]] const auto* const kProgramFolderEnvironment =
-    ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
-
-void copyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + "/" + QDir(from).relativeFilePath(path);
-        if (it.fileInfo().isDir())
-            QDir().mkpath(target);
-        else
-            QFile::copy(path, target);
-    }
-}
-
-// A new application folder: the built one's skin and button pictures, empty trackdata/ and music/.
-void fill(const QString& folder, const char* built) {
-    copyTree(QString(built) + "/Skins", folder + "/Skins");
-    copyTree(QString(built) + "/images", folder + "/images");
-    QDir(folder).mkpath("trackdata");
-    QDir(folder).mkpath("music");
-}
-
-}  // namespace
-
-bool Journal::has(const std::string& e) const {
-    return indexOf(e) >= 0;
-}
-
-int Journal::indexOf(const std::string& e) const {
-    auto it = std::find(events.begin(), events.end(), e);
-    return it == events.end() ? -1 : static_cast<int>(it - events.begin());
-}
-
 void TestWindowSet::setUp() {
-    static const bool manual = [] {
-        snd::useManualBackend(kManualDevices);
-        return true;
-    }();
-    (void)manual;
-
     journal = {};
-    tk::clearInjectedPresses();
-    const char* built = std::getenv("DECKMORA_APP_DIR");
-    ASSERT_NE(nullptr, built) << "DECKMORA_APP_DIR names the built application folder";
-    if (m_options.folder == Folder::PerTest) {
-        m_dir = std::make_unique<QTemporaryDir>();
-        ASSERT_TRUE(m_dir->isValid());
-        fill(m_dir->path(), built);
-        gFolder = m_dir->path().toStdString();
-    } else {
-        if (!gProgramFolder) {
-            gProgramFolder = std::make_unique<QTemporaryDir>();
-            ASSERT_TRUE(gProgramFolder->isValid());
-            fill(gProgramFolder->path(), built);
-        }
-        gFolder = gProgramFolder->path().toStdString();
-        for (auto& e : std::filesystem::directory_iterator(gFolder + "/trackdata"))
-            std::filesystem::remove_all(e.path());
-    }
-    setAppPath(gFolder);
-    tk::setAppFolder(gFolder);
-    sys::Registry::instance().reset();
-    if (!m_options.startUp) return;
-
-    tk::Screen::overrideTwipsPerPixel(15, 15);
-    tk::Screen::overrideSizePixels(1024, 768);
-    frmMain::pauseHook() = [this](int ms) {
-        journal.events.push_back("pause " + std::to_string(ms) + " " + main->splash().lblMessage.Caption());
-    };
-    tk::setDialogResponder([this](const tk::DialogRequest& r) {
-        journal.boxes.push_back(r);
-        journal.events.push_back("box " + r.title);
-        const int buttons = r.buttons & 7;
-        tk::DialogReply reply;
-        reply.result = buttons == tk::vbYesNo ? yesNoAnswer : tk::vbOK;
-        return reply;
-    });
-    sys::setEndHandler([this](int code) {
-        ++journal.ends;
-        journal.endCode = code;
-        journal.events.push_back("end");
-    });
+    m_app.setUp();
+    if (::testing::Test::HasFatalFailure() || !m_options.startUp) return;
+    installStartupRecorders(journal, yesNoAnswer, main);
 }
 
 void TestWindowSet::tearDown() {
-    windows().player2 = nullptr;
+    // Each window is taken out of the others' view before it goes.
+    ProgramWindows w{main.get(), mixer.get(), player1.get(), player2.get()};
+    w.deck2 = nullptr;
+    wireWindows(w);
     player2.reset();
-    windows().player1 = nullptr;
+    w.deck1 = nullptr;
+    wireWindows(w);
     player1.reset();
-    windows().mixer = nullptr;
+    w.mixer = nullptr;
+    wireWindows(w);
     mixer.reset();
-    windows().main = nullptr;
     main.reset();
-    for (snd::EngineId id : kAllEngines) snd::engine(id).Close();
-    if (m_options.startUp) {
-        frmMain::pauseHook() = nullptr;
-        tk::setDialogResponder(nullptr);
-        sys::setEndHandler(nullptr);
-        tk::Screen::overrideTwipsPerPixel(0, 0);
-        tk::Screen::overrideSizePixels(0, 0);
-    }
-    sys::Registry::instance().reset();
-    setAppPath("");
-    tk::setAppFolder("");
-    gFolder.clear();
-    m_dir.reset();
+    if (m_options.startUp) removeStartupRecorders();
+    m_app.tearDown();
 }
 
+// Each window meets the others as it comes, in the program's order.
 void TestWindowSet::buildWindows() {
     main = std::make_unique<frmMain>();
-    windows().main = main.get();
+    wireWindows({main.get()});
     mixer = std::make_unique<frmMixer>();
-    windows().mixer = mixer.get();
+    wireWindows({main.get(), mixer.get()});
     player1 = std::make_unique<frmPlayer>(1);
-    windows().player1 = player1.get();
+    wireWindows({main.get(), mixer.get(), player1.get()});
     player2 = std::make_unique<frmPlayer>(2);
-    windows().player2 = player2.get();
+    wireWindows({main.get(), mixer.get(), player1.get(), player2.get()});
 }
 
 void TestWindowSet::startUp() {
@@ -179,32 +61,4 @@ void TestWindowSet::loadWindows(bool withScanEngine) {
     mixer->Load();
 }
 
-std::string TestWindowSet::appDir() const {
-    return gFolder;
-}
-
-std::string WindowSetTest::writeTone(const std::string& name, double freq, double seconds, double amp) {
-    return writeStereoWav(name, static_cast<long>(seconds * 44100), 44100, [&](long i) {
-        return amp * std::sin(2 * std::numbers::pi * freq * static_cast<double>(i) / 44100.0);
-    });
-}
-
-double toneAmplitude(const std::vector<int16_t>& stereo, int channel, double freq, double rate) {
-    std::vector<double> x(stereo.size() / 2);
-    for (std::size_t n = 0; n < x.size(); ++n)
-        x[n] = stereo[2 * n + static_cast<std::size_t>(channel)] / 32768.0;
-    return soundtest::toneLevel(x, freq, soundtest::Window::None, rate);
-}
-
 }  // namespace testwin
-
-const std::string& testAppFolder() {
-    return testwin::gFolder;
-}
-
-std::string writeStereoWav(const std::string& name, long frames, int rate,
-                           const std::function<double(long)>& sample) {
-    const std::string path = testwin::gFolder + "/music/" + name;
-    EXPECT_TRUE(soundtest::writeStereoWav16(path, frames, rate, sample)) << path;
-    return path;
-}

@@ -1,10 +1,10 @@
 #pragma once
-// The program's four windows built for a test, offscreen: the sound engine's manual backend with
-// three devices (deck 1, deck 2 and the monitor can each have their own), a temporary application
-// folder (the built skin and button pictures copied in, an empty trackdata/, a music/ folder for
-// generated tracks) and, where the test runs the main window's start-up, a 1024 x 768 screen at
-// 15 twips per pixel and recorders in place of the start-up's pauses, the message boxes and the
-// program's end.
+// The program's four windows built for a test, offscreen, wired as the program wires them
+// (app/WindowWiring.h), on the manual backend in a temporary application folder
+// (support/TestApp.h) and, where the test runs the main window's start-up, the start-up's screen
+// and recorders (support/StartupRecorders.h). For tests of several windows together; a test of one
+// window builds that window with fakes of the others' ports (support/DeckSet.h,
+// support/MainWindowSet.h).
 //
 // Two ways to use it, by their options:
 // - the main-window tests (WindowSetTest): a folder per test and the start-up's conditions; they
@@ -15,49 +15,21 @@
 //   main window's start-up (loadWindows).
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/Dialogs.h"
+#include "support/StartupRecorders.h"
+#include "support/TestApp.h"
 
 namespace testwin {
 
-inline constexpr int kManualDevices = 3;
-
-enum class Folder {
-    PerTest,     // made before each test, removed after it
-    PerProgram,  // made before the program's first test, removed after its last; trackdata/ is
-                 // emptied before each test, the rest stays
-};
-
-struct WindowSetOptions {
-    Folder folder = Folder::PerTest;
-    // The screen and the recorders of the start-up (Journal, yesNoAnswer).
-    bool startUp = true;
-};
-
-// The deck tests' set.
-inline constexpr WindowSetOptions kDeckWindows{Folder::PerProgram, /*startUp=*/false};
-
-// Something the start-up did, in order: "pause <ms> <splash text>", "box <title>", "end".
-struct Journal {
-    std::vector<std::string> events;
-    std::vector<tk::DialogRequest> boxes;
-    int ends = 0;
-    int endCode = -1;  // the status of the last end asked for
-    bool has(const std::string& e) const;
-    int indexOf(const std::string& e) const;
-};
-
 class TestWindowSet {
   public:
-    explicit TestWindowSet(WindowSetOptions options = {}) : m_options(options) {}
+    explicit TestWindowSet(WindowSetOptions options = {}) : m_options(options), m_app(options.folder) {}
 
     // Before and after each test: the folder, the devices, the screen and the recorders; after
     // it also the windows and every engine.
@@ -72,7 +44,7 @@ class TestWindowSet {
     // only the monitor engine it owns is set up (and the scan engine if asked).
     void loadWindows(bool withScanEngine = false);
 
-    std::string appDir() const;
+    std::string appDir() const { return m_app.appDir(); }
 
     // Answer for message boxes with Yes and No buttons.
     int yesNoAnswer = tk::vbYes;
@@ -85,30 +57,10 @@ class TestWindowSet {
 
   private:
     WindowSetOptions m_options;
-    std::unique_ptr<QTemporaryDir> m_dir;  // a folder per test
+    TestApp m_app;
 };
 
-// The main-window tests' fixture: a folder per test, the start-up's conditions.
-class WindowSetTest : public ::testing::Test, protected TestWindowSet {
-  protected:
-    void SetUp() override { setUp(); }
-    void TearDown() override { tearDown(); }
-
-    // A tone written into the application folder's "music" folder: a sine of freq Hz, amplitude
-    // amp (0..1), seconds long, 44 100 Hz stereo 16-bit. (The deck tests have writers of their own
-    // with other arguments, so this one is not the set's.)
-    std::string writeTone(const std::string& name, double freq, double seconds, double amp = 0.5);
-};
-
-// Amplitude of the freq Hz component of one channel (0 left, 1 right) of interleaved 16-bit
-// stereo, 0..1 of full scale.
-double toneAmplitude(const std::vector<int16_t>& stereo, int channel, double freq, double rate = 44100);
+// The main-window tests' fixture of several windows: a folder per test, the start-up's conditions.
+class WindowSetTest : public WindowTestOn<TestWindowSet> {};
 
 }  // namespace testwin
-
-// The application folder of the running test.
-const std::string& testAppFolder();
-
-// A 16-bit stereo WAV in the folder's music/; both sides take sample(frame), limited to -1..1.
-std::string writeStereoWav(const std::string& name, long frames, int rate,
-                           const std::function<double(long)>& sample);

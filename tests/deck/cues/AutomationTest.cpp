@@ -124,7 +124,7 @@ TEST_F(AutomationTest, EndOfTrackReloadsTheSameTrack) {
 TEST_F(AutomationTest, EndOfTrackInAutomaticMixingTakesTheNextTrack) {
     frmPlayer& d = deck1();
     mixer->chkAutoMix.setValue(1);
-    Access::cueOut(d)[0] = 1000;  // a set slot: no overlap hand-over
+    Access::cueOut(d)[0] = 1000;  // the old track's; the load empties the slot
     playing(d);
     seek(d, 11990);
     Access::cueOutTick(d);
@@ -167,6 +167,46 @@ TEST_F(AutomationTest, OverlapHandOverWithoutACueOutPoint) {
     Access::cueOutTick(d);
     EXPECT_TRUE(deck2().isPlaying);
     EXPECT_TRUE(d.isPlaying);
+}
+
+// In automatic mixing the music must not stop: a deck whose trigger will not fire before its end
+// (unticked, or armed on a point the track never passes) hands over by the overlap time as one
+// without a cue-out point does. An armed point ahead keeps the hand-over for itself.
+TEST_F(AutomationTest, OverlapHandOverWhenTheTriggerWillNotFire) {
+    struct Case {
+        const char* what;
+        int cueOut;
+        int armed;
+        bool handsOverAtOverlap;
+    };
+    const Case cases[] = {
+        {"a point whose trigger is unticked", 2000, 0, true},
+        {"armed on a point beyond the end", 15000, 1, true},
+        {"armed on the end", 12000, 1, true},
+        {"armed on a point ahead", 10000, 1, false},
+    };
+    mixer->chkAutoMix.setValue(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmPlayer& d = deck1();
+        d.loadFile(track1, true);
+        if (deck2().isPlaying) deck2().pauseMusic();
+        Access::cueOut(d)[0] = c.cueOut;
+        d.chkEnableCueOut.setValue(c.armed);
+        playing(d);
+        seek(d, 7001);
+        Access::cueOutTick(d);
+        EXPECT_EQ(deck2().isPlaying, c.handsOverAtOverlap);
+        EXPECT_TRUE(d.isPlaying);
+        if (!c.handsOverAtOverlap) {
+            // The armed point ahead still hands over when it is passed.
+            seek(d, 10001);
+            Access::cueOutTick(d);
+            EXPECT_TRUE(deck2().isPlaying);
+            EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+        }
+        if (d.isPlaying) d.pauseMusic();
+    }
 }
 
 // Near the end and away from it the output channel is paused only around the effects' removal

@@ -34,12 +34,12 @@ TEST_F(TempoTest, AClickTrackAt120ShowsItsTempoAndBeat) {
     EXPECT_EQ(mixer->imgBPMCirc_1a.Picture(), mixer->imgCirc[beat].Picture());
     for (tk::Image& lamp : mixer->imgBPM_1a) EXPECT_EQ(lamp.Picture(), mixer->imgBPMOff.Picture());
 
-    // Stopping play ends the feed; without the lock the label goes back to its blank.
+    // Stopping play ends the feed; the tempo stays, and the label shows it without a beat count.
     d.playPause();
     EXPECT_EQ(m.nBPMHandle(), 0);
     EXPECT_EQ(m.nBPMDsp(), 0);
-    EXPECT_EQ(d.lblBPM.Caption(), "000.00");
-    EXPECT_NEAR(d.nBPM, 120, 1.0);  // the tempo itself stays
+    EXPECT_NEAR(d.nBPM, 120, 1.0);
+    EXPECT_EQ(d.lblBPM.Caption(), formatBPM(d.nBPM));
 }
 
 // Pitched +4 % the track sounds at 124.8 BPM; nBPM holds the tempo at pitch 0 and the label
@@ -65,7 +65,8 @@ TEST_F(TempoTest, AFreshDetectorReadsZeroUntilItDecides) {
 }
 
 // A track's stored tempo (no lock) stays the deck's tempo while the new detector has not decided,
-// so leaving the track early saves it again rather than 0; the label reads the detector.
+// so leaving the track early saves it again rather than 0; the label shows it with the detector's
+// beat count.
 TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     frmPlayer& d = deck1();
     const std::string stored = writeTrack("stored.wav", {.seconds = 10, .hz = 0}),
@@ -78,13 +79,104 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     EXPECT_EQ(d.nBPM, 127.5);
     d.playPause();
     play(400);  // silence: no decision
-    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
+    EXPECT_EQ(d.lblBPM.Caption(), "127.50 (0)");
     EXPECT_EQ(d.nBPM, 127.5);
     d.loadFile(next, true);
     EXPECT_EQ(loadTrackData(stored).at(TrackData::savedBPM), "127.5");
     // The next track has no record: the tempo carried over from the first goes at the first tick.
     d.tmrBPM.Tick();
     EXPECT_EQ(d.nBPM, 0);
+}
+
+// The label shows the tempo that sync and the tap dialog use: a stored one until the detector has
+// a reading, in the display's form, on a deck freshly loaded, playing, paused or pitched, and on one
+// that automatic mixing loaded at the end of a track.
+TEST_F(TempoTest, TheLabelShowsTheTempoSyncUses) {
+    frmPlayer& d = deck1();
+    const std::string stored = writeTrack("stored9454.wav", {.seconds = 6, .hz = 0}),
+                      other = writeTrack("other120.wav", {.seconds = 6, .hz = 0});
+    for (auto [path, bpm] : {std::pair{stored, "94.54"}, std::pair{other, "120"}}) {
+        TrackData r;
+        r.fields.fill("0");
+        r.fields[TrackData::savedBPM] = bpm;
+        ASSERT_TRUE(saveTrackData(path, r));
+    }
+    d.loadFile(stored, true);
+    deck2().loadFile(other, true);
+    EXPECT_EQ(d.lblBPM.Caption(), "94.54 (0)");
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.lblBPM.Caption(), "94.54 (0)");
+    // Sync computes with the same 94.54: 21.2 % below 120, beyond the range of 8.
+    mixer->sync1to2();
+    EXPECT_EQ(main->lblText.Caption(), "Cannot match beats: Increase pitch range on Player 1 to 22%.");
+    d.playPause();
+    play(200);
+    EXPECT_EQ(d.lblBPM.Caption(), "94.54 (0)");
+    d.playPause();
+    EXPECT_EQ(d.lblBPM.Caption(), "94.54");
+    d.sldPitch.setValue(10);
+    d.tmrBPM.Tick();
+    EXPECT_EQ(d.lblBPM.Caption(), "*94.54 (0)");
+    d.sldPitch.setValue(0);
+
+    // Automatic mixing takes the next playlist row at the end of deck 2's track.
+    main->addFileToList(stored);
+    if (main->lvFiles.ItemCount() == 0) GTEST_SKIP() << "the playlist takes no rows";
+    d.loadFile("", true);
+    mixer->chkAutoMix.setValue(1);
+    deck2().playPause();
+    seek(deck2(), 5990);
+    deck2().tmrCueOut.Tick();
+    ASSERT_EQ(Access::trackPath(deck2()), stored);
+    EXPECT_EQ(deck2().nBPM, 94.54);
+    EXPECT_EQ(deck2().lblBPM.Caption(), "94.54 (0)");
+    deck2().tmrBPM.Tick();
+    EXPECT_EQ(deck2().lblBPM.Caption(), "94.54 (0)");
+}
+
+// A fast scan jumps through the track: a detector that hears it decides on the jumps (about 108 or
+// 185 BPM for this 122 BPM track), not on the music. While fast forward or rewind is held or the
+// waveform is dragged, the detector is not fed: the tempo, the label and the stored tempo stay;
+// once the scan ends a fresh detector listens.
+TEST_F(TempoTest, ATempoHeardDuringAFastScanIsNeitherShownNorStored) {
+    frmPlayer& d = deck1();
+    const std::string clicks = writeClickTrack("scan122.wav", 122, 150);
+    TrackData r;
+    r.fields.fill("0");
+    r.fields[TrackData::savedBPM] = "122";
+    ASSERT_TRUE(saveTrackData(clicks, r));
+    BPMMod& m = BPMMod_1a();
+    struct Scan {
+        const char* what;
+        tk::Control* button;  // nullptr: the waveform
+        int from;
+    };
+    for (Scan sc : {Scan{"fast forward", &d.butImgFF, 2000}, Scan{"rewind", &d.butImgRew, 148000},
+                    Scan{"waveform drag", nullptr, 60000}}) {
+        SCOPED_TRACE(sc.what);
+        // A fresh detector, playing.
+        d.loadFile(clicks, true);
+        d.playPause();
+        seek(d, sc.from);
+        tk::Control& held = sc.button ? *sc.button : d.picWaveForm;
+        press(held);
+        EXPECT_EQ(m.nBPMHandle(), 0);
+        // 7.5 s of scanning: 25 ms of sound and one step of the scan each time, the tempo read
+        // every 20 ms; a drag holds the picture while the track plays on.
+        for (int i = 0; i < 300; ++i) {
+            snd::manualDevice(0).render(1102);
+            d.tmrScan.Tick();
+            d.tmrBPM.Tick();
+            ASSERT_EQ(d.nBPM, 122) << i;
+            ASSERT_EQ(d.lblBPM.Caption(), "122.00") << i;
+        }
+        release(held);
+        EXPECT_NE(m.nBPMHandle(), 0);
+        d.tmrBPM.Tick();
+        EXPECT_EQ(d.lblBPM.Caption(), "122.00 (0)");
+        d.loadFile(writeTrack("after.wav", {.seconds = 2, .hz = 0}), true);
+        EXPECT_EQ(loadTrackData(clicks).at(TrackData::savedBPM), "122");
+    }
 }
 
 // Without a feed a tick has nothing to show: the timer rests until a feed starts. A deck that does
@@ -111,7 +203,8 @@ TEST_F(TempoTest, TheTempoTimerRestsWhileATickCanShowNothingNew) {
     const Wake wakes[] = {
         {"estimate box", [&] { d.chkEstimateBPM.setValue(0); }, nullptr},
         {"estimate box back", [&] { d.chkEstimateBPM.setValue(1); }, "00.00 (0)"},
-        // While the lamp flashes the tempo stands; once it stops, the display reads again.
+        // While the lamp flashes the tempo stands; once it stops, the display reads again (and the
+        // undecided detector leaves the tempo as it is).
         {"lock lamp",
          [&] {
              d.nBPM = 128;
@@ -120,8 +213,8 @@ TEST_F(TempoTest, TheTempoTimerRestsWhileATickCanShowNothingNew) {
              d.tmrBPM.Tick();
              mixer->chkLockBPM1.setValue(0);
          },
-         "00.00 (0)"},
-        {"pitch", [&] { d.sldPitch.setValue(10); }, "*00.00 (0)"},
+         "128.00 (0)"},
+        {"pitch", [&] { d.sldPitch.setValue(10); }, "*128.00 (0)"},
     };
     for (const Wake& w : wakes) {
         SCOPED_TRACE(w.name);

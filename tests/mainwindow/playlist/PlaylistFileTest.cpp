@@ -10,13 +10,13 @@
 
 #include "foundation/clsDes.h"
 #include "foundation/modTrackData.h"
-#include "support/WindowSet.h"
+#include "support/MainWindowSet.h"
 
 namespace {
 
-using testwin::WindowSetTest;
+using testwin::MainWindowTest;
 
-class PlaylistFileTest : public WindowSetTest {
+class PlaylistFileTest : public MainWindowTest {
   protected:
     std::string playlistFile() { return appDir() + "/playlist.dk"; }
     std::string previousFile() { return appDir() + "/playlist.dk.previous"; }

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -129,6 +130,24 @@ TEST_F(PlaylistTest, FolderScanAddsAudioFilesWithTimesAndDropsUnreadableOnes) {
     EXPECT_EQ("00:02.00", times["one.wav"]);
     EXPECT_EQ("00:01.50", times["two.WAV"]);
     EXPECT_EQ(appDir() + "/music/one.wav", path(lv().Item(2).Text() == "one.wav" ? 2 : 3));
+}
+
+// The program started in a folder lists that folder's tracks, not the home folder's.
+TEST_F(PlaylistTest, TheStartUpScansTheFolderTheProgramIsStartedIn) {
+    const std::string one = writeTone("one.wav", 440, 1);
+    struct InFolder {
+        const std::filesystem::path before = std::filesystem::current_path();
+        explicit InFolder(const std::string& folder) { std::filesystem::current_path(folder); }
+        ~InFolder() { std::filesystem::current_path(before); }
+    };
+    {
+        const InFolder started(appDir() + "/music");
+        startUp();
+    }
+    EXPECT_EQ(appDir() + "/music", main->dirFiles.Path());
+    ASSERT_EQ(1, lv().ItemCount());
+    EXPECT_EQ(one, path(1));
+    EXPECT_EQ("00:01.00", lv().Item(1).SubItems(6));
 }
 
 TEST_F(PlaylistTest, RemoveInvalidTracksTakesExactlyTheUnreadableTimes) {

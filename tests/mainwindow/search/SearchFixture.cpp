@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace testwin {
 
 void SearchTest::SetUp() {
-    WindowSetTest::SetUp();
+    MainWindowTest::SetUp();
     tk::setDialogResponder([this](const tk::DialogRequest& r) {
         asked.push_back(r);
         tk::DialogReply reply;
@@ -39,7 +39,7 @@ void SearchTest::TearDown() {
          it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_directory(ec) && !it->is_symlink(ec))
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    WindowSetTest::TearDown();
+    MainWindowTest::TearDown();
 }
 
 std::string SearchTest::tree(const std::string& rel) const {

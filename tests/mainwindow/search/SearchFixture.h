@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/WindowSet.h"
+#include "support/MainWindowSet.h"
 #include "mainwindow/frmSearch.h"
 
 namespace testwin {
 
-class SearchTest : public WindowSetTest {
+class SearchTest : public MainWindowTest {
   protected:
     void SetUp() override;
     void TearDown() override;

@@ -12,6 +12,12 @@
 
 namespace fs = std::filesystem;
 
+// The import's slice of work between two turns of the event loop: none, so that it turns after
+// every row however fast the machine.
+struct frmMainTestAccess {
+    static void turnAfterEveryRow(frmMain& m) { m.m_importSlice = std::chrono::milliseconds(0); }
+};
+
 namespace {
 
 using testwin::SearchTest;
@@ -236,6 +242,8 @@ TEST_F(SearchTest, AFolderLoopMadeWithALinkIsWalkedOnce) {
     EXPECT_EQ(0, boxes(asked, ""));
 }
 
+// The walk passes over folders it may not read and goes on; the status line then says how many
+// there were and names the first one met.
 TEST_F(SearchTest, AFolderThatMayNotBeReadIsSkippedAndAnyOtherErrorEndsTheSearch) {
     const std::string a = file("lock/a.mp3"), b = file("lock/open/b.mp3");
     file("lock/locked/x.mp3");
@@ -244,6 +252,15 @@ TEST_F(SearchTest, AFolderThatMayNotBeReadIsSkippedAndAnyOtherErrorEndsTheSearch
     EXPECT_EQ((std::vector<std::string>{b, a}), fileList());
     EXPECT_EQ((std::vector<std::string>{a, b}), listed());
     EXPECT_EQ(0, boxes(asked, ""));
+    EXPECT_EQ("The search could not read the folder " + tree("lock/locked") + ".", main->lblText.Caption());
+
+    // The last sub-folder is walked first: open, with its closed shut, before locked.
+    file("lock/open/shut/y.mp3");
+    fs::permissions(tree("lock/open/shut"), fs::perms::none);
+    dlg().cmdSearch.Click();
+    EXPECT_EQ((std::vector<std::string>{b, a}), fileList());
+    EXPECT_EQ("The search could not read 2 folders, the first " + tree("lock/open/shut") + ".",
+              main->lblText.Caption());
 
     // A start folder gone before the search: the error is shown and the search ends.
     folder("gone");
@@ -280,13 +297,70 @@ TEST_F(SearchTest, ImportAddsTheSelectedNewPathsToThePlaylistAndHides) {
     dlg().Show();
     EXPECT_EQ(3, dlg().lvGrid.ListCount());
 
-    // The notices of an empty search are no files: importing them adds nothing.
+    // The notices of an empty search are no files: importing them adds nothing and says nothing.
     dlg().chkWAV.setValue(tk::vbUnchecked);
     dlg().cmdSearch.Click();
     dlg().lvGrid.setSelected(0, true);
     dlg().lvGrid.setSelected(1, true);
+    const std::string status = main->lblText.Caption();
     dlg().cmdImport.Click();
     EXPECT_EQ(2, main->lvFiles.ItemCount());
+    EXPECT_EQ(status, main->lblText.Caption());
+    EXPECT_FALSE(dlg().Visible());
+}
+
+// The import gives the event loop its turns while the rows go in and their times are read: the
+// rows keep the order of the list, a file dropped meanwhile is not listed twice, a row removed
+// meanwhile leaves none of the others without its time, and a second click on Import Selected
+// meanwhile is passed over.
+TEST_F(SearchTest, AnImportTurnsTheEventLoopAndKeepsItsRowsInOrder) {
+    const std::string tone = writeTone("tone.wav", 440, 0.5);
+    std::vector<std::string> found;
+    for (int i = 10; i < 22; ++i) {
+        found.push_back(tree("many/t" + std::to_string(i) + ".wav"));
+        fs::create_directories(tree("many"));
+        fs::copy(tone, found.back());
+    }
+    dlg().Load();
+    dlg().chkWAV.setValue(tk::vbChecked);
+    searchIn(tree("many"));
+    ASSERT_EQ(found, listed());
+    for (int i = 0; i < dlg().lvGrid.ListCount(); ++i) dlg().lvGrid.setSelected(i, true);
+    main->initXXSound();
+    frmMainTestAccess::turnAfterEveryRow(*main);
+
+    int turns = 0;
+    bool shownDuring = false;
+    duringWalk([&] {
+        if (++turns == 3) {
+            dlg().cmdImport.Click();
+            main->addFileToList(found.back());
+        }
+        if (turns == 4) shownDuring = dlg().Visible();
+        if (turns == 16) {  // while the times are read
+            main->lvFiles.Item(1).setSelected(true);
+            main->removeItem();
+        }
+        return false;
+    });
+    dlg().cmdImport.Click();
+    EXPECT_GT(turns, static_cast<int>(found.size()));
+    EXPECT_TRUE(shownDuring);
+    EXPECT_FALSE(dlg().Visible());
+
+    std::vector<std::string> rest;
+    int last = 0;
+    ASSERT_EQ(static_cast<int>(found.size()) - 1, main->lvFiles.ItemCount());
+    for (int i = 1; i <= main->lvFiles.ItemCount(); ++i) {
+        const tk::ListItem& row = main->lvFiles.Item(i);
+        EXPECT_EQ("00:00.50", row.SubItems(6)) << i;
+        if (row.SubItems(5) == found.back())
+            ++last;
+        else
+            rest.push_back(row.SubItems(5));
+    }
+    EXPECT_EQ(1, last);
+    EXPECT_EQ(std::vector<std::string>(found.begin() + 1, found.end() - 1), rest);
 }
 
 TEST_F(SearchTest, TheDialogKeepsItsLayoutRulesWhenResized) {

@@ -97,7 +97,9 @@ TEST_F(ManualEngineTest, BurstOfNonFiniteSamplesIsSilentAndTheToneGoesOn) {
         const auto out = render(ms(1000));
         EXPECT_EQ(countFullScale(out), 0);
         const auto left = side(out, 0);
-        EXPECT_LE(peak(left), 1.2 * kToneAmplitude);
+        // The converter's filter rings at the edges of the silenced stretch, by up to a quarter of
+        // the tone; a burst played as it came would be at full scale.
+        EXPECT_LE(peak(left), 1.3 * kToneAmplitude);
         // The played place of the burst, and the tone 20 ms after it as before it.
         const long at = static_cast<long>(burst * 44100.0 / hz);
         const double before = toneAt(left, at - ms(200), at - ms(20), hz);

@@ -282,6 +282,56 @@ TEST_F(ManualEngineTest, AScanThatIsNotHeardReadsTheLevelsOfTheConverterAlone) {
     }
 }
 
+// The time a channel reports is the time heard, within a millisecond, through a copy at pitch 0, a
+// jump to +8 % (the converter takes over), a pause, a resume and a seek. The file says on its left
+// side which frame it is (a sawtooth of half-second teeth) over a constant right side, so every
+// frame played tells which frame of the file it stands for, whatever the gain.
+TEST_F(ManualEngineTest, TheTimeReportedIsTheTimeHeard) {
+    constexpr long kTooth = 22050;
+    const std::string path = dir.file("saw.wav");
+    ASSERT_TRUE(writeSound(path, {}, 44100L * 8, [](long f, float* out) {
+        out[0] = static_cast<float>(-0.9 + 1.8 * static_cast<double>(f % kTooth) / kTooth);
+        out[1] = 0.5f;
+    }));
+    auto& e = makeEngine();
+    int s = 0;
+    const int ch = play(e, path, &s);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int renderMs;
+    };
+    const Step steps[] = {
+        {"pitch 0", [] {}, 300},
+        {"+8 %", [&] { e.SetFrequency(ch, 47628); }, 300},
+        {"pause", [&] { e.SetPaused(ch, true); }, 100},
+        {"resume", [&] { e.SetPaused(ch, false); }, 300},
+        {"seek", [&] { e.Stream_SetTime(s, 5000); }, 300},
+    };
+    int checked = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        for (int done = 0; done < ms(step.renderMs); done += 256) {
+            const auto out = render(256);
+            const int reported = e.Stream_GetTime(s);
+            const double l = out[out.size() - 2] / 32768.0, r = out[out.size() - 1] / 32768.0;
+            if (r < 0.2) continue;  // silent, or too far down a fade to read
+            const double inTooth = (l / r * 0.5 + 0.9) / 1.8 * kTooth;
+            if (inTooth < 300 || inTooth > kTooth - 300) continue;  // the converter rings at a tooth's edge
+            // The tooth the report points at; then the frame heard last, and the frame after it.
+            const double near = reported * 44.1;
+            const double tooth = std::round((near - inTooth) / kTooth);
+            const double heardMs = (tooth * kTooth + inTooth + 1) / 44.1;
+            // The report is whole milliseconds, cut: the time itself lies in [reported, reported + 1).
+            EXPECT_GE(heardMs, reported - 1.0) << "at " << done;
+            EXPECT_LT(heardMs, reported + 2.0) << "at " << done;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200);
+}
+
 TEST_F(ManualEngineTest, SeekIsMillisecondExact) {
     auto& e = makeEngine();
     struct Case {

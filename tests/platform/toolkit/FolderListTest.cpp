@@ -26,19 +26,51 @@ class FolderTree : public ::testing::Test {
         for (const char* d : {"b", "A", "c", ".hidden", "A/inner"}) fs::create_directories(root + "/" + d);
         for (const char* f : {"one.mp3", "TWO.MP3", "three.ogg", "four.wav", "notes.txt", ".secret.mp3"})
             std::ofstream(root + "/" + f) << "x";
-        // The lists start at the user's home folder: point it at the temporary tree.
+        // The lists start at the process's current folder, else at the user's home folder: both
+        // point at the temporary tree.
         oldHome = qgetenv("HOME");
         qputenv("HOME", QByteArray::fromStdString(root));
+        oldCurrent = fs::current_path();
+        fs::current_path(root);
     }
-    void TearDown() override { qputenv("HOME", oldHome); }
+    void TearDown() override {
+        fs::current_path(oldCurrent);
+        qputenv("HOME", oldHome);
+    }
 
     QTemporaryDir tmp;
     std::string root;
     QByteArray oldHome;
+    fs::path oldCurrent;
     tk::Form f;
 };
 
-TEST_F(FolderTree, DirListBoxStartsAtHomeAndRaisesChangeWhenThePathMoves) {
+// The current folder, wherever it is; one that has been removed gives way to the home folder.
+TEST_F(FolderTree, ListsStartInTheCurrentFolderElseAtHome) {
+    fs::create_directories(root + "/b/gone");
+    std::ofstream(root + "/A/inner/x.mp3") << "x";
+    const struct {
+        std::string current;
+        bool removed;
+        std::string start;
+        int files;
+    } cases[] = {
+        {root + "/A/inner", false, root + "/A/inner", 1},
+        {root + "/b/gone", true, root, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        fs::current_path(c.current);
+        if (c.removed) fs::remove(c.current);
+        tk::DirListBox dir(&f);
+        tk::FileListBox files(&f);
+        EXPECT_EQ(dir.Path(), c.start);
+        EXPECT_EQ(files.Path(), c.start);
+        EXPECT_EQ(files.ListCount(), c.files);
+    }
+}
+
+TEST_F(FolderTree, DirListBoxRaisesChangeWhenThePathMoves) {
     tk::DirListBox dir(&f);
     EXPECT_EQ(dir.Path(), root);
     int changes = 0;

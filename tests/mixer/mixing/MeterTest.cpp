@@ -2,11 +2,11 @@
 // master bars, from the levels of a rendered tone.
 #include <gtest/gtest.h>
 
-#include "mixer/fx/MixFxFixture.h"
+#include "mixer/mixing/MixingFixture.h"
 #include "platform/sound/Devices.h"
 #include "platform/toolkit/Round.h"
 
-namespace mixfx {
+namespace mixing {
 namespace {
 
 constexpr tk::Color kPeak = tk::RGB(200, 10, 10);
@@ -25,7 +25,7 @@ tk::Color band(int y) {
     return y <= 18 ? kRed : y <= 39 ? kMagenta : y <= 66 ? kBlue : kCyan;
 }
 
-class MeterTest : public MixFxTest {
+class MeterTest : public MixingTest {
   protected:
     long long at(int x, int y) const { return mixer->picLevels.Point(x, y); }
     long long masterAt(int x, int y) const { return mixer->picMasterLevel.Point(x, y); }
@@ -157,4 +157,4 @@ TEST_F(MeterTest, ARenderedToneLightsItsDecksMetersToItsLevel) {
 }
 
 }  // namespace
-}  // namespace mixfx
+}  // namespace mixing

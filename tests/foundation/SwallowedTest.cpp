@@ -40,7 +40,7 @@ TEST(Swallowed, EachFailureIsWrittenOncePerPlaceAndEveryOneCounted) {
     EXPECT_EQ(swallowedCount(), start + 6);
     // A line each: the repeated failure once, the other texts at the first place, the second place.
     EXPECT_EQ(occurrences(said, "\n"), 4) << said;
-    EXPECT_EQ(occurrences(said, "swallowed_test.cpp:"), 4) << said;
+    EXPECT_EQ(occurrences(said, "SwallowedTest.cpp:"), 4) << said;
     EXPECT_EQ(occurrences(said, "disk gone"), 2) << said;
     EXPECT_EQ(occurrences(said, "device lost"), 1) << said;
     EXPECT_EQ(occurrences(said, "not a standard exception"), 1) << said;

@@ -1,4 +1,4 @@
-#include "platform/sound/MixThread.h"
+#include "platform/sound/EngineMix.h"
 
 #include <algorithm>
 #include <chrono>
@@ -43,40 +43,9 @@ inline bool wantsToPlay(const MixChannel* ch) noexcept {
     return !ch->paused.load(std::memory_order_acquire) && !ch->stream->ended;
 }
 
-// Source frames that `gen` frames of output move the position on by, when the ratio glides from
-// `r0` to `target` across `asked` frames; `reached` becomes the ratio of the last frame.
-inline double glide(double r0, double target, long asked, long gen, double& reached) noexcept {
-    if (std::fabs(r0 - target) <= 1e-10) {
-        reached = target;
-        return static_cast<double>(gen) / target;
-    }
-    if (gen <= 0) return 0.0;
-    double advanced = 0;
-    const double step = (target - r0) / static_cast<double>(asked);
-    for (long k = 0; k < gen; ++k) advanced += 1.0 / (r0 + step * static_cast<double>(k));
-    reached = r0 + step * static_cast<double>(gen - 1);
-    return advanced;
-}
-
-// A mono stream's frames on both sides.
-inline void spreadMono(const float* mono, float* stereo, long frames) noexcept {
-    for (long f = 0; f < frames; ++f) stereo[2 * f] = stereo[2 * f + 1] = mono[f];
-}
-
-// Past the end of a stream whose last frames have been handed out: what was produced beyond the
-// end is cut and the stream stops there. Gives the frames kept.
-inline long stopAtEnd(StreamSource* s, long produced, double ratio) noexcept {
-    const double end = static_cast<double>(s->frames());
-    if (!s->exhausted || s->pos < end) return produced;
-    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) * ratio));
-    s->pos = end;
-    s->ended = true;
-    return std::clamp<long>(keep, 0, produced);
-}
-
 }  // namespace
 
-MixThread::MixThread(int maxChannels, StreamReader* reader)
+EngineMix::EngineMix(int maxChannels, StreamReader* reader)
     : m_reader(reader),
       m_channels(static_cast<size_t>(std::max(1, maxChannels)), nullptr),
       m_units(kMaxUnits + 3, nullptr),
@@ -86,10 +55,13 @@ MixThread::MixThread(int maxChannels, StreamReader* reader)
       m_srcOut(kMaxBlock * 2),
       m_xfade(kMaxBlock * 2),
       m_tailBuf(static_cast<size_t>(kFadeFrames) * 2),
-      m_dropped(kMaxBlock * 2),
       m_dry(kMaxBlock * 2),
       m_processed(kMaxBlock * 2),
       m_zeros(kChunkFrames * 2, 0.0f) {
+    m_context.mono = m_srcOut.data();
+    m_context.zeros = m_zeros.data();
+    m_context.converted = &m_converted;
+    m_context.decimated = &m_decimated;
     for (auto& v : m_fftRing) v.store(0.0f, std::memory_order_relaxed);
     // Sound-library order: the channels are mixed at 100, the FFT looks at 900, the final copy to
     // the device is at 1000; user units sort in between by their priority.
@@ -107,22 +79,22 @@ MixThread::MixThread(int maxChannels, StreamReader* reader)
     m_unitCount = 3;
 }
 
-MixThread::~MixThread() = default;
+EngineMix::~EngineMix() = default;
 
-void MixThread::waitBlockBoundary() const noexcept {
+void EngineMix::waitBlockBoundary() const noexcept {
     uint64_t s = m_blockSeq.load(std::memory_order_seq_cst);
     if ((s & 1) == 0) return;
     while (m_blockSeq.load(std::memory_order_seq_cst) == s)
         std::this_thread::sleep_for(std::chrono::microseconds(50));
 }
 
-void MixThread::copyFftInput(float* out) const noexcept {
+void EngineMix::copyFftInput(float* out) const noexcept {
     uint32_t w = m_fftWrite.load(std::memory_order_acquire);
     for (int i = 0; i < kFftSize; ++i)
         out[i] = m_fftRing[(w + static_cast<uint32_t>(i)) % kFftSize].load(std::memory_order_relaxed);
 }
 
-MixCommand* MixThread::takeHeld() noexcept {
+MixCommand* EngineMix::takeHeld() noexcept {
     MixCommand* list = nullptr;
     auto push = [&](MixCommand* c) {
         c->next = list;
@@ -139,7 +111,7 @@ MixCommand* MixThread::takeHeld() noexcept {
     return list;
 }
 
-void MixThread::drainCommands() noexcept {
+void EngineMix::drainCommands() noexcept {
     MixCommand* list = m_pending.takeAll();
     // The stack gives newest first; apply in the order they were posted.
     MixCommand* fifo = nullptr;
@@ -156,7 +128,7 @@ void MixThread::drainCommands() noexcept {
     }
 }
 
-bool MixThread::apply(MixCommand* c) noexcept {
+bool EngineMix::apply(MixCommand* c) noexcept {
     switch (c->type) {
         case MixCommand::AddChannel:
             if (m_channelCount < static_cast<int>(m_channels.size()))
@@ -224,7 +196,7 @@ bool MixThread::apply(MixCommand* c) noexcept {
     return true;
 }
 
-void MixThread::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept {
+void EngineMix::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept {
     std::copy_n(ch->fx, ch->fxCount, ch->xOld);
     ch->xOldCount = ch->fxCount;
     ch->xPrefix = prefix;
@@ -232,67 +204,35 @@ void MixThread::startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noe
     ch->xNode = held;
 }
 
-void MixThread::finishCrossfade(MixChannel* ch) noexcept {
+void EngineMix::finishCrossfade(MixChannel* ch) noexcept {
     ch->xLeft = 0;
     ch->xOldCount = 0;
     if (ch->xNode) m_retired.push(ch->xNode);
     ch->xNode = nullptr;
 }
 
-void MixThread::resetConverter(MixChannel* ch) noexcept {
-    if (ch->src) src_reset(ch->src);
+void EngineMix::resetConverter(MixChannel* ch) noexcept {
+    ch->restart = true;
     if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
     ch->copying = false;
-    ch->historyFrames = ch->historyHead = ch->primeLeft = ch->discardLeft = 0;
+    std::fill(ch->history.begin(), ch->history.end(), 0.0f);
+    ch->historyHead = 0;
 }
 
-void MixThread::startConverterFromCopy(MixChannel* ch) noexcept {
-    if (ch->src) src_reset(ch->src);
+void EngineMix::startConverterFromCopy(MixChannel* ch) noexcept {
     // The ring turned once, oldest first: the kept frames end with the newest.
     const auto nch = static_cast<std::ptrdiff_t>(ch->stream->channels());
     std::rotate(ch->history.begin(), ch->history.begin() + ch->historyHead * nch, ch->history.end());
     ch->historyHead = 0;
     ch->copying = false;
-    ch->ratio = 1.0;  // from which it glides to the new rate
-    ch->primeLeft = ch->discardLeft = ch->historyFrames;
+    ch->converter->restart(ch->history.data(), kCopyHistory, 1.0);
+    ch->restart = false;
+    ch->speed = 1.0;  // from which it glides to the new rate
 }
 
-int MixThread::copySource(MixChannel* ch, float* stereo, int frames) noexcept {
-    StreamSource* s = ch->stream;
-    const int nch = s->channels();
-    float* out = (nch == 2) ? stereo : m_srcOut.data();
-    long produced = 0;
-    while (produced < frames) {
-        const float* in = nullptr;
-        const long avail = s->peek(&in);
-        if (avail == 0) break;  // the reader is behind (the position waits), or the end is in
-        const long n = std::min<long>(avail, frames - produced);
-        std::copy_n(in, static_cast<size_t>(n * nch), out + produced * nch);
-        s->consume(n);
-        produced += n;
-    }
-    // The newest kCopyHistory frames played, in a ring, for a converter to take over from.
-    const long fresh = std::min<long>(produced, kCopyHistory);
-    const float* from = out + (produced - fresh) * nch;
-    for (long left = fresh; left > 0;) {
-        const long n = std::min(left, kCopyHistory - ch->historyHead);
-        std::copy_n(from, static_cast<size_t>(n * nch), ch->history.data() + ch->historyHead * nch);
-        from += n * nch;
-        left -= n;
-        ch->historyHead = (ch->historyHead + n) % kCopyHistory;
-    }
-    ch->historyFrames = std::min<long>(kCopyHistory, ch->historyFrames + fresh);
-    m_converted.fetch_add(produced, std::memory_order_relaxed);
-    s->pos += static_cast<double>(produced);
-    ch->ratio = 1.0;
-    produced = stopAtEnd(s, produced, 1.0);
-    if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
-    return static_cast<int>(produced);
-}
-
-void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
+void EngineMix::resetAfterSeek(MixChannel* ch) noexcept {
     resetConverter(ch);
-    ch->ratio = 0;
+    ch->speed = 0;
     ch->skipping = false;  // the converter starts afresh where the stream now plays from
     finishCrossfade(ch);
     for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->reset();
@@ -301,7 +241,7 @@ void MixThread::resetAfterSeek(MixChannel* ch) noexcept {
 }
 
 // A channel that is not heard: seeks are taken at once, and nothing else changes.
-void MixThread::settleSilent(MixChannel* ch) noexcept {
+void EngineMix::settleSilent(MixChannel* ch) noexcept {
     StreamSource* s = ch->stream;
     if (s->takeSeek()) resetAfterSeek(ch);
     s->dropStale();
@@ -309,7 +249,7 @@ void MixThread::settleSilent(MixChannel* ch) noexcept {
     s->publish();
 }
 
-bool MixThread::idleWork() noexcept {
+bool EngineMix::idleWork() noexcept {
     drainCommands();
     bool wanted = m_dyingCount > 0;
     for (int i = 0; i < m_channelCount; ++i) {
@@ -325,12 +265,12 @@ bool MixThread::idleWork() noexcept {
     return wanted;
 }
 
-void MixThread::enterIdle() noexcept {
+void EngineMix::enterIdle() noexcept {
     for (auto& v : m_fftRing) v.store(0.0f, std::memory_order_relaxed);
     m_fftWrite.fetch_add(kFftSize, std::memory_order_release);
 }
 
-void MixThread::prepareManual(int frames) noexcept {
+void EngineMix::prepareManual(int frames) noexcept {
     drainCommands();
     // A silent channel has no old place to fade out: its seek is taken now, which frees the ring.
     for (int i = 0; i < m_channelCount; ++i) {
@@ -348,9 +288,9 @@ void MixThread::prepareManual(int frames) noexcept {
             if (ch->paused.load(std::memory_order_acquire) || (!pending && (s->ended || s->exhausted)))
                 continue;
             double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
-            // The resampler reads a little ahead of what it plays, and a fade-out plays on a little.
+            // The converter reads a little ahead of what it plays, and a fade-out plays on a little.
             long need = static_cast<long>(
-                std::ceil((frames + kFadeFrames) * speed + 256 * std::max(1.0, speed) + 64));
+                std::ceil((frames + kFadeFrames) * speed + 512 * std::max(1.0, speed) + 64));
             need = std::min<long>(
                 need, static_cast<long>(pending ? kSeekChunks : kChunks - kSeekChunks - 2) * kChunkFrames);
             long have = s->bufferedAhead(pending);
@@ -362,7 +302,7 @@ void MixThread::prepareManual(int frames) noexcept {
     }
 }
 
-void MixThread::process(int16_t* out, int frames) noexcept {
+void EngineMix::process(int16_t* out, int frames) noexcept {
     const rt::MixingScope mixing;  // what runs from here on keeps the mixing thread's contract
     m_blockSeq.fetch_add(1, std::memory_order_seq_cst);
     drainCommands();
@@ -378,7 +318,7 @@ void MixThread::process(int16_t* out, int frames) noexcept {
     m_kickReader = false;
 }
 
-void MixThread::processBlock(int16_t* out, int frames) noexcept {
+void EngineMix::processBlock(int16_t* out, int frames) noexcept {
     const size_t samples = static_cast<size_t>(frames) * 2;
     std::fill_n(m_dry.data(), samples, int16_t{0});
     std::fill_n(m_processed.data(), samples, int16_t{0});
@@ -414,7 +354,7 @@ void MixThread::processBlock(int16_t* out, int frames) noexcept {
     if (!copied) std::fill_n(out, samples, int16_t{0});
 }
 
-void MixThread::mixChannels(int frames) noexcept {
+void EngineMix::mixChannels(int frames) noexcept {
     const size_t samples = static_cast<size_t>(frames) * 2;
     std::fill_n(m_mix.data(), samples, 0.0f);
     bool active = false;
@@ -441,7 +381,7 @@ void MixThread::mixChannels(int frames) noexcept {
     m_active = active || m_dyingCount > 0;
 }
 
-void MixThread::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
+void EngineMix::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
     const int shared = ch->xLeft > 0 ? ch->xPrefix : ch->fxCount;
     for (int k = 0; k < shared; ++k) ch->fx[k]->effect->process(stereo, frames);
     if (ch->xLeft == 0) return;
@@ -460,7 +400,7 @@ void MixThread::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
     if (ch->xLeft == 0) finishCrossfade(ch);
 }
 
-void MixThread::beginTail(MixChannel* ch) noexcept {
+void EngineMix::beginTail(MixChannel* ch) noexcept {
     float* buf = m_tailBuf.data();
     const int got = renderSource(ch, buf, kFadeFrames);
     std::fill(buf + 2 * got, buf + 2 * kFadeFrames, 0.0f);
@@ -480,7 +420,7 @@ void MixThread::beginTail(MixChannel* ch) noexcept {
     ch->tailLeft = kFadeFrames;
 }
 
-void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
+void EngineMix::playChannel(MixChannel* ch, int frames) noexcept {
     StreamSource* s = ch->stream;
     if (s->seekPending()) {
         // The old place fades out under the new one fading in.
@@ -556,155 +496,63 @@ void MixThread::playChannel(MixChannel* ch, int frames) noexcept {
     s->publish();
 }
 
-bool MixThread::unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept {
+bool EngineMix::unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept {
     return gainLeft == 0 && gainRight == 0 && ch->gainLeft == 0 && ch->gainRight == 0 && ch->fxCount == 0 &&
            ch->xLeft == 0;
 }
 
-bool MixThread::restartConverter(MixChannel* ch) noexcept {
+bool EngineMix::restartConverter(MixChannel* ch) noexcept {
     StreamSource* s = ch->stream;
     const auto at = static_cast<int64_t>(std::floor(s->pos));
     // What the converter had read ahead of the position is gone: until the position gets past it
     // (a few milliseconds) the channel stays silent.
     if (s->skipTo(at) != at && !s->exhausted) return false;
     resetConverter(ch);
-    ch->ratio = 0;
+    ch->speed = 0;
     ch->fade = 0;  // fades in from silence
     ch->skipping = false;
     return true;
 }
 
-int MixThread::skipSource(MixChannel* ch, float* stereo, int frames) noexcept {
-    std::fill_n(stereo, 2 * static_cast<size_t>(frames), 0.0f);
-    StreamSource* s = ch->stream;
-    if (s->ended) return 0;
-    const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
-    double reached = target;
-    const double advanced = glide(ch->ratio > 0 ? ch->ratio : target, target, frames, frames, reached);
-    const double want = s->pos + advanced;
-    const auto goal = static_cast<int64_t>(std::floor(want));
-    const int64_t next = s->skipTo(goal);
-    long produced = frames;
-    if (next < goal && !s->exhausted) {
-        // The reader is behind: the position goes only as far as what is decoded, as it waits
-        // for the reader while the converter runs.
-        const double got = std::max(0.0, static_cast<double>(next) - s->pos);
-        produced = advanced > 0 ? std::min<long>(frames, static_cast<long>(frames * got / advanced)) : 0;
-        s->pos += got;
-    } else {
-        s->pos = want;
-    }
-    if (produced > 0) ch->ratio = reached;
-    return static_cast<int>(stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target));
-}
-
 // Where nothing of the engine is heard (its final copy to the device is off) and the channel plays
-// fast enough, the converter reads the stream through the decimator.
-int MixThread::decimationFor(double ratio) const noexcept {
-    return clipUnit.active.load(std::memory_order_relaxed) ? 1 : Decimator::factorFor(ratio);
+// fast enough, the converter reads the stream through the decimator; so does a channel that plays
+// faster than the converter is made for, by the least factor that brings it there.
+int EngineMix::decimationFor(double speed) const noexcept {
+    const int least =
+        speed > RateConverter::kTopSpeed ? static_cast<int>(std::ceil(speed / RateConverter::kTopSpeed)) : 1;
+    if (clipUnit.active.load(std::memory_order_relaxed)) return least;
+    return std::max(least, Decimator::factorFor(1.0 / speed));
 }
 
-int MixThread::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
-    if (ch->skipping) return skipSource(ch, stereo, frames);
-    StreamSource* s = ch->stream;
-    if (s->ended) return 0;
-    const int nch = s->channels();
-    const double target = kMixRate / effectiveRate(ch->frequency.load(std::memory_order_relaxed));
-    if (const int factor = decimationFor(target); factor != ch->decimation) {
+int EngineMix::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
+    const double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
+    RenderWay* way = wayFor(ch, speed);
+    return way ? way->render(*ch, speed, stereo, frames) : 0;
+}
+
+RenderWay* EngineMix::wayFor(MixChannel* ch, double speed) noexcept {
+    if (ch->skipping) return &m_skip;
+    if (ch->stream->ended) return nullptr;
+    if (const int factor = decimationFor(speed); factor != ch->decimation) {
         // The converter starts afresh on its new input; one that was running fades in.
         ch->decimation = factor;
         resetConverter(ch);
-        if (ch->ratio > 0) ch->fade = 0;
-        ch->ratio = 0;
+        if (ch->speed > 0) ch->fade = 0;
+        ch->speed = 0;
     }
-    const int factor = ch->decimation;
     // At exactly the mix rate, a converter started afresh at a whole frame would give back the
-    // stream's frames (its filter aside, above 19 kHz): the channel copies them instead.
-    if (ch->copying && target != 1.0)
+    // stream's frames (its filter aside, above 19 kHz): the channel copies them instead, and hands
+    // over to the converter, with the frames it kept, once the rate moves.
+    const double pos = ch->stream->pos;
+    if (ch->copying && speed != 1.0)
         startConverterFromCopy(ch);
-    else if (!ch->copying && factor == 1 && target == 1.0 && ch->ratio == 0 && s->pos == std::floor(s->pos))
+    else if (!ch->copying && ch->decimation == 1 && speed == 1.0 && ch->speed == 0 && pos == std::floor(pos))
         ch->copying = true;
-    if (ch->copying) return copySource(ch, stereo, frames);
-    Decimator* dec = factor > 1 ? ch->decimator.get() : nullptr;
-    float* out = (nch == 2) ? stereo : m_srcOut.data();
-    long produced = 0;
-    double advanced = 0;
-    while (produced < frames) {
-        const float* in = nullptr;
-        long avail = dec ? dec->ready(&in) : 0;
-        bool zeros = false;
-        const bool fromHistory = ch->primeLeft > 0;
-        if (fromHistory) {
-            in = ch->history.data() + (kCopyHistory - ch->primeLeft) * nch;
-            avail = ch->primeLeft;
-        } else if (avail == 0) {
-            avail = s->peek(&in);
-            if (avail == 0) {
-                if (!s->exhausted) break;  // the reader is behind: silence, and the position waits
-                in = m_zeros.data();       // past the end: let the resampler play out its last input
-                avail = kChunkFrames;
-                zeros = true;
-            }
-            if (dec) {
-                // About what the frames still asked for play, so that it reads no further ahead than
-                // the converter would.
-                const long want = static_cast<long>((frames - produced) / target) + 64;
-                const long took = dec->push(in, std::min(avail, want));
-                if (!zeros) s->consume(took);
-                m_decimated.fetch_add(took, std::memory_order_relaxed);
-                avail = dec->ready(&in);
-                if (avail == 0) continue;
-            }
-        }
-        if (ch->discardLeft > 0) {
-            // What the converter makes of the frames the channel played by copying, at their rate.
-            SRC_DATA d{};
-            d.data_in = in;
-            d.input_frames = avail;
-            d.data_out = m_dropped.data();
-            d.output_frames = std::min<long>(ch->discardLeft, kMaxBlock);
-            d.src_ratio = 1.0;
-            if (src_process(ch->src, &d) != 0) break;
-            if (fromHistory)
-                ch->primeLeft -= d.input_frames_used;
-            else if (!zeros)
-                s->consume(d.input_frames_used);
-            ch->discardLeft -= d.output_frames_gen;
-            if (d.input_frames_used == 0 && d.output_frames_gen == 0) break;
-            continue;
-        }
-        // The ratio travels in the data, so the resampler glides from the ratio it reached to the new
-        // one across the frames asked for, instead of stepping.
-        const long asked = frames - produced;
-        SRC_DATA d{};
-        d.data_in = in;
-        d.input_frames = avail;
-        d.data_out = out + produced * nch;
-        d.output_frames = asked;
-        d.src_ratio = target * factor;
-        d.end_of_input = 0;
-        if (src_process(ch->src, &d) != 0) break;
-        if (fromHistory)
-            ch->primeLeft -= d.input_frames_used;
-        else if (dec)
-            dec->use(d.input_frames_used);
-        else if (!zeros)
-            s->consume(d.input_frames_used);
-        const long gen = d.output_frames_gen;
-        double reached = ch->ratio;
-        advanced += glide(ch->ratio > 0 ? ch->ratio : target, target, asked, gen, reached);
-        ch->ratio = reached;
-        produced += gen;
-        if (d.input_frames_used == 0 && gen == 0) break;
-    }
-    m_converted.fetch_add(produced, std::memory_order_relaxed);
-    s->pos += advanced;
-    produced = stopAtEnd(s, produced, ch->ratio > 0 ? ch->ratio : target);
-    if (nch == 1) spreadMono(m_srcOut.data(), stereo, produced);
-    return static_cast<int>(produced);
+    if (ch->copying) return &m_copy;
+    return ch->decimation > 1 ? static_cast<RenderWay*>(&m_decimate) : &m_convert;
 }
 
-void MixThread::captureFft(const int16_t* stereo, int frames) noexcept {
+void EngineMix::captureFft(const int16_t* stereo, int frames) noexcept {
     uint32_t w = m_fftWrite.load(std::memory_order_relaxed);
     for (int f = 0; f < frames; ++f) {
         float m = (static_cast<float>(stereo[2 * f]) + static_cast<float>(stereo[2 * f + 1])) / 65536.0f;

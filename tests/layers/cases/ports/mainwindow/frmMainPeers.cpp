@@ -1,2 +1,2 @@
-#include "deck/frmPlayer.h"
+#include "deck/DeckPort.h"
 #include "mainwindow/frmMain.h"

@@ -1,15 +1,15 @@
-#include "mixer/fx/MixFxFixture.h"
+#include "mixer/mixing/MixingFixture.h"
 
 #include "platform/sound/Devices.h"
 #include "platform/toolkit/Simulate.h"
 
-namespace mixfx {
+namespace mixing {
 
 namespace {
 constexpr int kBlock = 4410;  // a whole number of cycles of both tones
 }
 
-void MixFxTest::SetUp() {
+void MixingTest::SetUp() {
     WindowSetTest::SetUp();
     // The meters are drawn by the tests' own ticks, from their first.
     buildWindows();
@@ -22,35 +22,35 @@ void MixFxTest::SetUp() {
     player2->loadFile(writeTone("deck2.wav", kFreq2, 20, kToneAmp), true);
 }
 
-std::vector<int16_t> MixFxTest::settled(int device) {
+std::vector<int16_t> MixingTest::settled(int device) {
     snd::manualDevice(device).render(2048);
     const auto block = snd::manualDevice(device).render(kBlock);
     snd::manualDevice(device).clearCaptured();
     return block;
 }
 
-double MixFxTest::heard1() {
+double MixingTest::heard1() {
     return testwin::toneAmplitude(settled(0), 0, kFreq1) / kToneAmp * 255;
 }
 
-double MixFxTest::heard2() {
+double MixingTest::heard2() {
     return testwin::toneAmplitude(settled(1), 0, kFreq2) / kToneAmp * 255;
 }
 
-void MixFxTest::press(tk::Control& c, int button) {
+void MixingTest::press(tk::Control& c, int button) {
     tk::sim::mouseDown(c, button, 2, 2);
 }
 
-void MixFxTest::release(tk::Control& c, int button) {
+void MixingTest::release(tk::Control& c, int button) {
     tk::sim::mouseUp(c, button, 2, 2);
 }
 
-bool MixFxTest::shows(const tk::Image& img, const std::string& file) const {
+bool MixingTest::shows(const tk::Image& img, const std::string& file) const {
     return img.Picture() == tk::LoadPicture(appDir() + "/images/" + file);
 }
 
-std::string MixFxTest::status() const {
+std::string MixingTest::status() const {
     return main->lblText.Caption();
 }
 
-}  // namespace mixfx
+}  // namespace mixing

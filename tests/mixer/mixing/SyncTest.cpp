@@ -1,12 +1,13 @@
 // Beat sync and the tempo lock switches.
 #include <gtest/gtest.h>
 
-#include "mixer/fx/MixFxFixture.h"
+#include "mixer/mixing/MixingFixture.h"
+#include "platform/toolkit/Simulate.h"
 
-namespace mixfx {
+namespace mixing {
 namespace {
 
-class SyncTest : public MixFxTest {
+class SyncTest : public MixingTest {
   protected:
     // A deck's pitch range, as its range buttons leave it.
     static void setRange(frmPlayer& d, int range) {
@@ -64,6 +65,30 @@ TEST_F(SyncTest, DeckTwoMatchesDeckOne) {
     EXPECT_EQ(74, player2->sldPitch.value());
     EXPECT_EQ(74, player2->nPitchAnchor);
     EXPECT_EQ(25, player1->sldPitch.value());
+}
+
+// The matched pitch holds the slider through the anchor, and the label says so: one click on it
+// releases the slider.
+TEST_F(SyncTest, TheMatchedAnchorShowsOnItsLabel) {
+    frmPlayer& d = *player1;
+    ASSERT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
+    d.nBPM = 120;
+    player2->nBPM = 125;
+    mixer->sync1to2();
+    ASSERT_EQ(d.nPitchAnchor, 50);
+    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
+    tk::sim::click(d.lblAnchorPitch, 2, 2);
+    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
+    EXPECT_EQ(d.nPitchAnchor, -1);
+    d.sldPitch.setValue(70);
+    d.sldPitch.onMouseUp(0);
+    d.tmrCueOut.Tick();
+    EXPECT_EQ(d.sldPitch.value(), 70);
+    // With the anchor already on, a match moves it and the label stays on.
+    tk::sim::click(d.lblAnchorPitch, 2, 2);
+    mixer->sync1to2();
+    EXPECT_EQ(d.nPitchAnchor, 50);
+    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
 }
 
 TEST_F(SyncTest, RefusalsLeaveThePitchAlone) {
@@ -182,4 +207,4 @@ TEST_F(SyncTest, BeatLampsAndPicturesStandOnTheMixer) {
 }
 
 }  // namespace
-}  // namespace mixfx
+}  // namespace mixing

@@ -2,16 +2,16 @@
 // switch, with the volumes read back from what the decks play.
 #include <gtest/gtest.h>
 
-#include "mixer/fx/MixFxFixture.h"
+#include "mixer/mixing/MixingFixture.h"
 #include "platform/toolkit/Simulate.h"
 
-namespace mixfx {
+namespace mixing {
 namespace {
 
-class FadeTest : public MixFxTest {
+class FadeTest : public MixingTest {
   protected:
     void SetUp() override {
-        MixFxTest::SetUp();
+        MixingTest::SetUp();
         player1->playPause();
         player2->playPause();
     }
@@ -258,4 +258,4 @@ TEST_F(AutoMixFillTest, EmptyDecksTakeTheFirstTwoUnplayedRowsInOrder) {
 }
 
 }  // namespace
-}  // namespace mixfx
+}  // namespace mixing

@@ -1,13 +1,14 @@
 #pragma once
-// The mixing side of one engine instance: everything here runs on the mixing thread (the device's
-// thread, which mixes every instance on the device; with the manual backend: the thread that
-// renders), except the few calls marked UI.
+// The mixing side of one engine instance (it owns no thread): everything here runs on the mixing
+// thread (the device's thread, which mixes every instance on the device; with the manual backend:
+// the thread that renders), except the few calls marked UI.
 // It never locks, allocates or waits: structural changes arrive as MixCommand nodes, settings as
 // atomics, and what it unlinks goes back to the user-interface thread to be freed.
 #include <atomic>
 #include <cstdint>
 #include <vector>
 
+#include "platform/sound/ChannelRender.h"
 #include "platform/sound/MixTypes.h"
 #include "platform/sound/SoundConfig.h"
 
@@ -15,15 +16,15 @@ namespace snd {
 
 class StreamReader;
 
-class MixThread {
+class EngineMix {
   public:
     static constexpr int kFftSize = 1024;
 
     // UI: all buffers are allocated here.
-    MixThread(int maxChannels, StreamReader* reader);
-    ~MixThread();
-    MixThread(const MixThread&) = delete;
-    MixThread& operator=(const MixThread&) = delete;
+    EngineMix(int maxChannels, StreamReader* reader);
+    ~EngineMix();
+    EngineMix(const EngineMix&) = delete;
+    EngineMix& operator=(const EngineMix&) = delete;
 
     // UI: queue a structural change.
     void post(MixCommand* c) noexcept { m_pending.push(c); }
@@ -64,19 +65,18 @@ class MixThread {
     void processBlock(int16_t* out, int frames) noexcept;
     void mixChannels(int frames) noexcept;
     void playChannel(MixChannel* ch, int frames) noexcept;
-    // Resamples the channel's stream into `out` (stereo); returns the frames produced.
+    // Renders the channel's stream into `out` (stereo) the way its state asks for; returns the
+    // frames produced.
     int renderSource(MixChannel* ch, float* out, int frames) noexcept;
-    // The decimator's factor for a channel converted at `ratio`; 1 for none.
-    int decimationFor(double ratio) const noexcept;
+    // The way the channel renders this block (nullptr: it has ended), after what hands it over
+    // from one way to another.
+    RenderWay* wayFor(MixChannel* ch, double speed) noexcept;
+    // The decimator's factor for a channel playing at `speed` (input frames per frame); 1 for none.
+    int decimationFor(double speed) const noexcept;
     // The converter (and its decimator) start afresh.
     void resetConverter(MixChannel* ch) noexcept;
-    // A channel at exactly the mix rate: the stream's frames as they are.
-    int copySource(MixChannel* ch, float* out, int frames) noexcept;
     // The rate of a copying channel moved: its converter takes over from the kept frames.
     void startConverterFromCopy(MixChannel* ch) noexcept;
-    // The same for a channel that cannot be heard: silence, and the position moves as the
-    // converter's output would have moved it.
-    int skipSource(MixChannel* ch, float* out, int frames) noexcept;
     // Whether nothing of the channel could be heard in this block: its gain was 0 and stays 0, and
     // no effect keeps a state of what it plays.
     static bool unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept;
@@ -107,7 +107,6 @@ class MixThread {
     bool m_kickReader = false;
 
     std::vector<float> m_mix, m_chan, m_srcOut, m_xfade, m_tailBuf;
-    std::vector<float> m_dropped;  // converter output that is not played
     std::vector<int16_t> m_dry, m_processed;
     std::vector<float> m_zeros;
 
@@ -115,6 +114,12 @@ class MixThread {
     std::atomic<uint32_t> m_fftWrite{0};
     std::atomic<int64_t> m_converted{0};
     std::atomic<int64_t> m_decimated{0};
+
+    RenderContext m_context;
+    CopyWay m_copy{m_context};
+    SkipWay m_skip{m_context};
+    ConvertWay m_convert{m_context};
+    DecimateWay m_decimate{m_context};
 
   public:
     // Built-in units, owned here; their switches are set by the UI.

@@ -9,13 +9,13 @@
 
 #include "support/WindowSet.h"
 
-namespace mixfx {
+namespace mixing {
 
 inline constexpr double kToneAmp = 0.5;
 inline constexpr double kFreq1 = 440;
 inline constexpr double kFreq2 = 1000;
 
-class MixFxTest : public testwin::WindowSetTest {
+class MixingTest : public testwin::WindowSetTest {
   protected:
     void SetUp() override;
 
@@ -38,4 +38,4 @@ class MixFxTest : public testwin::WindowSetTest {
     bool levelsTimerAtBuild = false;
 };
 
-}  // namespace mixfx
+}  // namespace mixing
