@@ -191,7 +191,7 @@ void frmBPM::tmrBPMCount_Timer() {
 void frmBPM::butImgOK_Click() {
     frmPlayer* deck = targetDeck();
     if (deck != nullptr) {
-        deck->nBPM = s.tappedBPM;
+        deck->tempo.bpm = s.tappedBPM;
         tickMixerLock();
         deck->lblBPM.Caption(formatBPM(s.tappedBPM));
     }

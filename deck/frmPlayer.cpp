@@ -8,7 +8,7 @@
 #include "platform/toolkit/Round.h"
 
 frmPlayer::frmPlayer(int deckNo)
-    : nPlayerNo(static_cast<std::int16_t>(deckNo)), peers(deckNo), trackStreams(deckNo) {
+    : peers(deckNo), nPlayerNo(static_cast<std::int16_t>(deckNo)), trackStreams(deckNo) {
     buildWindow();
     buildOptionPages();
     connectEvents();
@@ -37,12 +37,12 @@ snd::SoundEngine& frmPlayer::monEngine() const {
 }
 
 void frmPlayer::Form_Load() {
-    isLoaded = false;
-    nPitchAnchor = -1;
-    nBPM = 0;
+    transport.loaded = false;
+    pitch.anchor = -1;
+    tempo.bpm = 0;
     brushBlack = tk::RGB(0, 0, 0);
     brushPosition = tk::RGB(192, 255, 255);
-    isPlaying = false;
+    transport.playing = false;
     nDefFileFreq = 44100;
     nBuffer = 1;
     initSoundA();
@@ -58,7 +58,7 @@ void frmPlayer::Form_Unload(int& /*Cancel*/) {
 void frmPlayer::initSoundA() {
     snd::SoundEngine& e = outEngine();
     e.Close();
-    nPitchRange = 8;
+    pitch.range = 8;
     lblPitchRange.Caption("8");
     e.SetBufferSize(nBuffer);
     e.SetDriver(peers.deviceIndex());
@@ -89,14 +89,14 @@ void frmPlayer::setMonVolume(std::int16_t nVol) {
 
 // Each side is read on its own: a reading gives the peak since that side was last read.
 float frmPlayer::getLeftLevel() {
-    if (!isPlaying) return 0;
+    if (!transport.playing) return 0;
     float l = 0;
     anaEngine().GetCurrentLevels(trackStreams.anaChannel(), &l, nullptr);
     return l;
 }
 
 float frmPlayer::getRightLevel() {
-    if (!isPlaying) return 0;
+    if (!transport.playing) return 0;
     float r = 0;
     anaEngine().GetCurrentLevels(trackStreams.anaChannel(), nullptr, &r);
     return r;
@@ -117,7 +117,7 @@ void frmPlayer::knobPan_valueChanged(std::int16_t value) {
 // deck that does not play has nothing to bring back: the timer rests until play starts. The
 // position bar shows the analysis copy's time.
 void frmPlayer::tmrSyncChan_Timer() {
-    if (trackStreams.outStream() == 0 || !isPlaying) {
+    if (trackStreams.outStream() == 0 || !transport.playing) {
         tmrSyncChan.rest();
         return;
     }
@@ -132,6 +132,9 @@ void frmPlayer::picData_DragDrop(tk::Control& Source) {
     loadFile(path, true);
 }
 
+// Starts the waveform's scroll, the position bar and the time labels with the spectrum again once
+// they rested on a deck that does not play (every path that moves the position, the picture or the
+// track: seeks, drags, a load, a start, a pitch, a re-alignment).
 void frmPlayer::wakePositionDisplays() {
     tmrWaveUpdate.wake();
     tmrPosition.wake();

@@ -4,21 +4,22 @@
 // deck's parts. It owns the deck's output and analysis engines and, per loaded track, one stream on
 // each of them and one on the shared monitor engine (DeckStreams: seeks, pauses and rate changes go
 // to the three streams together). Everything here runs on the user-interface thread.
-#include <array>
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <string>
 
 #include "deck/CueSet.h"
 #include "deck/DeckPeers.h"
+#include "deck/DeckPitch.h"
 #include "deck/DeckStreams.h"
+#include "deck/DeckTempo.h"
+#include "deck/DeckTransport.h"
+#include "deck/DelayTap.h"
 #include "deck/FxRack.h"
+#include "deck/PositionBar.h"
 #include "deck/SpectrumBars.h"
 #include "deck/WaveBuild.h"
 #include "deck/frmPlayerControls.h"
 #include "deck/frmPlayerPort.h"
-#include "foundation/clsTimer.h"
 
 namespace snd {
 class SoundEngine;
@@ -39,22 +40,12 @@ class frmPlayer : public frmPlayerControls {
     DeckPort& port() { return m_port; }
     void connectPeers(DeckPort* otherDeck, MixerPort* mixer, MainPort* main);
 
-    // Public variables, read and written by the mixer, the main window and the other deck.
-    std::int32_t nDefFileFreq = 44100;  // mixing rate of the output and analysis engines
-    std::int32_t nBuffer = 1;           // engine buffer length in ms
-    bool fxOn = false;
-    std::int32_t nFreq = 0;  // the open track's own rate (pitch 0)
-    bool resetPitch = false;
-    std::int16_t nPlayerNo;
-    std::int32_t nFFCount = 0;
-    std::int32_t nRewCount = 0;
-    std::int16_t nPitchAnchor = -1;  // slider value to return to after a release; -1 = none
-    bool isFF = false;
-    bool isRew = false;
-    bool isPlaying = false;
-    double nBPM = 0;  // the open track's tempo at pitch 0; 0 = none
-    double nPitchRange = 8;
-    bool isLoaded = false;
+    // Its number (1 or 2), a track loaded, play, the tempo at pitch 0 (0 = none); the other
+    // windows ask its port.
+    int number() const { return nPlayerNo; }
+    bool trackLoaded() const { return transport.loaded; }
+    bool playing() const { return transport.playing; }
+    double bpm() const { return tempo.bpm; }
 
     // The open track's three streams (ids 0 while none is open).
     const DeckStreams& streams() const { return trackStreams; }
@@ -134,14 +125,9 @@ class frmPlayer : public frmPlayerControls {
     void tmrSyncChan_Timer();
     void tmrBreak_Timer();
     void tmrScan_Timer();
-    // A fast scan (fast forward, rewind, a waveform drag) jumps through the track: the detector
-    // would hear the jumps, not the music, and its reading would be shown and stored as the track's
-    // tempo. The feed stops while the deck scans and starts afresh once the scan is over, if the
-    // deck had one or asked for one meanwhile (frmPlayerTempo.cpp).
-    bool isScanning() const { return isFF || isRew || isDragging; }
+    // The tempo feed stops for a fast scan and starts afresh after it (frmPlayerTempo.cpp).
     void scanStarts();
     void scanEnds();
-    bool feedAfterScan = false;
     void tmrCueOut_Timer();
     // What the automation's rules look at, read now (AutomationRules.h).
     automation::DeckMoment automationMoment();
@@ -149,12 +135,10 @@ class frmPlayer : public frmPlayerControls {
     int automationQuietMs();
     // Starts the resting automation timer again (a start, a slider release).
     void wakeAutomation();
-    // Starts the waveform's scroll, the position bar and the time labels with the spectrum again
-    // once they rested on a deck that does not play (every path that moves the position, the
-    // picture or the track: seeks, drags, a load, a start, a pitch, a re-alignment).
+    // Starts the position displays again once they rested (frmPlayer.cpp).
     void wakePositionDisplays();
     void tmrBPM_Timer();
-    // The tempo label from nBPM, the pitch and the detector's beat count (frmPlayerTempo.cpp).
+    // The tempo label from tempo.bpm, the pitch and the detector's beat count (frmPlayerTempo.cpp).
     void showTempo();
     void tmrSpec_Timer();
     bool spectrumDark() const;
@@ -183,11 +167,6 @@ class frmPlayer : public frmPlayerControls {
     void butImgCenterPitch_Click();
     void lblAnchorPitch_Click();
 
-    // The brake in progress: the rate it began at, its time in ms and its stopwatch.
-    std::int32_t brakeStartHz = 0;
-    double brakeMs = 0;
-    clsTimer brakeWatch;
-
     // Every press on a picture button also sends one left press.
     void injectPress(float X, float Y);
 
@@ -200,16 +179,20 @@ class frmPlayer : public frmPlayerControls {
     static frmPlayer* numbered(int n);
     void registerNumber(bool on);
 
-    // A problem the user must hear of (a file that would not open, data that was not saved, no
-    // tempo library): said on the status line at once, or with the load's own message when it
-    // comes up during a load.
+    // A problem the user must hear of, on the status line (frmPlayerLoad.cpp).
     void reportProblem(const std::string& text);
     bool isLoadingTrack = false;
     std::string loadProblems;
-    bool tempoLibraryReported = false;
-    // The tempo a record-less load carried over from the previous track (0 = none): the first
-    // tempo tick replaces it, where the track's own tempo stays until the detector decides.
-    double nCarriedBPM = 0;
+
+    // The deck's state, in parts (DeckTransport.h, DeckPitch.h, DeckTempo.h), and its engine
+    // settings: the output and analysis engines' mixing rate and buffer length (ms).
+    const std::int16_t nPlayerNo;
+    DeckTransport transport;
+    DeckPitch pitch;
+    DeckTempo tempo;
+    bool fxOn = false;  // the effects are on the output channel
+    std::int32_t nDefFileFreq = 44100;
+    std::int32_t nBuffer = 1;
 
     std::string strTrackPath;
     // The open track's file was refused when it was loaded (no output stream): it gets no record.
@@ -228,15 +211,7 @@ class frmPlayer : public frmPlayerControls {
     void picPosition_MouseMove(float X);
     void picPosition_MouseUp(float X);
     void lblBPMLabel_Click();
-    bool isPositionDrag = false;
-    // What the position bar shows from its timer: a tick that would draw the same leaves it alone.
-    struct PositionFrame {
-        double w = -1, h = -1;
-        int fill = -1;
-        bool operator==(const PositionFrame&) const = default;
-    };
-    PositionFrame positionShown;
-    // The spectrum's bars: a tick that would draw the same leaves the picture alone.
+    PositionBar positionBar;
     SpectrumBars spectrum;
 
     // Effects rack and its option pages (frmPlayerFx.cpp).
@@ -247,9 +222,7 @@ class frmPlayer : public frmPlayerControls {
     void butTap_Click();
     void lblSyncBPM_Click();
     FxRack fxRack{trackStreams};
-    std::int32_t nDelayTime = 150;  // ms, both sides of the echo
-    bool isTapping = false;
-    std::optional<clsTimer> tapWatch;  // times the two TAP clicks; made at the first tap
+    DelayTap delayTap;
     // Cue points, waveform and automation (frmPlayerCues.cpp, frmPlayerWave.cpp,
     // frmPlayerAutomation.cpp).
     void buildCuesAndWave();
@@ -267,11 +240,7 @@ class frmPlayer : public frmPlayerControls {
     void picWaveForm_MouseDown();
     void picWaveForm_MouseMove(float X);
     void picWaveForm_MouseUp();
-    // A long MP3's length is an estimate until its frames are counted: the deck and its waveform
-    // take the true one when it comes (from the wave update timer).
     void layoutWaveForm();
     bool followTrackLength();
     WaveBuild wave{picWaveForm};
-    bool isDragging = false;
-    std::int32_t nLastCursorX = 0;  // screen pixels; 0 = none yet
 };

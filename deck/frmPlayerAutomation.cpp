@@ -25,7 +25,7 @@ constexpr std::int64_t kLongestSkipMs = 10000;
 automation::DeckMoment frmPlayer::automationMoment() {
     automation::DeckMoment m;
     const DeckPort* other = peers.otherDeck();
-    m.playing = isPlaying;
+    m.playing = transport.playing;
     m.triggerArmed = chkEnableCueOut.Value() != 0;
     m.cueOutMs = cues.selected(true);
     m.positionMs = trackStreams.time();
@@ -66,12 +66,12 @@ void frmPlayer::tmrCueOut_Timer() {
     if (restoreEffects(automationMoment())) {
         out.SetPaused(s.outChannel(), true);
         initFX();
-        if (isPlaying) out.SetPaused(s.outChannel(), false);
+        if (transport.playing) out.SetPaused(s.outChannel(), false);
     }
 
-    // One test of isPlaying for the end of the track and the hand-over: the hand-over also looks at
-    // a track the end of the track has just loaded.
-    if (isPlaying) {
+    // One test of play for the end of the track and the hand-over: the hand-over also looks at a
+    // track the end of the track has just loaded.
+    if (transport.playing) {
         if (const DeckMoment m = automationMoment(); endOfTrack(m)) {
             trackStreams.stop();
             disposeFX();
@@ -87,12 +87,12 @@ void frmPlayer::tmrCueOut_Timer() {
     }
 
     // The pitch slider returns to its anchor after a release, with or without a track.
-    if (resetPitch) {
-        if (nPitchAnchor != -1) sldPitch.setValue(nPitchAnchor);
-        resetPitch = false;
+    if (pitch.returnPending) {
+        if (pitch.anchor != -1) sldPitch.setValue(pitch.anchor);
+        pitch.returnPending = false;
     }
 
-    if (!isPlaying && !resetPitch) tmrCueOut.setEnabled(false);
+    if (!transport.playing && !pitch.returnPending) tmrCueOut.setEnabled(false);
 }
 
 // How many ms from now the ticks have nothing to do, as things stand: each step's condition is
@@ -101,7 +101,7 @@ void frmPlayer::tmrCueOut_Timer() {
 // anything has run (tk::Timer::quietFor). 0 while a step may be due, a pitch returns, the deck does
 // not play or the length is still an estimate.
 int frmPlayer::automationQuietMs() {
-    if (!isPlaying || resetPitch || nFreq <= 0) return 0;
+    if (!transport.playing || pitch.returnPending || pitch.trackRate <= 0) return 0;
     const DeckStreams& s = trackStreams;
     snd::SoundEngine& out = outEngine();
     if (s.outStream() == 0 || !out.lengthKnown(s.outStream())) return 0;
@@ -124,7 +124,7 @@ int frmPlayer::automationQuietMs() {
     if (m.autoMix && !automation::cueOutWillFire(m) && otherIdle) past(length - m.overlapMs);
     if (ahead <= 0) return 0;
 
-    const double trackMsPerMs = kRateAllowance * hz / nFreq;
+    const double trackMsPerMs = kRateAllowance * hz / pitch.trackRate;
     const std::int64_t quiet = static_cast<std::int64_t>(static_cast<double>(ahead) / trackMsPerMs) - kPositionStepMs;
     return static_cast<int>(std::clamp<std::int64_t>(quiet, 0, kLongestSkipMs));
 }

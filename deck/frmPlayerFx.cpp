@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::int32_t kMaxTapMs = 2000;
 constexpr tk::Color kTapIdle = tk::RGB(150, 150, 150);
 constexpr tk::Color kTapRunning = tk::RGB(100, 250, 100);
 
@@ -107,10 +106,10 @@ void frmPlayer::updateFlanger() {
         fxRack.setFlangerNeutral();
 }
 
-// The "Feedbk" knob of the Delay page sets the echo's feedback; both sides repeat after nDelayTime.
+// The "Feedbk" knob of the Delay page sets the echo's feedback; both sides repeat after the delay.
 void frmPlayer::updateDelay() {
     if (ticked(chkApplyDelay))
-        fxRack.setEcho(knbDelayDryWet.value(), knbDelayLength.value(), static_cast<float>(nDelayTime),
+        fxRack.setEcho(knbDelayDryWet.value(), knbDelayLength.value(), static_cast<float>(delayTap.delayMs()),
                        ticked(chkPanDelay));
     else
         fxRack.setEchoNeutral();
@@ -127,27 +126,19 @@ void frmPlayer::updateReverb() {
 
 // The first click starts timing (the echo runs at 0 ms meanwhile), the second sets the delay.
 void frmPlayer::butTap_Click() {
-    if (!isTapping) {
-        if (!tapWatch) tapWatch.emplace();
-        tapWatch->StartTimer();
-        nDelayTime = 0;
-        isTapping = true;
+    if (!delayTap.click()) {
         butTap.setBackColor(kTapRunning);
     } else {
-        nDelayTime = std::min(tk::R(tapWatch->Elapsed()), kMaxTapMs);
-        isTapping = false;
-        tapWatch->EndTimer();
         butTap.setBackColor(kTapIdle);
-        lblDelay.Caption("Delay: " + std::to_string(nDelayTime) + " ms");
+        lblDelay.Caption("Delay: " + std::to_string(delayTap.delayMs()) + " ms");
     }
     updateDelay();
 }
 
 // One beat of the deck's tempo.
 void frmPlayer::lblSyncBPM_Click() {
-    if (nBPM == 0) return;
-    nDelayTime = tk::R(60.0 / nBPM * 1000.0);
-    lblDelay.Caption("Delay: " + std::to_string(nDelayTime) + " ms");
+    if (!delayTap.oneBeat(tempo.bpm)) return;
+    lblDelay.Caption("Delay: " + std::to_string(delayTap.delayMs()) + " ms");
     updateDelay();
 }
 

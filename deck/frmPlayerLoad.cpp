@@ -47,7 +47,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
         trackStreams.close();
     }
     // The deck stops: not playing, the play button up, the tempo feed off.
-    isPlaying = false;
+    transport.playing = false;
     PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
     // The new path and its name on the deck; the lock lamp goes out.
@@ -61,7 +61,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     // The analysis engine stays silent.
     anaEngine().DSP_SetActive(anaEngine().DSP_GetClipAndCopyUnit(), false);
     // The track's own rate and its length.
-    nFreq = anaEngine().GetFrequency(trackStreams.anaChannel());
+    pitch.trackRate = anaEngine().GetFrequency(trackStreams.anaChannel());
     nTrackLength = trackStreams.length();
     // The mixer's volume and the monitor's; the new channels also take the pan the knob shows,
     // rather than the centre.
@@ -73,7 +73,7 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     // The pitch slider sets the new channels' rate.
     sldPitch_valueChanged();
     // From here on the deck counts as loaded, also during the yields below.
-    isLoaded = true;
+    transport.loaded = true;
     // The effects on the new channels, one yield, then the option pages are laid out again.
     initFX();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -104,6 +104,9 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
     showStatus(text + loadProblems, 0);
 }
 
+// A problem the user must hear of (a file that would not open, data that was not saved, no tempo
+// library): said on the status line at once, or with the load's own message when it comes up
+// during a load.
 void frmPlayer::reportProblem(const std::string& text) {
     if (isLoadingTrack)
         loadProblems += " " + text;
@@ -125,7 +128,7 @@ void frmPlayer::applyTrackData() {
     // The store gives either the 34 fields or the two empty texts of no record.
     if (f.size() < TrackData::kFieldCount) {
         // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
-        nCarriedBPM = nBPM;
+        tempo.carryOver();
         cues.times(false).fill(0);
         cues.times(true).fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
@@ -137,8 +140,7 @@ void frmPlayer::applyTrackData() {
         cues.times(false)[i] = fieldInt(f[TrackData::cueInMs + i]);
         cues.times(true)[i] = fieldInt(f[TrackData::cueOutMs + i]);
     }
-    nBPM = twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0));
-    nCarriedBPM = 0;
+    tempo.take(twoDecimals(numberValue(f[TrackData::savedBPM], NumberFormat::stored()).value_or(0)));
     showTempo();
     // A damaged or hand-edited record may hold gains beyond the sliders' range: they are limited
     // to it rather than refused.
@@ -165,7 +167,7 @@ bool frmPlayer::savesettings() {
         rec.fields[TrackData::eqGain + i] = std::to_string(sldEQ[i]->value());
     }
     // Always with ".", whatever the locale: read back with either mark, so no record is lost.
-    rec.fields[TrackData::savedBPM] = numberText(nBPM, NumberFormat::stored());
+    rec.fields[TrackData::savedBPM] = numberText(tempo.bpm, NumberFormat::stored());
     rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
     rec.fields[TrackData::lockBPM] = peers.locked() ? "1" : "0";

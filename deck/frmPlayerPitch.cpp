@@ -8,8 +8,6 @@
 #include "platform/toolkit/Round.h"
 
 namespace {
-constexpr double kMaxPitchRange = 96;
-constexpr double kMinPitchRange = 1;
 constexpr tk::Color kCentreLit = tk::RGB(20, 250, 20);
 constexpr tk::Color kCentreDark = tk::RGB(20, 20, 20);
 }  // namespace
@@ -17,11 +15,9 @@ constexpr tk::Color kCentreDark = tk::RGB(20, 20, 20);
 // The rate is taken from the pitch as lblPitch shows it: the mixer and the tempo display read the
 // same text, so all of them agree on one number.
 void frmPlayer::sldPitch_valueChanged() {
-    double p = sldPitch.value() / 100.0 * nPitchRange;
-    lblPitch.Caption(numberText(p));
-    double q = numberValue(lblPitch.Caption()).value_or(0);
-    int rate = tk::R(nFreq * (1 + q / 100));
-    trackStreams.setRate(rate);
+    lblPitch.Caption(numberText(pitch.percent(sldPitch.value())));
+    const double q = numberValue(lblPitch.Caption()).value_or(0);
+    trackStreams.setRate(pitch.rate(q));
     lnCentreMark.setBorderColor(q == 0 ? kCentreLit : kCentreDark);
     wakePositionDisplays();
     // A new pitch is a new tempo: the detector starts again.
@@ -30,7 +26,7 @@ void frmPlayer::sldPitch_valueChanged() {
 }
 
 void frmPlayer::sldPitch_MouseUp() {
-    resetPitch = true;
+    pitch.returnPending = true;
     wakeAutomation();
 }
 
@@ -56,19 +52,17 @@ void frmPlayer::butImgPitchDown_MouseDown(float X, float Y) {
 }
 
 void frmPlayer::butImgPitchRangeUp_MouseDown(float X, float Y) {
-    if (nPitchRange > kMaxPitchRange - 1) return;
+    if (!pitch.widen()) return;
     injectPress(X, Y);
-    nPitchRange += 1;
-    lblPitchRange.Caption(numberText(nPitchRange));
+    lblPitchRange.Caption(numberText(pitch.range));
     PictureButton(butImgPitchRangeUp, pictures::kPlus).showPressed();
     sldPitch_valueChanged();
 }
 
 void frmPlayer::butImgPitchRangeDown_MouseDown(float X, float Y) {
-    if (nPitchRange <= kMinPitchRange) return;
+    if (!pitch.narrow()) return;
     injectPress(X, Y);
-    nPitchRange -= 1;
-    lblPitchRange.Caption(numberText(nPitchRange));
+    lblPitchRange.Caption(numberText(pitch.range));
     PictureButton(butImgPitchRangeDown, pictures::kMinus).showPressed();
     sldPitch_valueChanged();
 }
@@ -79,7 +73,7 @@ void frmPlayer::butImgCenterPitch_Click() {
 
 void frmPlayer::anchorPitch() {
     lblAnchorPitch.Caption("Anchor Pitch ON");
-    nPitchAnchor = static_cast<std::int16_t>(sldPitch.value());
+    pitch.anchor = static_cast<std::int16_t>(sldPitch.value());
 }
 
 void frmPlayer::lblAnchorPitch_Click() {
@@ -87,6 +81,6 @@ void frmPlayer::lblAnchorPitch_Click() {
         anchorPitch();
     } else if (lblAnchorPitch.Caption() == "Anchor Pitch ON") {
         lblAnchorPitch.Caption("Anchor Pitch OFF");
-        nPitchAnchor = -1;
+        pitch.anchor = -1;
     }
 }

@@ -13,7 +13,7 @@ constexpr tk::Color kSkinBack = 0xCECECE;
 }  // namespace
 
 bool frmPlayerPort::loaded() const {
-    return d.isLoaded;
+    return d.transport.loaded;
 }
 
 std::string frmPlayerPort::trackPath() const {
@@ -21,7 +21,7 @@ std::string frmPlayerPort::trackPath() const {
 }
 
 bool frmPlayerPort::playing() const {
-    return d.isPlaying;
+    return d.transport.playing;
 }
 
 void frmPlayerPort::loadTrack(const std::string& path) {
@@ -33,7 +33,7 @@ void frmPlayerPort::playPause() {
 }
 
 bool frmPlayerPort::saveTrackData() {
-    return !d.isLoaded || d.savesettings();
+    return !d.transport.loaded || d.savesettings();
 }
 
 void frmPlayerPort::setVolume(std::int16_t volume) {
@@ -62,7 +62,7 @@ void frmPlayerPort::setAutoFadeCueOut(bool autoMix) {
 }
 
 DeckPort::Tempo frmPlayerPort::tempo() const {
-    return {d.nBPM, d.lblPitch.Caption(), d.lblPitchRange.Caption()};
+    return {d.tempo.bpm, d.lblPitch.Caption(), d.lblPitchRange.Caption()};
 }
 
 void frmPlayerPort::matchPitch(int sliderValue) {

@@ -26,12 +26,12 @@ void frmPlayer::drawPositionGrid() {
 }
 
 void frmPlayer::tmrPosition_Timer() {
-    if (!drawPosition() && !isPlaying) tmrPosition.rest();
+    if (!drawPosition() && !transport.playing) tmrPosition.rest();
 }
 
 // Whether the bar was drawn anew.
 bool frmPlayer::drawPosition() {
-    if (isPositionDrag) return false;
+    if (positionBar.held) return false;
     // At the very end the bar keeps what it showed last.
     if (trackStreams.time() >= trackStreams.length()) return false;
     const int len = anaEngine().Stream_GetLengthMs(trackStreams.anaStream());
@@ -39,24 +39,23 @@ bool frmPlayer::drawPosition() {
     const double ratio = static_cast<double>(anaEngine().Stream_GetTime(trackStreams.anaStream())) / len;
     const double w = picPosition.ScaleWidth();
     const double h = picPosition.ScaleHeight();
-    const PositionFrame f{w, h, tk::R(w * ratio)};
-    if (f == positionShown) return false;
-    positionShown = f;
+    const std::optional<int> fill = positionBar.fill(w, h, ratio);
+    if (!fill) return false;
     picPosition.FillRect(0, 0, tk::R(w), tk::R(h), brushBlack);
-    picPosition.FillRect(1, 1, f.fill, tk::R(h - 1), brushPosition);
+    picPosition.FillRect(1, 1, *fill, tk::R(h - 1), brushPosition);
     drawPositionGrid();
     return true;
 }
 
 // While the button is held the timer leaves the bar to the pointer.
 void frmPlayer::picPosition_MouseDown() {
-    isPositionDrag = true;
+    positionBar.held = true;
     wakePositionDisplays();
 }
 
 void frmPlayer::picPosition_MouseMove(float X) {
-    if (isPositionDrag) {
-        positionShown = {};
+    if (positionBar.held) {
+        positionBar.forget();
         const double h = picPosition.ScaleHeight();
         picPosition.FillRect(0, 0, tk::R(picPosition.ScaleWidth()), tk::R(h), brushBlack);
         picPosition.FillRect(1, 1, tk::R(X), tk::R(h - 1), brushPosition);
@@ -67,7 +66,7 @@ void frmPlayer::picPosition_MouseMove(float X) {
 // Each stream goes to the same fraction of its own length. A release beside the bar counts as
 // its nearer end, so the target always lies within the track.
 void frmPlayer::picPosition_MouseUp(float X) {
-    isPositionDrag = false;
+    positionBar.held = false;
     wakePositionDisplays();
     const double w = picPosition.ScaleWidth();
     if (w <= 0) return;
@@ -81,7 +80,7 @@ void frmPlayer::tmrSpec_Timer() {
     lblTime.Caption(formatTime(static_cast<float>(t / 1000.0)));
     lblRemain.Caption(formatTime(static_cast<float>((len - t) / 1000.0)));
     drawSpectrum();
-    if ((trackStreams.outStream() == 0 || !isPlaying) && spectrumDark()) tmrSpec.rest();
+    if ((trackStreams.outStream() == 0 || !transport.playing) && spectrumDark()) tmrSpec.rest();
 }
 
 bool frmPlayer::spectrumDark() const {

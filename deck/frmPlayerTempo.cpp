@@ -1,10 +1,10 @@
 // The deck's tempo: the feed into its detector, the 20 ms tempo display, the lock lamp and the
-// "BPM" label that opens the tap-tempo dialog. nBPM always holds the tempo at pitch 0. Without a
-// feed a tempo tick only keeps the beat lamps dark, which they already are: the timer then rests
-// until setBpmDsp starts a feed. On a deck that does not play, the detector hears nothing: once a
-// tick has shown what it reads, the next ones would show the same, and the timer rests until the
-// deck plays, its pitch or its track changes (setBpmDsp), the estimate box is clicked or the lock
-// lamp stops.
+// "BPM" label that opens the tap-tempo dialog. tempo.bpm (DeckTempo) always holds the tempo at
+// pitch 0. Without a feed a tempo tick only keeps the beat lamps dark, which they already are: the
+// timer then rests until setBpmDsp starts a feed. On a deck that does not play, the detector hears
+// nothing: once a tick has shown what it reads, the next ones would show the same, and the timer
+// rests until the deck plays, its pitch or its track changes (setBpmDsp), the estimate box is
+// clicked or the lock lamp stops.
 #include <optional>
 #include <string>
 
@@ -33,8 +33,8 @@ void frmPlayer::connectTempoEvents() {
 
 void frmPlayer::setBpmDsp() {
     // During a scan the feed waits for its end.
-    if (isScanning()) {
-        feedAfterScan = true;
+    if (transport.scanning()) {
+        tempo.feedAfterScan = true;
         return;
     }
     BPMMod& m = bpmModule(nPlayerNo);
@@ -43,42 +43,46 @@ void frmPlayer::setBpmDsp() {
     // A copy that is there but cannot be used leaves the deck without tempo: said once. A missing
     // copy is said at start-up (frmMain).
     const BeatgaugeLoader::Status st = m.library().status();
-    if (tempoLibraryReported || st == BeatgaugeLoader::Status::Loaded ||
+    if (tempo.libraryReported || st == BeatgaugeLoader::Status::Loaded ||
         st == BeatgaugeLoader::Status::NotLoaded || !fileExists(m.library().path()))
         return;
-    tempoLibraryReported = true;
+    tempo.libraryReported = true;
     reportProblem("Player " + std::to_string(nPlayerNo) + " cannot estimate tempo: " +
                   getFileName(m.library().path()) + " is not a usable tempo library.");
 }
 
 void frmPlayer::stopBpmDsp() {
-    feedAfterScan = false;
+    tempo.feedAfterScan = false;
     bpmModule(nPlayerNo).stopBpmDsp(anaEngine());
     // A locked tempo stays on show as it was; any other shows the tempo the deck goes on using.
     if (!peers.locked()) showTempo();
 }
 
-// The label shows the tempo that sync and the tap dialog use, nBPM: a stored or tapped tempo until
+// The label shows the tempo that sync and the tap dialog use, tempo.bpm: a stored or tapped tempo until
 // the detector has a reading, then the detector's.
 void frmPlayer::showTempo() {
     const bool pitched = numberValue(lblPitch.Caption()).value_or(0) != 0;
     BPMMod& m = bpmModule(nPlayerNo);
     std::optional<int> beat;
     if (m.nBPMHandle() != 0) beat = static_cast<int>(m.getParameter(kParamBeat));
-    lblBPM.Caption(tempoCaption(nBPM, pitched, beat));
+    lblBPM.Caption(tempoCaption(tempo.bpm, pitched, beat));
 }
 
+// A fast scan (fast forward, rewind, a waveform drag) jumps through the track: the detector would
+// hear the jumps, not the music, and its reading would be shown and stored as the track's tempo.
+// The feed stops while the deck scans and starts afresh once the scan is over, if the deck had one
+// or asked for one meanwhile.
 void frmPlayer::scanStarts() {
     const BPMMod& m = bpmModule(nPlayerNo);
     if (m.nBPMHandle() == 0 && m.nBPMDsp() == 0) return;
     stopBpmDsp();
-    feedAfterScan = true;
+    tempo.feedAfterScan = true;
 }
 
 // A fresh detector hears the music from where the scan left it.
 void frmPlayer::scanEnds() {
-    if (isScanning() || !feedAfterScan) return;
-    feedAfterScan = false;
+    if (transport.scanning() || !tempo.feedAfterScan) return;
+    tempo.feedAfterScan = false;
     setBpmDsp();
 }
 
@@ -93,20 +97,16 @@ void frmPlayer::tmrBPM_Timer() {
     if (tmrFlashLock.Enabled() || chkEstimateBPM.Value() == 0) return;
     const std::optional<double> p = numberValue(lblPitch.Caption());
     if (!p) return;
-    const double before = nBPM, carried = nCarriedBPM;
-    const double measured = m.getParameter(kParamTempo) / (1 + *p / 100);
-    // A fresh detector reads 0 until it decides. The track's own tempo (stored, tapped or detected
-    // before) stays meanwhile, so that it is not saved as 0; only one carried over goes.
-    if (measured != 0 || (nCarriedBPM != 0 && nBPM == nCarriedBPM)) nBPM = measured;
-    nCarriedBPM = 0;
+    const double before = tempo.bpm, carried = tempo.carried;
+    tempo.read(m.getParameter(kParamTempo) / (1 + *p / 100));
     // A pitched deck marks its tempo, which is shown at pitch 0.
-    const std::string text = tempoCaption(nBPM, *p != 0, static_cast<int>(m.getParameter(kParamBeat)));
+    const std::string text = tempoCaption(tempo.bpm, *p != 0, static_cast<int>(m.getParameter(kParamBeat)));
     const bool shown = text == lblBPM.Caption();
     lblBPM.Caption(text);
     const int beat = static_cast<int>(m.getParameter(kParamBeat));
     const bool lamp = beat > 0 && beat < 5;
     if (lamp) peers.showBeat(beat);
-    if (!isPlaying && shown && !lamp && nBPM == before && carried == 0) tmrBPM.rest();
+    if (!transport.playing && shown && !lamp && tempo.bpm == before && carried == 0) tmrBPM.rest();
 }
 
 void frmPlayer::tmrFlashLock_Timer() {

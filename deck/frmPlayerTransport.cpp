@@ -10,13 +10,6 @@
 #include "platform/toolkit/InputInjection.h"
 #include "platform/toolkit/Round.h"
 
-namespace {
-// Fast scan: 200 ms per step for the first 50 steps, 400 ms after that.
-constexpr int kScanSlowSteps = 50;
-constexpr int kScanStepMs = 200;
-constexpr int kScanFastStepMs = 400;
-}  // namespace
-
 // Every press on a deck button also sends one left press; the press event's X and Y go along as the
 // movement values, which mean nothing without a move, so it lands where the pointer is.
 void frmPlayer::injectPress(float X, float Y) {
@@ -24,8 +17,8 @@ void frmPlayer::injectPress(float X, float Y) {
 }
 
 void frmPlayer::playPause() {
-    if (!isLoaded) return;
-    if (isPlaying) {
+    if (!transport.loaded) return;
+    if (transport.playing) {
         stopBpmDsp();
         if (sldBrakeSpeed.value() != 0)
             processBreak();
@@ -36,7 +29,7 @@ void frmPlayer::playPause() {
     trackStreams.setPaused(false);
     tmrWaveUpdate.setEnabled(true);
     tmrPosition.setEnabled(true);
-    isPlaying = true;
+    transport.playing = true;
     wakePositionDisplays();
     wakeAutomation();
     tmrSyncChan.wake();
@@ -47,7 +40,7 @@ void frmPlayer::playPause() {
 
 void frmPlayer::pauseMusic() {
     trackStreams.setPaused(true);
-    isPlaying = false;
+    transport.playing = false;
     PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
 }
@@ -55,9 +48,9 @@ void frmPlayer::pauseMusic() {
 // The brake falls from the rate the deck plays at now; a press during a brake changes nothing.
 void frmPlayer::processBreak() {
     if (tmrBreak.Enabled()) return;
-    brakeStartHz = outEngine().GetFrequency(trackStreams.outChannel());
-    brakeMs = brake::durationMs(sldBrakeSpeed.value());
-    brakeWatch.StartTimer();
+    transport.brakeStartHz = outEngine().GetFrequency(trackStreams.outChannel());
+    transport.brakeMs = brake::durationMs(sldBrakeSpeed.value());
+    transport.brakeWatch.StartTimer();
     tmrBreak.setEnabled(true);
 }
 
@@ -65,7 +58,8 @@ void frmPlayer::processBreak() {
 // the time its label gives however often the timer really ticks. The deck counts as playing until
 // it has stopped.
 void frmPlayer::tmrBreak_Timer() {
-    if (const std::optional<std::int32_t> rate = brake::rateAt(brakeStartHz, brakeMs, brakeWatch.Elapsed())) {
+    const DeckTransport& t = transport;
+    if (const std::optional<std::int32_t> rate = brake::rateAt(t.brakeStartHz, t.brakeMs, t.brakeWatch.Elapsed())) {
         sldBrakeSpeed.setEnabled(false);
         trackStreams.setRateFollowingOutput(*rate);
         return;
@@ -80,23 +74,12 @@ void frmPlayer::tmrBreak_Timer() {
 // Runs whether or not the deck plays; near the start or the end the position stays. With neither
 // button held a tick does nothing, so the timer rests until a press wakes it.
 void frmPlayer::tmrScan_Timer() {
-    if (isRew) {
-        std::int32_t t = trackStreams.time();
-        int s = nRewCount >= kScanSlowSteps ? kScanFastStepMs : kScanStepMs;
-        if (t > s) {
-            ++nRewCount;
-            trackStreams.seek(t - s);
-        }
-    }
-    if (isFF) {
-        std::int32_t t = trackStreams.time();
-        int s = nFFCount < kScanSlowSteps ? kScanStepMs : kScanFastStepMs;
-        if (t < trackStreams.length() - s) {
-            ++nFFCount;
-            trackStreams.seek(t + s);
-        }
-    }
-    if (!isRew && !isFF) tmrScan.setEnabled(false);
+    if (transport.rewind)
+        if (const auto t = transport.rewindStep(trackStreams.time())) trackStreams.seek(*t);
+    if (transport.fastForward)
+        if (const auto t = transport.fastForwardStep(trackStreams.time(), trackStreams.length()))
+            trackStreams.seek(*t);
+    if (!transport.rewind && !transport.fastForward) tmrScan.setEnabled(false);
 }
 
 void frmPlayer::sldBrakeSpeed_valueChanged() {
@@ -116,32 +99,28 @@ void frmPlayer::butImgPlay_MouseDown(float X, float Y) {
 void frmPlayer::butImgRew_MouseDown(float X, float Y) {
     injectPress(X, Y);
     PictureButton(butImgRew, pictures::kRewind).showPressed();
-    isRew = true;
-    nRewCount = 0;
+    transport.setRewind(true);
     scanStarts();
     if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
 void frmPlayer::butImgRew_MouseUp() {
     PictureButton(butImgRew, pictures::kRewind).showNormal();
-    isRew = false;
-    nRewCount = 0;
+    transport.setRewind(false);
     scanEnds();
 }
 
 void frmPlayer::butImgFF_MouseDown(float X, float Y) {
     injectPress(X, Y);
     PictureButton(butImgFF, pictures::kFastForward).showPressed();
-    isFF = true;
-    nFFCount = 0;
+    transport.setFastForward(true);
     scanStarts();
     if (!tmrScan.Enabled()) tmrScan.setEnabled(true);
 }
 
 void frmPlayer::butImgFF_MouseUp() {
     PictureButton(butImgFF, pictures::kFastForward).showNormal();
-    isFF = false;
-    nFFCount = 0;
+    transport.setFastForward(false);
     scanEnds();
 }
 

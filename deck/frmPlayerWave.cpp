@@ -89,7 +89,7 @@ void frmPlayer::tmrWaveUpdate_Timer() {
     updateWavePosition();
     if (lengthChanged)
         wakePositionDisplays();
-    else if (!isPlaying && lengthKnown && picWaveForm.Left() == left && lnMarker.X1() == marker &&
+    else if (!transport.playing && lengthKnown && picWaveForm.Left() == left && lnMarker.X1() == marker &&
              lnPlayMarker.X1() == play)
         tmrWaveUpdate.rest();
 }
@@ -100,7 +100,7 @@ void frmPlayer::updateWavePosition() {
     // Nothing open: no position to show.
     if (L <= 0) return;
     const double p = waveWidth() / 100 * (t / L * 100);
-    if (!isDragging) {
+    if (!transport.dragging) {
         setWaveLeft(kPlayX - p);
         setLineX(lnMarker, kPlayX - 1 - waveLeft());
         setLineX(lnPlayMarker, kPlayX - 1 - waveLeft());
@@ -111,7 +111,7 @@ void frmPlayer::updateWavePosition() {
 }
 
 void frmPlayer::picWaveForm_MouseDown() {
-    isDragging = true;
+    transport.dragging = true;
     scanStarts();
     wakePositionDisplays();
     if (chkMuteDrag.Value() != 0) setVolume(0);
@@ -119,10 +119,10 @@ void frmPlayer::picWaveForm_MouseDown() {
 
 // The picture follows a quarter of the pointer's movement; the first move only records it.
 void frmPlayer::picWaveForm_MouseMove(float X) {
-    if (!isDragging) return;
+    if (!transport.dragging) return;
     const std::int32_t x = picWaveForm.screenLeftPixels() + tk::R(X);
-    if (nLastCursorX != 0) setWaveLeft(waveLeft() + (x - nLastCursorX) / 4.0);
-    nLastCursorX = x;
+    if (transport.lastCursorX != 0) setWaveLeft(waveLeft() + (x - transport.lastCursorX) / 4.0);
+    transport.lastCursorX = x;
     setLineX(lnMarker, kPlayX - 1 - waveLeft());
 }
 
@@ -134,8 +134,8 @@ void frmPlayer::picWaveForm_MouseUp() {
     const std::int32_t L = trackStreams.length();
     if (W > 0 && L > 0) trackStreams.seek(std::clamp(tk::R(-a / W * L), 0, L));
     peers.applyVolumes();
-    isDragging = false;
-    nLastCursorX = 0;
+    transport.dragging = false;
+    transport.lastCursorX = 0;
     wakePositionDisplays();
     scanEnds();
 }

@@ -78,7 +78,8 @@ void frmMain::placeWindows() {
 std::vector<std::string> frmMain::saveDecks() {
     std::vector<std::string> failed;
     for (int n : {1, 2})
-        if (DeckPort* d = deckPort(n); d && !d->saveTrackData()) failed.push_back(getFileName(d->trackPath()));
+        if (DeckPort* d = deckPort(n); d && !d->saveTrackData())
+            failed.push_back(getFileName(d->trackPath()));
     return failed;
 }
 

@@ -14,19 +14,20 @@ snd::SoundEngine& DeckTools::ana(int deck) {
 snd::SoundEngine& DeckTools::mon() { return snd::engine(snd::EngineId::Monitor); }
 
 std::array<int, 3> DeckTools::rates(const frmPlayer& d) {
-    return {out(d.nPlayerNo).GetFrequency(Access::channelA(d)), mon().GetFrequency(Access::channelMon(d)),
-            ana(d.nPlayerNo).GetFrequency(Access::channelB(d))};
+    return {out(d.number()).GetFrequency(Access::channelA(d)), mon().GetFrequency(Access::channelMon(d)),
+            ana(d.number()).GetFrequency(Access::channelB(d))};
 }
 
 std::array<int, 3> DeckTools::times(const frmPlayer& d) {
-    return {out(d.nPlayerNo).Stream_GetTime(d.streams().outStream()), mon().Stream_GetTime(Access::streamMon(d)),
-            ana(d.nPlayerNo).Stream_GetTime(d.streams().anaStream())};
+    return {out(d.number()).Stream_GetTime(d.streams().outStream()),
+            mon().Stream_GetTime(Access::streamMon(d)),
+            ana(d.number()).Stream_GetTime(d.streams().anaStream())};
 }
 
 void DeckTools::seek(const frmPlayer& d, int ms) {
-    out(d.nPlayerNo).Stream_SetTime(d.streams().outStream(), ms);
+    out(d.number()).Stream_SetTime(d.streams().outStream(), ms);
     mon().Stream_SetTime(Access::streamMon(d), ms);
-    ana(d.nPlayerNo).Stream_SetTime(d.streams().anaStream(), ms);
+    ana(d.number()).Stream_SetTime(d.streams().anaStream(), ms);
 }
 
 tk::Picture DeckTools::image(const std::string& name) {

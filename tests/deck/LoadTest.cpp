@@ -56,13 +56,13 @@ TEST_F(LoadTest, OpensTheTrackPausedOnThreeEngines) {
     frmPlayer& d = deck1();
     d.sldPitch.setValue(50);
     d.loadFile(first, true);
-    EXPECT_TRUE(d.isLoaded);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_TRUE(d.trackLoaded());
+    EXPECT_FALSE(d.playing());
     EXPECT_NE(d.streams().outStream(), 0);
     EXPECT_NE(d.streams().anaStream(), 0);
     EXPECT_NE(Access::streamMon(d), 0);
     EXPECT_EQ(Access::trackLength(d), 3000);
-    EXPECT_EQ(d.nFreq, 44100);
+    EXPECT_EQ(Access::trackRate(d), 44100);
     // The slider's pitch is applied to the new channels.
     EXPECT_EQ(rates(deck1()), (std::array<int, 3>{45864, 45864, 45864}));
     EXPECT_EQ(d.lblTrackName.Caption(), "First Track.wav");
@@ -73,7 +73,7 @@ TEST_F(LoadTest, OpensTheTrackPausedOnThreeEngines) {
     EXPECT_EQ(times(deck1()), t);
 
     deck2().loadFile(second, true);
-    EXPECT_EQ(deck2().nFreq, 22050);
+    EXPECT_EQ(Access::trackRate(deck2()), 22050);
     EXPECT_EQ(main->lblText.Caption(), "File loaded to player 2.");
 }
 
@@ -96,7 +96,7 @@ TEST_F(LoadTest, FirstLoadSavesNothingSecondSavesTheFirstTracksRecord) {
 
     Access::cueIn(d)[0] = 1500;
     Access::cueOut(d)[2] = 2500;
-    d.nBPM = 128.5;
+    Access::setBpm(d, 128.5);
     d.sldEQ3.setValue(-4);
     d.sldEQ10.setValue(15);
     d.chkApplyEQ.setValue(0);
@@ -125,7 +125,7 @@ TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
     Access::cueIn(d).fill(700);
     Access::cueOut(d).fill(900);
     for (vexSlider* s : d.sldEQ) s->setValue(6);
-    d.nBPM = 121.25;
+    Access::setBpm(d, 121.25);
     d.chkApplyEQ.setValue(0);
     d.chkEnableCueOut.setValue(1);
     mixer->chkLockBPM1.setValue(1);
@@ -137,7 +137,7 @@ TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
     EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(Access::cueOut(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(eqValues(d), (std::array<int, 10>{}));
-    EXPECT_EQ(d.nBPM, 121.25);
+    EXPECT_EQ(d.bpm(), 121.25);
     EXPECT_EQ(d.chkApplyEQ.Value(), 0);
     EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
     EXPECT_EQ(mixer->chkLockBPM1.Value(), 1);
@@ -183,7 +183,7 @@ TEST_F(LoadTest, StoredRecordIsApplied) {
                   (std::array<std::int32_t, 10>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
         EXPECT_EQ(Access::cueOut(d)[0], std::stoi(c.cueOut1));
         EXPECT_EQ(Access::cueOut(d)[9], 2900);
-        EXPECT_DOUBLE_EQ(d.nBPM, c.nBPM);
+        EXPECT_DOUBLE_EQ(d.bpm(), c.nBPM);
         EXPECT_EQ(d.lblBPM.Caption(), c.shown);
         EXPECT_EQ(eqValues(d), (std::array<int, 10>{-5, -4, -3, -2, -1, 0, 1, 2, 3, 4}));
         EXPECT_EQ(d.chkApplyEQ.Value(), 1);
@@ -215,18 +215,18 @@ TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
     frmPlayer& d = deck1();
     std::string missing = testAppFolder() + "/music/missing.mp3";
     d.loadFile(missing, true);
-    EXPECT_TRUE(d.isLoaded);
+    EXPECT_TRUE(d.trackLoaded());
     EXPECT_EQ(d.streams().outStream(), 0);
     EXPECT_EQ(Access::trackLength(d), 0);
     EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.mp3 (file not found).");
     d.playPause();
-    EXPECT_TRUE(d.isPlaying);
+    EXPECT_TRUE(d.playing());
     d.tmrScan.Tick();
     d.tmrSyncChan.Tick();
     d.sldBrakeSpeed.setValue(20);
     d.playPause();
     d.tmrBreak.Tick();
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.playing());
 
     // The empty path of an exhausted playlist: nothing opens, and the next load saves nothing.
     d.loadFile("", true);
@@ -318,13 +318,13 @@ TEST_F(LoadTest, EnginesSetUpAgainDropTheStreams) {
     frmPlayer& d = deck1();
     d.loadFile(first, true);
     d.butImgPitchRangeUp.onMouseDown(1, 0, 1, 1);
-    EXPECT_EQ(d.nPitchRange, 9);
+    EXPECT_EQ(Access::pitchRange(d), 9);
     d.initSoundA();
     d.initSoundB();
-    EXPECT_TRUE(d.isLoaded);
+    EXPECT_TRUE(d.trackLoaded());
     EXPECT_EQ(out(1).Stream_GetLengthMs(d.streams().outStream()), 0);
     EXPECT_EQ(ana(1).Stream_GetLengthMs(d.streams().anaStream()), 0);
-    EXPECT_EQ(d.nPitchRange, 8);
+    EXPECT_EQ(Access::pitchRange(d), 8);
     EXPECT_EQ(d.lblPitchRange.Caption(), "8");
     d.loadFile(second, true);
     EXPECT_EQ(out(1).Stream_GetLengthMs(d.streams().outStream()), 2000);

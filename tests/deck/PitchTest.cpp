@@ -16,8 +16,8 @@ class PitchTest : public DeckAloneTest {
         release(c);
     }
     void setRange(int r) {
-        while (deck1().nPitchRange < r) click(deck1().butImgPitchRangeUp);
-        while (deck1().nPitchRange > r) click(deck1().butImgPitchRangeDown);
+        while (Access::pitchRange(deck1()) < r) click(deck1().butImgPitchRangeUp);
+        while (Access::pitchRange(deck1()) > r) click(deck1().butImgPitchRangeDown);
     }
 };
 
@@ -31,7 +31,7 @@ TEST_F(PitchTest, SliderAndRangeGiveTheRateOnAllThreeChannels) {
         {8, 100, "8", 47628}, {8, -100, "-8", 40572},  {8, 1, "0.08", 44135},
         {8, 0, "0", 44100},   {96, -100, "-96", 1764}, {1, 50, "0.5", 44320},
     };
-    EXPECT_EQ(deck1().nFreq, 44100);
+    EXPECT_EQ(Access::trackRate(deck1()), 44100);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.range) + " / " + std::to_string(c.slider));
         setRange(c.range);
@@ -47,7 +47,7 @@ TEST_F(PitchTest, RangeChangeReappliesTheSliderPosition) {
     deck1().sldPitch.setValue(50);
     EXPECT_EQ(rates(deck1())[0], 45864);
     click(deck1().butImgPitchRangeUp);
-    EXPECT_EQ(deck1().nPitchRange, 9);
+    EXPECT_EQ(Access::pitchRange(deck1()), 9);
     EXPECT_EQ(deck1().lblPitch.Caption(), "4.5");
     // 44100 x 1.045 = 46084.5, halves to even.
     EXPECT_EQ(rates(deck1()), (std::array<int, 3>{46084, 46084, 46084}));
@@ -56,14 +56,14 @@ TEST_F(PitchTest, RangeChangeReappliesTheSliderPosition) {
 TEST_F(PitchTest, RangeButtonsDoNothingAtAllAtTheirBounds) {
     setRange(95);
     press(deck1().butImgPitchRangeUp);
-    EXPECT_EQ(deck1().nPitchRange, 96);
+    EXPECT_EQ(Access::pitchRange(deck1()), 96);
     EXPECT_EQ(deck1().butImgPitchRangeUp.Picture(), image("PlusOn.bmp"));
     release(deck1().butImgPitchRangeUp);
     EXPECT_EQ(deck1().butImgPitchRangeUp.Picture(), image("Plus.bmp"));
 
     size_t injected = tk::injectedPresses().size();
     press(deck1().butImgPitchRangeUp);
-    EXPECT_EQ(deck1().nPitchRange, 96);
+    EXPECT_EQ(Access::pitchRange(deck1()), 96);
     EXPECT_EQ(deck1().butImgPitchRangeUp.Picture(), image("Plus.bmp"));
     EXPECT_EQ(tk::injectedPresses().size(), injected);
     release(deck1().butImgPitchRangeUp);
@@ -71,7 +71,7 @@ TEST_F(PitchTest, RangeButtonsDoNothingAtAllAtTheirBounds) {
     setRange(1);
     injected = tk::injectedPresses().size();
     press(deck1().butImgPitchRangeDown);
-    EXPECT_EQ(deck1().nPitchRange, 1);
+    EXPECT_EQ(Access::pitchRange(deck1()), 1);
     EXPECT_EQ(deck1().lblPitchRange.Caption(), "1");
     EXPECT_EQ(deck1().butImgPitchRangeDown.Picture(), image("Minus.bmp"));
     EXPECT_EQ(tk::injectedPresses().size(), injected);
@@ -101,7 +101,7 @@ TEST_F(PitchTest, StepButtonsStopAtTheSliderEnds) {
     press(deck1().butImgPitchDown, tk::vbRightButton);
     EXPECT_EQ(deck1().sldPitch.value(), -100);
     // A step is no release of the slider: the anchor does not pull it back.
-    EXPECT_FALSE(deck1().resetPitch);
+    EXPECT_FALSE(Access::pitchReturning(deck1()));
 }
 
 // Two presses 100 ms apart: the window system reports the second as a double click.
@@ -132,23 +132,23 @@ TEST_F(PitchTest, AnchorPullsTheReleasedSliderBack) {
     d.sldPitch.setValue(20);
     click(d.lblAnchorPitch);
     EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
-    EXPECT_EQ(d.nPitchAnchor, 20);
+    EXPECT_EQ(Access::pitchAnchor(d), 20);
     d.sldPitch.setValue(60);
     d.sldPitch.onMouseUp(0);  // the release that ends a drag
-    EXPECT_TRUE(d.resetPitch);
+    EXPECT_TRUE(Access::pitchReturning(d));
     d.tmrCueOut.Tick();
     EXPECT_EQ(d.sldPitch.value(), 20);
-    EXPECT_FALSE(d.resetPitch);
+    EXPECT_FALSE(Access::pitchReturning(d));
     EXPECT_EQ(rates(deck1())[0], 44100 + 706);  // 1.6 %: 44805.6
 
     click(d.lblAnchorPitch);
     EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
-    EXPECT_EQ(d.nPitchAnchor, -1);
+    EXPECT_EQ(Access::pitchAnchor(d), -1);
     d.sldPitch.setValue(60);
     d.sldPitch.onMouseUp(0);
     d.tmrCueOut.Tick();
     EXPECT_EQ(d.sldPitch.value(), 60);
-    EXPECT_FALSE(d.resetPitch);
+    EXPECT_FALSE(Access::pitchReturning(d));
 
     // An anchor taken at -1 is no anchor.
     d.sldPitch.setValue(-1);
@@ -171,7 +171,7 @@ TEST_F(PitchTest, AutomationTimerRestsUntilAStartOrARelease) {
     d.sldPitch.setValue(60);
     d.sldPitch.onMouseUp(0);
     EXPECT_TRUE(d.tmrCueOut.isRunning());
-    for (int i = 0; i < 100 && d.resetPitch; ++i) tk::pauseWithEvents(5);
+    for (int i = 0; i < 100 && Access::pitchReturning(d); ++i) tk::pauseWithEvents(5);
     EXPECT_EQ(d.sldPitch.value(), 20);
     EXPECT_FALSE(d.tmrCueOut.isRunning());
 

@@ -36,7 +36,7 @@ class TransportTest : public DeckAloneTest {
 TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
     frmPlayer& d = deck1();
     press(d.butImgPlay);
-    EXPECT_TRUE(d.isPlaying);
+    EXPECT_TRUE(d.playing());
     EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
     EXPECT_TRUE(d.tmrPosition.Enabled());
     release(d.butImgPlay);
@@ -49,7 +49,7 @@ TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
     EXPECT_GT(d.getLeftLevel(), 0.f);
 
     press(d.butImgPlay);  // brake time 0: pause at once
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.playing());
     EXPECT_FALSE(d.tmrBreak.Enabled());
     EXPECT_EQ(d.butImgPlay.Picture(), image("PlayPause.Bmp"));
     EXPECT_EQ(d.getLeftLevel(), 0.f);
@@ -62,7 +62,7 @@ TEST_F(TransportTest, PlayRunsTheThreeChannelsAndPauseStopsThem) {
 
 TEST_F(TransportTest, PlayWithoutATrackDoesNothing) {
     deck2().playPause();
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
 }
 
 // The brake's stopwatch reads a clock the test moves; runBrake ticks the brake timer every
@@ -99,7 +99,7 @@ TEST_F(BrakeTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
     d.playPause();
     d.playPause();
     EXPECT_TRUE(d.tmrBreak.Enabled());
-    EXPECT_TRUE(d.isPlaying);
+    EXPECT_TRUE(d.playing());
 
     int last = 44100;
     const double took = runBrake(d, 5, [&](int tick) {
@@ -108,7 +108,7 @@ TEST_F(BrakeTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
         ASSERT_EQ(r[1], r[0]);
         ASSERT_EQ(r[2], r[0]);
         last = r[0];
-        ASSERT_TRUE(d.isPlaying);
+        ASSERT_TRUE(d.playing());
         ASSERT_FALSE(d.sldBrakeSpeed.Enabled());
         // Half way, half way down to 400 Hz.
         if (tick == 250) {
@@ -117,13 +117,13 @@ TEST_F(BrakeTest, BrakeSlowsDownThenPausesAndRestoresThePitchedRate) {
         if (tick == 10) {
             // A press of play while braking changes nothing.
             d.playPause();
-            ASSERT_TRUE(d.isPlaying);
+            ASSERT_TRUE(d.playing());
             ASSERT_EQ(d.butImgPlay.Picture(), image("PlayPauseOn.Bmp"));
         }
     });
     EXPECT_DOUBLE_EQ(took, 2500);
     EXPECT_LT(last, 600);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(d.playing());
     EXPECT_TRUE(d.sldBrakeSpeed.Enabled());
     EXPECT_EQ(rates(deck1()), (std::array<int, 3>{44100, 44100, 44100}));
     std::array<int, 3> t = times(deck1());
@@ -155,7 +155,7 @@ TEST_F(BrakeTest, BrakeLastsItsLabelsTimeAtAnyTimerRateAndRestoresThePitch) {
         d.playPause();
         const double took = runBrake(d, c.everyMs);
         EXPECT_NEAR(took, c.brake * 100.0, c.brake * 10.0);
-        EXPECT_FALSE(d.isPlaying);
+        EXPECT_FALSE(d.playing());
         EXPECT_EQ(rates(deck1()), (std::array<int, 3>{c.restored, c.restored, c.restored}));
     }
 }
@@ -164,17 +164,17 @@ TEST_F(TransportTest, FastForwardSpeedsUpAfterFiftySteps) {
     frmPlayer& d = deck1();
     seek(deck1(), 1000);
     press(d.butImgFF);
-    EXPECT_TRUE(d.isFF);
+    EXPECT_TRUE(Access::fastForwarding(d));
     EXPECT_EQ(d.butImgFF.Picture(), image("FFOn.bmp"));
     for (int i = 0; i < 50; ++i) d.tmrScan.Tick();
     EXPECT_EQ(times(deck1()), (std::array<int, 3>{11000, 11000, 11000}));
     d.tmrScan.Tick();
     EXPECT_EQ(times(deck1()), (std::array<int, 3>{11400, 11400, 11400}));
     d.tmrScan.Tick();
-    EXPECT_EQ(d.nFFCount, 52);
+    EXPECT_EQ(Access::fastForwardSteps(d), 52);
     release(d.butImgFF);
-    EXPECT_FALSE(d.isFF);
-    EXPECT_EQ(d.nFFCount, 0);
+    EXPECT_FALSE(Access::fastForwarding(d));
+    EXPECT_EQ(Access::fastForwardSteps(d), 0);
     EXPECT_EQ(d.butImgFF.Picture(), image("FF.bmp"));
     d.tmrScan.Tick();
     EXPECT_EQ(times(deck1())[0], 11800);
@@ -190,12 +190,12 @@ TEST_F(TransportTest, ScanStopsNearTheEnds) {
     seek(deck1(), 150);
     d.tmrScan.Tick();
     EXPECT_EQ(times(deck1())[0], 150);
-    EXPECT_EQ(d.nRewCount, 0);
+    EXPECT_EQ(Access::rewindSteps(d), 0);
     seek(deck1(), 5000);
     d.tmrScan.Tick();
     EXPECT_EQ(times(deck1()), (std::array<int, 3>{4800, 4800, 4800}));
     release(d.butImgRew);
-    EXPECT_FALSE(d.isRew);
+    EXPECT_FALSE(Access::rewinding(d));
 
     press(d.butImgFF);
     seek(deck1(), 30000 - 150);
@@ -227,7 +227,7 @@ TEST_F(TransportTest, ToEndLoadsTheNextTrack) {
     release(d.butImageToEnd);
     EXPECT_EQ(d.butImageToEnd.Picture(), image("FFEnd.bmp"));
     EXPECT_EQ(Access::trackPath(d), "");
-    EXPECT_TRUE(d.isLoaded);
+    EXPECT_TRUE(d.trackLoaded());
     EXPECT_EQ(d.streams().outStream(), 0);
     EXPECT_EQ(loadTrackData(track).size(), TrackData::kFieldCount);
 }
@@ -236,10 +236,10 @@ TEST_F(TransportTest, EveryPressInjectsOneLeftPressAnyButtonActs) {
     frmPlayer& d = deck1();
     tk::clearInjectedPresses();
     press(d.butImgFF, tk::vbRightButton);
-    EXPECT_TRUE(d.isFF);
+    EXPECT_TRUE(Access::fastForwarding(d));
     release(d.butImgFF, tk::vbRightButton);
     press(d.butImgPlay, tk::vbMiddleButton);
-    EXPECT_TRUE(d.isPlaying);
+    EXPECT_TRUE(d.playing());
     press(d.butImgRew);
     press(d.butImgToStart);
     press(d.butImageToEnd);

@@ -84,7 +84,7 @@ TEST_F(DevicesTest, APlayingDeckKeepsPlayingWhenTheMonitorDeviceChanges) {
     main->cboMonitorDevice.setListIndex(2);
     const auto block = snd::manualDevice(1).render(4410);
     EXPECT_GT(testwin::toneAmplitude(block, 0, 440), 0.2);
-    EXPECT_TRUE(player1->isPlaying);
+    EXPECT_TRUE(player1->playing());
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
     };
     std::vector<Watched> timers{{"mixer levels", &mixer->tmrLevels}};
     for (frmPlayer* d : {player1.get(), player2.get()}) {
-        const std::string n = "deck " + std::to_string(d->nPlayerNo) + " ";
+        const std::string n = "deck " + std::to_string(d->number()) + " ";
         for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d->tmrBPM}, {"spectrum", &d->tmrSpec},
                                {"sync", &d->tmrSyncChan}, {"automation", &d->tmrCueOut}, {"scan", &d->tmrScan},
                                {"waveform", &d->tmrWaveUpdate}, {"position", &d->tmrPosition}})

@@ -49,7 +49,9 @@ class FakeDeck final : public DeckPort, public CallLog {
     float leftLevel() override { return level; }
     float rightLevel() override { return level; }
     int fadeSpeed() const override { return fade; }
-    void setAutoFadeCueOut(bool autoMix) override { add(std::string("setAutoFadeCueOut ") + (autoMix ? "1" : "0")); }
+    void setAutoFadeCueOut(bool autoMix) override {
+        add(std::string("setAutoFadeCueOut ") + (autoMix ? "1" : "0"));
+    }
     Tempo tempo() const override { return tempoShown; }
     void matchPitch(int v) override { add("matchPitch " + std::to_string(v)); }
     void startLockLamp(std::int32_t ms) override { add("startLockLamp " + std::to_string(ms)); }
@@ -88,7 +90,9 @@ class FakeMixer final : public MixerPort, public CallLog {
     void lockClick(int deck) override { add("lockClick " + std::to_string(deck)); }
     void beatSync(int deck) override { add("beatSync " + std::to_string(deck)); }
     void beatLampsOff(int) override {}  // every tempo tick: not written down
-    void showBeat(int deck, int beat) override { add("showBeat " + std::to_string(deck) + " " + std::to_string(beat)); }
+    void showBeat(int deck, int beat) override {
+        add("showBeat " + std::to_string(deck) + " " + std::to_string(beat));
+    }
     void laySkin(const std::string&, std::unique_ptr<tk::Error>&) override { add("laySkin"); }
     void show() override { add("show"); }
     double left() const override { return 0; }

@@ -11,8 +11,8 @@
 namespace {
 
 void playing(frmPlayer& d) {
-    if (!d.isPlaying) d.playPause();
-    ASSERT_TRUE(d.isPlaying);
+    if (!d.playing()) d.playPause();
+    ASSERT_TRUE(d.playing());
 }
 
 }  // namespace
@@ -36,16 +36,16 @@ TEST_F(AutomationTest, CueOutTriggerStartsTheOtherDeckOnceStrictlyPast) {
     playing(d);
     seek(d, 4000);
     Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
     EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
     seek(d, 4001);
     Access::cueOutTick(d);
-    EXPECT_TRUE(deck2().isPlaying);
+    EXPECT_TRUE(deck2().playing());
     EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
     // One-shot: stopping the other deck does not start it again.
     deck2().pauseMusic();
     Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
 }
 
 // While the other deck plays the trigger stays armed; it fires once that deck has stopped.
@@ -60,7 +60,7 @@ TEST_F(AutomationTest, TriggerWaitsForTheOtherDeck) {
     EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
     deck1().pauseMusic();
     Access::cueOutTick(d);
-    EXPECT_TRUE(deck1().isPlaying);
+    EXPECT_TRUE(deck1().playing());
     EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
 }
 
@@ -78,8 +78,8 @@ TEST_F(AutomationTest, TriggerNeedsASetSlotTheBoxAndPlay) {
         if (c.play) playing(d);
         seek(d, 6000);
         Access::cueOutTick(d);
-        EXPECT_FALSE(deck2().isPlaying) << c.cue << " " << c.box << " " << c.play;
-        if (d.isPlaying) d.pauseMusic();
+        EXPECT_FALSE(deck2().playing()) << c.cue << " " << c.box << " " << c.play;
+        if (d.playing()) d.pauseMusic();
     }
 }
 
@@ -91,10 +91,10 @@ TEST_F(AutomationTest, TriggerWatchesTheSelectedSlot) {
     playing(d);
     seek(d, 6000);
     Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
     d.lblCueOutIndex.Caption("2");
     Access::cueOutTick(d);
-    EXPECT_TRUE(deck2().isPlaying);
+    EXPECT_TRUE(deck2().playing());
 }
 
 // Without automatic mixing the deck stops 50 ms before the end and reopens its own track at its
@@ -107,15 +107,15 @@ TEST_F(AutomationTest, EndOfTrackReloadsTheSameTrack) {
     playing(d);
     seek(d, 11950);
     Access::cueOutTick(d);
-    EXPECT_TRUE(d.isPlaying);
+    EXPECT_TRUE(d.playing());
     seek(d, 11951);
     Access::cueOutTick(d);
-    EXPECT_FALSE(d.isPlaying);
-    EXPECT_TRUE(d.isLoaded);
+    EXPECT_FALSE(d.playing());
+    EXPECT_TRUE(d.trackLoaded());
     EXPECT_EQ(Access::trackPath(d), track1);
     EXPECT_EQ(times(d), (std::array<int, 3>{1500, 1500, 1500}));
     EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
 }
 
 // In automatic mixing the deck takes the next playlist track; with every row played that is
@@ -128,10 +128,10 @@ TEST_F(AutomationTest, EndOfTrackInAutomaticMixingTakesTheNextTrack) {
     playing(d);
     seek(d, 11990);
     Access::cueOutTick(d);
-    EXPECT_FALSE(d.isPlaying);
-    EXPECT_TRUE(d.isLoaded);
+    EXPECT_FALSE(d.playing());
+    EXPECT_TRUE(d.trackLoaded());
     EXPECT_EQ(Access::trackPath(d), "");
-    EXPECT_TRUE(deck2().isPlaying);
+    EXPECT_TRUE(deck2().playing());
 }
 
 // Once the playlist has run out both decks hold no track: neither hands over to the other, so they
@@ -144,13 +144,13 @@ TEST_F(AutomationTest, DecksWithoutATrackHandOverNothing) {
     seek(d, 11990);
     Access::cueOutTick(d);
     EXPECT_EQ(Access::trackPath(d), "");
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
     // An empty deck started by hand ends at its first tick and starts nothing either.
     deck2().playPause();
-    ASSERT_TRUE(deck2().isPlaying);
+    ASSERT_TRUE(deck2().playing());
     Access::cueOutTick(deck2());
-    EXPECT_FALSE(deck2().isPlaying);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_FALSE(deck2().playing());
+    EXPECT_FALSE(d.playing());
 }
 
 // Automatic mixing with the selected slot empty: the other deck starts once less than the
@@ -162,11 +162,11 @@ TEST_F(AutomationTest, OverlapHandOverWithoutACueOutPoint) {
     playing(d);
     seek(d, 7000);
     Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().isPlaying);
+    EXPECT_FALSE(deck2().playing());
     seek(d, 7001);
     Access::cueOutTick(d);
-    EXPECT_TRUE(deck2().isPlaying);
-    EXPECT_TRUE(d.isPlaying);
+    EXPECT_TRUE(deck2().playing());
+    EXPECT_TRUE(d.playing());
 }
 
 // In automatic mixing the music must not stop: a deck whose trigger will not fire before its end
@@ -190,22 +190,22 @@ TEST_F(AutomationTest, OverlapHandOverWhenTheTriggerWillNotFire) {
         SCOPED_TRACE(c.what);
         frmPlayer& d = deck1();
         d.loadFile(track1, true);
-        if (deck2().isPlaying) deck2().pauseMusic();
+        if (deck2().playing()) deck2().pauseMusic();
         Access::cueOut(d)[0] = c.cueOut;
         d.chkEnableCueOut.setValue(c.armed);
         playing(d);
         seek(d, 7001);
         Access::cueOutTick(d);
-        EXPECT_EQ(deck2().isPlaying, c.handsOverAtOverlap);
-        EXPECT_TRUE(d.isPlaying);
+        EXPECT_EQ(deck2().playing(), c.handsOverAtOverlap);
+        EXPECT_TRUE(d.playing());
         if (!c.handsOverAtOverlap) {
             // The armed point ahead still hands over when it is passed.
             seek(d, 10001);
             Access::cueOutTick(d);
-            EXPECT_TRUE(deck2().isPlaying);
+            EXPECT_TRUE(deck2().playing());
             EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
         }
-        if (d.isPlaying) d.pauseMusic();
+        if (d.playing()) d.pauseMusic();
     }
 }
 
@@ -216,10 +216,10 @@ TEST_F(AutomationTest, OutputPlaysOnAroundTheEffectsNearTheEnd) {
     playing(d);
     snd::SoundEngine& output = out(1);
     for (auto [fx, at] : {std::pair{true, 9500}, std::pair{false, 2000}}) {
-        d.fxOn = fx;
+        Access::setEffectsOn(d, fx);
         seek(d, at);
         Access::cueOutTick(d);
-        EXPECT_TRUE(d.isPlaying);
+        EXPECT_TRUE(d.playing());
         snd::manualDevice(0).render(4410);
         EXPECT_GT(output.Stream_GetTime(d.streams().outStream()), at) << at;
     }
@@ -228,11 +228,11 @@ TEST_F(AutomationTest, OutputPlaysOnAroundTheEffectsNearTheEnd) {
 TEST_F(AutomationTest, PitchReturnsToItsAnchorWithoutATrack) {
     frmPlayer& d = deck1();
     d.sldPitch.setValue(30);
-    d.nPitchAnchor = 10;
-    d.resetPitch = true;
+    Access::setPitchAnchor(d, 10);
+    Access::setPitchReturning(d, true);
     Access::cueOutTick(d);
     EXPECT_EQ(d.sldPitch.value(), 10);
-    EXPECT_FALSE(d.resetPitch);
+    EXPECT_FALSE(Access::pitchReturning(d));
 }
 
 // While a deck plays, the ticks that cannot act yet are skipped. The track is played here by moving
@@ -246,7 +246,7 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
         std::function<void(frmPlayer&)> arm;
         std::function<bool(frmPlayer&)> acted;
     };
-    auto otherPlays = [this](frmPlayer&) { return deck2().isPlaying; };
+    auto otherPlays = [this](frmPlayer&) { return deck2().playing(); };
     const Case cases[] = {
         {"cue-out trigger", 0, 5000, 1.0,
          [](frmPlayer& d) {
@@ -261,13 +261,14 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
          },
          otherPlays},
         {"overlap hand-over", 0, 7000, 1.0, [this](frmPlayer&) { mixer->chkAutoMix.setValue(1); }, otherPlays},
-        {"effects off near the end", 0, 9000, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.fxOn; }},
-        {"end of track", 0, 11950, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.isPlaying; }},
+        {"effects off near the end", 0, 9000, 1.0, [](frmPlayer&) {},
+         [](frmPlayer& d) { return !Access::effectsOn(d); }},
+        {"end of track", 0, 11950, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.playing(); }},
     };
     for (const Case& c : cases) {
         frmPlayer& d = deck1();
         d.loadFile(track1, true);
-        if (deck2().isPlaying) deck2().pauseMusic();
+        if (deck2().playing()) deck2().pauseMusic();
         c.arm(d);
         playing(d);
         seek(d, c.start);
@@ -291,7 +292,7 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
         mixer->chkAutoMix.setValue(0);
         d.chkEnableCueOut.setValue(0);
         Access::cueOut(d)[0] = 0;
-        if (d.isPlaying) d.pauseMusic();
+        if (d.playing()) d.pauseMusic();
     }
 }
 
@@ -316,13 +317,13 @@ TEST_F(AutomationTest, AChangeDuringASkipIsActedOnAtOnce) {
     ASSERT_TRUE(d.tmrCueOut.isSkipping());
     Access::cueOut(d)[0] = 500;
     d.chkEnableCueOut.setValue(1);
-    EXPECT_LT(runUntil([&] { return deck2().isPlaying; }), 2000);
-    EXPECT_TRUE(deck2().isPlaying);
+    EXPECT_LT(runUntil([&] { return deck2().playing(); }), 2000);
+    EXPECT_TRUE(deck2().playing());
     deck2().pauseMusic();
 
     runUntil([&] { return d.tmrCueOut.isSkipping(); });
     ASSERT_TRUE(d.tmrCueOut.isSkipping());
     seek(d, 11960);
-    EXPECT_LT(runUntil([&] { return !d.isPlaying; }), 2000);
-    EXPECT_FALSE(d.isPlaying);
+    EXPECT_LT(runUntil([&] { return !d.playing(); }), 2000);
+    EXPECT_FALSE(d.playing());
 }

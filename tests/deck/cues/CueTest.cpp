@@ -53,7 +53,7 @@ TEST_F(CueTest, TrackThatFailedToOpenStillLoads) {
     frmPlayer& d = deck1();
     Access::cueIn(d)[0] = 500;
     d.loadFile(testAppFolder() + "/music/missing.wav", true);
-    EXPECT_TRUE(d.isLoaded);
+    EXPECT_TRUE(d.trackLoaded());
     EXPECT_DOUBLE_EQ(px(d.lnCueIn[0]->X1()), -1);
     EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.wav (file not found).");
 }

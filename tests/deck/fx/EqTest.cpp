@@ -137,7 +137,7 @@ TEST_F(EqTest, WithoutDirectXNothingChangesTheSound) {
     main->prepareNonDXMode();
     loadAndPlay(tenTones(), false);
     frmPlayer& d = deck1();
-    EXPECT_TRUE(d.fxOn);
+    EXPECT_TRUE(Access::effectsOn(d));
     EXPECT_EQ(Access::eqHandles(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(Access::flanger(d), 0);
     EXPECT_EQ(Access::echo(d), 0);
@@ -163,7 +163,7 @@ TEST_F(EqTest, RemovedEffectsAreSilentAndComeBackWithTheControls) {
     d.pauseMusic();
     d.disposeFX();
     d.playPause();
-    EXPECT_FALSE(d.fxOn);
+    EXPECT_FALSE(Access::effectsOn(d));
     EXPECT_NE(Access::eqHandles(d)[0], 0);
     EXPECT_NEAR(change(levels(), dry)[5], 0, 0.1);
     // Lost while removed, applied when they come back.
@@ -173,7 +173,7 @@ TEST_F(EqTest, RemovedEffectsAreSilentAndComeBackWithTheControls) {
     d.pauseMusic();
     d.initFX();
     d.playPause();
-    EXPECT_TRUE(d.fxOn);
+    EXPECT_TRUE(Access::effectsOn(d));
     std::array<double, 10> c = change(levels(), dry);
     EXPECT_GT(c[2], 12);
     EXPECT_GT(c[5], 12);

@@ -42,7 +42,7 @@ void FxDeckTest::loadAndPlay(const std::string& path, bool dx) {
     main->bDXOK = dx;
     deck1().loadFile(path, false);
     deck1().setMonVolume(0);
-    if (!deck1().isPlaying) deck1().playPause();
+    if (!deck1().playing()) deck1().playPause();
 }
 
 std::vector<double> FxDeckTest::hear(int frames, int ms) {

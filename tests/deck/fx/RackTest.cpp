@@ -48,7 +48,7 @@ TEST_F(RackTest, NeutralRackSoundsDry) {
 
     loadAndPlay(track, true);
     frmPlayer& d = deck1();
-    EXPECT_TRUE(d.fxOn);
+    EXPECT_TRUE(Access::effectsOn(d));
     for (std::int32_t h : Access::eqHandles(d)) EXPECT_NE(h, 0);
     EXPECT_NE(Access::flanger(d), 0);
     EXPECT_NE(Access::echo(d), 0);
@@ -125,7 +125,7 @@ TEST_F(RackTest, DelayTimeFromStartTapAndTempo) {
     EXPECT_NEAR(echoAfterMs(hear(30000)), 469, 1);
 
     // One beat of 128 BPM is 468.75 ms; without a tempo nothing changes.
-    d.nBPM = 128;
+    Access::setBpm(d, 128);
     Access::tapWatch(d).reset();
     d.butTap.onClick();
     d.butTap.onClick();
@@ -133,13 +133,13 @@ TEST_F(RackTest, DelayTimeFromStartTapAndTempo) {
     EXPECT_EQ(Access::delayTime(d), 469);
     EXPECT_EQ(d.lblDelay.Caption(), "Delay: 469 ms");
     EXPECT_NEAR(echoAfterMs(hear(30000)), 469, 1);
-    d.nBPM = 0;
+    Access::setBpm(d, 0);
     d.lblSyncBPM.onClick();
     EXPECT_EQ(Access::delayTime(d), 469);
     EXPECT_EQ(d.lblDelay.Caption(), "Delay: 469 ms");
 
     // The tempo's beat is not capped.
-    d.nBPM = 20;
+    Access::setBpm(d, 20);
     d.lblSyncBPM.onClick();
     EXPECT_EQ(d.lblDelay.Caption(), "Delay: 3000 ms");
 }

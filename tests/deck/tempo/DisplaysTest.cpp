@@ -217,7 +217,7 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
             EXPECT_EQ(d.lblTime.Caption(), c.timeShown);
             EXPECT_EQ(d.picWaveForm.Left(), playX);
         }
-        if (d.isPlaying) d.pauseMusic();
+        if (d.playing()) d.pauseMusic();
         d.sldPitch.setValue(0);
     }
 }

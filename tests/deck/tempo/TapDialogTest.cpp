@@ -160,7 +160,7 @@ TEST_F(TapDialogTest, ResetClearsTheDisplayButKeepsTheTempoForOK) {
     EXPECT_TRUE(dlg->tmrBPMCount.Enabled());
 
     tk::sim::click(dlg->butImgOK);
-    EXPECT_EQ(deck1().nBPM, 120);
+    EXPECT_EQ(deck1().bpm(), 120);
     EXPECT_EQ(deck1().lblBPM.Caption(), "120.00");
     EXPECT_EQ(mixer->chkLockBPM1.Value(), 1);
     EXPECT_EQ(mixer->chkLockBPM2.Value(), 0);
@@ -170,10 +170,10 @@ TEST_F(TapDialogTest, ResetClearsTheDisplayButKeepsTheTempoForOK) {
 TEST_F(TapDialogTest, CancelHandsNothingOverAndAReopeningKeepsTheLastTempo) {
     tapAt(0);
     tapAt(500);
-    deck2().nBPM = 90;
+    Access::setBpm(deck2(), 90);
     dlg->nPlayer = 2;
     tk::sim::click(dlg->butImgCancel);
-    EXPECT_EQ(deck2().nBPM, 90);
+    EXPECT_EQ(deck2().bpm(), 90);
     EXPECT_FALSE(dlg->isLoaded());
 
     frmBPM again(state);
@@ -181,6 +181,6 @@ TEST_F(TapDialogTest, CancelHandsNothingOverAndAReopeningKeepsTheLastTempo) {
     again.Load();
     EXPECT_EQ(again.lblBPM.Caption(), "000.00");
     tk::sim::click(again.butImgOK);
-    EXPECT_EQ(deck2().nBPM, 120);
+    EXPECT_EQ(deck2().bpm(), 120);
     EXPECT_EQ(mixer->chkLockBPM2.Value(), 1);
 }

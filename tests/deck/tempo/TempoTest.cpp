@@ -25,7 +25,7 @@ TEST_F(TempoTest, AClickTrackAt120ShowsItsTempoAndBeat) {
     EXPECT_NE(m.nBPMDsp(), 0);
     d.playPause();
     play(20000);
-    EXPECT_NEAR(d.nBPM, 120, 1.0);
+    EXPECT_NEAR(d.bpm(), 120, 1.0);
     EXPECT_EQ(d.lblBPM.Caption().substr(0, 4), "120.") << d.lblBPM.Caption();
     EXPECT_EQ(d.lblBPM.Caption().size(), std::string("120.00 (1)").size());
     // The mixer's beat picture follows the counter; the lamps stay dark.
@@ -38,8 +38,8 @@ TEST_F(TempoTest, AClickTrackAt120ShowsItsTempoAndBeat) {
     d.playPause();
     EXPECT_EQ(m.nBPMHandle(), 0);
     EXPECT_EQ(m.nBPMDsp(), 0);
-    EXPECT_NEAR(d.nBPM, 120, 1.0);
-    EXPECT_EQ(d.lblBPM.Caption(), formatBPM(d.nBPM));
+    EXPECT_NEAR(d.bpm(), 120, 1.0);
+    EXPECT_EQ(d.lblBPM.Caption(), formatBPM(d.bpm()));
 }
 
 // Pitched +4 % the track sounds at 124.8 BPM; nBPM holds the tempo at pitch 0 and the label
@@ -51,16 +51,16 @@ TEST_F(TempoTest, APitchedDeckShowsTheTempoAtPitchZero) {
     ASSERT_EQ(d.lblPitch.Caption(), "4");
     d.playPause();
     play(20000);
-    EXPECT_NEAR(d.nBPM, 125, 1.5);
+    EXPECT_NEAR(d.bpm(), 125, 1.5);
     EXPECT_EQ(d.lblBPM.Caption().substr(0, 1), "*") << d.lblBPM.Caption();
 }
 
 TEST_F(TempoTest, AFreshDetectorReadsZeroUntilItDecides) {
     frmPlayer& d = deck1();
-    d.nBPM = 99;
+    Access::setBpm(d, 99);
     d.loadFile(writeTrack("silence.wav", {.seconds = 10, .hz = 0}), true);
     d.tmrBPM.Tick();
-    EXPECT_EQ(d.nBPM, 0);
+    EXPECT_EQ(d.bpm(), 0);
     EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
 }
 
@@ -76,16 +76,16 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     r.fields[TrackData::savedBPM] = "127.5";
     ASSERT_TRUE(saveTrackData(stored, r));
     d.loadFile(stored, true);
-    EXPECT_EQ(d.nBPM, 127.5);
+    EXPECT_EQ(d.bpm(), 127.5);
     d.playPause();
     play(400);  // silence: no decision
     EXPECT_EQ(d.lblBPM.Caption(), "127.50 (0)");
-    EXPECT_EQ(d.nBPM, 127.5);
+    EXPECT_EQ(d.bpm(), 127.5);
     d.loadFile(next, true);
     EXPECT_EQ(loadTrackData(stored).at(TrackData::savedBPM), "127.5");
     // The next track has no record: the tempo carried over from the first goes at the first tick.
     d.tmrBPM.Tick();
-    EXPECT_EQ(d.nBPM, 0);
+    EXPECT_EQ(d.bpm(), 0);
 }
 
 // The label shows the tempo that sync and the tap dialog use: a stored one until the detector has
@@ -128,7 +128,7 @@ TEST_F(TempoTest, TheLabelShowsTheTempoSyncUses) {
     seek(deck2(), 5990);
     deck2().tmrCueOut.Tick();
     ASSERT_EQ(Access::trackPath(deck2()), stored);
-    EXPECT_EQ(deck2().nBPM, 94.54);
+    EXPECT_EQ(deck2().bpm(), 94.54);
     EXPECT_EQ(deck2().lblBPM.Caption(), "94.54 (0)");
     deck2().tmrBPM.Tick();
     EXPECT_EQ(deck2().lblBPM.Caption(), "94.54 (0)");
@@ -167,7 +167,7 @@ TEST_F(TempoTest, ATempoHeardDuringAFastScanIsNeitherShownNorStored) {
             snd::manualDevice(0).render(1102);
             d.tmrScan.Tick();
             d.tmrBPM.Tick();
-            ASSERT_EQ(d.nBPM, 122) << i;
+            ASSERT_EQ(d.bpm(), 122) << i;
             ASSERT_EQ(d.lblBPM.Caption(), "122.00") << i;
         }
         release(held);
@@ -207,7 +207,7 @@ TEST_F(TempoTest, TheTempoTimerRestsWhileATickCanShowNothingNew) {
         // undecided detector leaves the tempo as it is).
         {"lock lamp",
          [&] {
-             d.nBPM = 128;
+             Access::setBpm(d, 128);
              mixer->chkLockBPM1.setValue(1);
              ASSERT_TRUE(d.tmrFlashLock.Enabled());
              d.tmrBPM.Tick();
@@ -234,12 +234,12 @@ TEST_F(TempoTest, TheTempoTimerRestsWhileATickCanShowNothingNew) {
 TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
     frmPlayer& d = deck1();
     d.loadFile(writeTrack("frozen.wav", {.seconds = 10, .hz = 0}), true);
-    d.nBPM = 128;
+    Access::setBpm(d, 128);
     d.lblBPM.Caption("128.00");
 
     d.chkEstimateBPM.setValue(0);
     d.tmrBPM.Tick();
-    EXPECT_EQ(d.nBPM, 128);
+    EXPECT_EQ(d.bpm(), 128);
     EXPECT_EQ(d.lblBPM.Caption(), "128.00");
     // The feed goes on; the next play start makes none, a pitch change does.
     EXPECT_NE(BPMMod_1a().nBPMHandle(), 0);
@@ -248,7 +248,7 @@ TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
     d.tmrFlashLock.setEnabled(true);
     d.imgLockOn.setVisible(false);
     d.tmrBPM.Tick();
-    EXPECT_EQ(d.nBPM, 128);
+    EXPECT_EQ(d.bpm(), 128);
     d.tmrFlashLock.Tick();
     EXPECT_TRUE(d.imgLockOn.Visible());
     d.tmrFlashLock.Tick();
@@ -259,7 +259,7 @@ TEST_F(TempoTest, LockOrNoEstimateFreezesTheTempo) {
     d.sldPitch.setValue(10);
     EXPECT_EQ(d.lblBPM.Caption(), "128.00");
     d.tmrBPM.Tick();
-    EXPECT_EQ(d.nBPM, 128);
+    EXPECT_EQ(d.bpm(), 128);
 }
 
 // Deck 2's feed runs on its own analysis engine and its own library copy.

@@ -301,24 +301,25 @@ TEST_F(PlaylistTest, DoubleClickLoadsTheFreeDeckWithoutTickingTheRow) {
     EXPECT_FALSE(lv().Item(1).Checked());
 
     // Deck 1 loaded and playing, deck 2 empty: deck 2.
-    player1->isPlaying = true;
+    frmPlayerTestAccess::setPlaying(*player1, true);
     select(2);
     main->loadInFree();
     EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player2));
     // Both loaded, deck 1 paused, deck 2 playing: deck 1.
-    player1->isPlaying = false;
-    player2->isPlaying = true;
+    frmPlayerTestAccess::setPlaying(*player1, false);
+    frmPlayerTestAccess::setPlaying(*player2, true);
     select(2);
     main->loadInFree();
     EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player1));
     // Both playing: a message and no load.
-    player1->isPlaying = true;
+    frmPlayerTestAccess::setPlaying(*player1, true);
     select(1);
     main->loadInFree();
     EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player1));
     EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player2));
     EXPECT_EQ("No free players to load track into.", main->lblText.Caption());
-    player1->isPlaying = player2->isPlaying = false;
+    frmPlayerTestAccess::setPlaying(*player1, false);
+    frmPlayerTestAccess::setPlaying(*player2, false);
 }
 
 TEST_F(PlaylistTest, LoadInPlayerTicksTheRowAndARowDraggedOntoAWaveformLoadsThatDeck) {

@@ -199,8 +199,8 @@ TEST_F(FadeTest, AutoMixSwitchesTheDecksCueOutFades) {
     }
     // Both decks hold a track: nothing is loaded and nothing stops.
     EXPECT_EQ(track1, player1->lblTrackName.Caption());
-    EXPECT_TRUE(player1->isPlaying);
-    EXPECT_TRUE(player2->isPlaying);
+    EXPECT_TRUE(player1->playing());
+    EXPECT_TRUE(player2->playing());
 
     mixer->chkAutoMix.setValue(0);
     EXPECT_EQ("off", mixer->lblAuto.Caption());
@@ -220,13 +220,13 @@ class AutoMixFillTest : public testwin::WindowSetTest {
 };
 
 TEST_F(AutoMixFillTest, EmptyDecksTakeTheNextTracks) {
-    ASSERT_FALSE(player1->isLoaded);
-    ASSERT_FALSE(player2->isLoaded);
+    ASSERT_FALSE(player1->trackLoaded());
+    ASSERT_FALSE(player2->trackLoaded());
     mixer->chkAutoMix.setValue(1);
-    EXPECT_TRUE(player1->isLoaded);
-    EXPECT_TRUE(player2->isLoaded);
-    EXPECT_FALSE(player1->isPlaying);
-    EXPECT_FALSE(player2->isPlaying);
+    EXPECT_TRUE(player1->trackLoaded());
+    EXPECT_TRUE(player2->trackLoaded());
+    EXPECT_FALSE(player1->playing());
+    EXPECT_FALSE(player2->playing());
     // The empty playlist hands out the empty path: the decks count as loaded, the status says that
     // nothing was left to load, and a later switch fills nothing.
     EXPECT_EQ("", player1->lblTrackName.Caption());
@@ -254,7 +254,7 @@ TEST_F(AutoMixFillTest, EmptyDecksTakeTheFirstTwoUnplayedRowsInOrder) {
     EXPECT_TRUE(main->lvFiles.Item(before + 2).Checked());
     EXPECT_TRUE(main->lvFiles.Item(before + 3).Checked());
     EXPECT_FALSE(main->lvFiles.Item(before + 4).Checked());
-    EXPECT_FALSE(player1->isPlaying);
+    EXPECT_FALSE(player1->playing());
 }
 
 }  // namespace

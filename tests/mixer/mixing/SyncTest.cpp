@@ -3,6 +3,7 @@
 
 #include "mixer/mixing/MixingFixture.h"
 #include "platform/toolkit/Simulate.h"
+#include "support/DeckAccess.h"
 
 namespace mixing {
 namespace {
@@ -11,7 +12,7 @@ class SyncTest : public MixingTest {
   protected:
     // A deck's pitch range, as its range buttons leave it.
     static void setRange(frmPlayer& d, int range) {
-        d.nPitchRange = range;
+        frmPlayerTestAccess::setPitchRange(d, range);
         d.lblPitchRange.Caption(std::to_string(range));
         d.sldPitch_valueChanged();
     }
@@ -35,20 +36,20 @@ TEST_F(SyncTest, PitchIsSetSoTheTemposMatch) {
         const std::string row = std::to_string(r.self) + " to " + std::to_string(r.other);
         player1->sldPitch.setValue(17);
         setRange(*player1, r.range);
-        player1->nPitchAnchor = -1;
+        frmPlayerTestAccess::setPitchAnchor(*player1, -1);
         player2->sldPitch.setValue(r.otherSlider);
-        player1->nBPM = r.self;
-        player2->nBPM = r.other;
+        frmPlayerTestAccess::setBpm(*player1, r.self);
+        frmPlayerTestAccess::setBpm(*player2, r.other);
         main->lblText.Caption("");
         mixer->sync1to2();
         EXPECT_EQ("Beats matched.", status()) << row;
         EXPECT_EQ(r.slider, player1->sldPitch.value()) << row;
-        EXPECT_EQ(r.slider, player1->nPitchAnchor) << row;
+        EXPECT_EQ(r.slider, frmPlayerTestAccess::pitchAnchor(*player1)) << row;
         EXPECT_EQ(r.otherSlider, player2->sldPitch.value()) << row;
     }
     // The matched pitch reaches the deck's rate: 120 BPM at +4.8 % plays as 125.76.
-    player1->nBPM = 120;
-    player2->nBPM = 126;
+    frmPlayerTestAccess::setBpm(*player1, 120);
+    frmPlayerTestAccess::setBpm(*player2, 126);
     player2->sldPitch.setValue(0);
     setRange(*player1, 8);
     mixer->sync1to2();
@@ -57,13 +58,13 @@ TEST_F(SyncTest, PitchIsSetSoTheTemposMatch) {
 }
 
 TEST_F(SyncTest, DeckTwoMatchesDeckOne) {
-    player2->nBPM = 120;
-    player1->nBPM = 125;
+    frmPlayerTestAccess::setBpm(*player2, 120);
+    frmPlayerTestAccess::setBpm(*player1, 125);
     player1->sldPitch.setValue(25);
     mixer->sync2to1();
     EXPECT_EQ("Beats matched.", status());
     EXPECT_EQ(74, player2->sldPitch.value());
-    EXPECT_EQ(74, player2->nPitchAnchor);
+    EXPECT_EQ(74, frmPlayerTestAccess::pitchAnchor(*player2));
     EXPECT_EQ(25, player1->sldPitch.value());
 }
 
@@ -72,14 +73,14 @@ TEST_F(SyncTest, DeckTwoMatchesDeckOne) {
 TEST_F(SyncTest, TheMatchedAnchorShowsOnItsLabel) {
     frmPlayer& d = *player1;
     ASSERT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
-    d.nBPM = 120;
-    player2->nBPM = 125;
+    frmPlayerTestAccess::setBpm(d, 120);
+    frmPlayerTestAccess::setBpm(*player2, 125);
     mixer->sync1to2();
-    ASSERT_EQ(d.nPitchAnchor, 50);
+    ASSERT_EQ(frmPlayerTestAccess::pitchAnchor(d), 50);
     EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
     tk::sim::click(d.lblAnchorPitch, 2, 2);
     EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
-    EXPECT_EQ(d.nPitchAnchor, -1);
+    EXPECT_EQ(frmPlayerTestAccess::pitchAnchor(d), -1);
     d.sldPitch.setValue(70);
     d.sldPitch.onMouseUp(0);
     d.tmrCueOut.Tick();
@@ -87,7 +88,7 @@ TEST_F(SyncTest, TheMatchedAnchorShowsOnItsLabel) {
     // With the anchor already on, a match moves it and the label stays on.
     tk::sim::click(d.lblAnchorPitch, 2, 2);
     mixer->sync1to2();
-    EXPECT_EQ(d.nPitchAnchor, 50);
+    EXPECT_EQ(frmPlayerTestAccess::pitchAnchor(d), 50);
     EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
 }
 
@@ -112,10 +113,10 @@ TEST_F(SyncTest, RefusalsLeaveThePitchAlone) {
     for (const Row& r : rows) {
         player1->sldPitch.setValue(-7);
         player2->sldPitch.setValue(0);
-        player1->nPitchAnchor = 3;
-        player2->nPitchAnchor = -1;
-        player1->nBPM = r.bpm1;
-        player2->nBPM = r.bpm2;
+        frmPlayerTestAccess::setPitchAnchor(*player1, 3);
+        frmPlayerTestAccess::setPitchAnchor(*player2, -1);
+        frmPlayerTestAccess::setBpm(*player1, r.bpm1);
+        frmPlayerTestAccess::setBpm(*player2, r.bpm2);
         if (r.oneToTwo)
             mixer->sync1to2();
         else
@@ -123,14 +124,14 @@ TEST_F(SyncTest, RefusalsLeaveThePitchAlone) {
         EXPECT_EQ(r.message, status()) << r.bpm1 << " " << r.bpm2;
         EXPECT_EQ(-7, player1->sldPitch.value());
         EXPECT_EQ(0, player2->sldPitch.value());
-        EXPECT_EQ(3, player1->nPitchAnchor);
-        EXPECT_EQ(-1, player2->nPitchAnchor);
+        EXPECT_EQ(3, frmPlayerTestAccess::pitchAnchor(*player1));
+        EXPECT_EQ(-1, frmPlayerTestAccess::pitchAnchor(*player2));
     }
 }
 
 TEST_F(SyncTest, SyncButtonsSwapPicturesAndMatch) {
-    player1->nBPM = 120;
-    player2->nBPM = 125;
+    frmPlayerTestAccess::setBpm(*player1, 120);
+    frmPlayerTestAccess::setBpm(*player2, 125);
     press(mixer->butImgSync1To2, tk::vbRightButton);
     EXPECT_TRUE(shows(mixer->butImgSync1To2, "SyncRightOn.Bmp"));
     EXPECT_EQ(50, player1->sldPitch.value());
@@ -147,14 +148,14 @@ TEST_F(SyncTest, SyncButtonsSwapPicturesAndMatch) {
 }
 
 TEST_F(SyncTest, LockBoxesRunTheirDecksLamps) {
-    player1->nBPM = 120;
+    frmPlayerTestAccess::setBpm(*player1, 120);
     mixer->chkLockBPM1.setValue(1);
     EXPECT_TRUE(player1->tmrFlashLock.isRunning());
     EXPECT_EQ(250, player1->tmrFlashLock.Interval());  // half a beat
     EXPECT_FALSE(player2->tmrFlashLock.isRunning());
 
     // The same value again raises no click: the lamp keeps its interval.
-    player1->nBPM = 100;
+    frmPlayerTestAccess::setBpm(*player1, 100);
     mixer->chkLockBPM1.setValue(1);
     EXPECT_EQ(250, player1->tmrFlashLock.Interval());
     // Called directly (as a deck does after applying a track's lock), it takes the new tempo.
@@ -167,21 +168,21 @@ TEST_F(SyncTest, LockBoxesRunTheirDecksLamps) {
     EXPECT_FALSE(player1->imgLockOn.Visible());
 
     // Deck 2 without a tempo: the box ticks, no lamp starts; unticking changes nothing either.
-    player2->nBPM = 0;
+    frmPlayerTestAccess::setBpm(*player2, 0);
     mixer->chkLockBPM2.setValue(1);
     EXPECT_EQ(1, mixer->chkLockBPM2.Value());
     EXPECT_FALSE(player2->tmrFlashLock.isRunning());
-    player2->nBPM = 128;
+    frmPlayerTestAccess::setBpm(*player2, 128);
     mixer->chkLockBPM2_Click();
     EXPECT_EQ(234, player2->tmrFlashLock.Interval());  // 234.375
-    player2->nBPM = 0;
+    frmPlayerTestAccess::setBpm(*player2, 0);
     player2->imgLockOn.setVisible(true);
     mixer->chkLockBPM2.setValue(0);
     EXPECT_TRUE(player2->tmrFlashLock.isRunning());
     EXPECT_TRUE(player2->imgLockOn.Visible());
 
     // A tempo far below music still gives a lamp a window timer can run.
-    player1->nBPM = 0.01;
+    frmPlayerTestAccess::setBpm(*player1, 0.01);
     mixer->chkLockBPM1.setValue(1);
     EXPECT_EQ(65535, player1->tmrFlashLock.Interval());
 }
