@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "deck/WaveLayout.h"
 #include "foundation/modHelpers.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
@@ -15,12 +16,7 @@ namespace {
 // Accurate MPEG seeking alone: the scan needs no effects and no hardware.
 constexpr unsigned kModeScan = 0x20000;
 constexpr double kScanSpeed = 3.5;
-// The picture takes 4 bytes a pixel over its 57 rows: at most this wide (about 15 MB). A longer
-// track is drawn at 100, 200, 400 ... ms a pixel, the finest scale at which it fits.
-constexpr double kMaxWavePixels = 65536;
-constexpr double kMsPerPixel = 50;
-// Time labels stand 5 s apart at 50 ms a pixel, as far apart on the picture at coarser scales.
-constexpr int kLabelStepSeconds = 5;
+// The scale and the labels' spacing: deck/WaveLayout.h.
 // The envelope never skips more than this much of the track (two pixels).
 constexpr int kMaxScanStepMs = 100;
 constexpr tk::Color kGridColour = 0x0;
@@ -51,9 +47,9 @@ void WaveBuild::layout() {
     const double H = pic.Height() / tk::Screen::TwipsPerPixelY();
     laidOutMs = scan.Stream_GetLengthMs(stream);
     const double L = laidOutMs;
-    msPerPx = kMsPerPixel;
-    while (L / msPerPx > kMaxWavePixels) msPerPx *= 2;
-    const double W = L / msPerPx;
+    const WaveLayout scale = waveLayout(laidOutMs);
+    msPerPx = scale.msPerPixel;
+    const double W = scale.widthPx;
     pic.setWidth(W * tk::Screen::TwipsPerPixelX());
     pic.Cls();
     // The traces start at the left edge, on the middle line.
@@ -66,7 +62,7 @@ void WaveBuild::layout() {
     pic.setForeColor(kLabelColour);
     pic.setFont(kLabelFont);
     const double seconds = L / 1000;
-    const int step = kLabelStepSeconds * static_cast<int>(msPerPx / kMsPerPixel);
+    const int step = scale.labelStepSeconds;
     for (int s = step; s <= tk::R(seconds - step); s += step)
         pic.TextOut(W * s / seconds, H / 2 - 3.5, formatTime(static_cast<float>(s)));
 }

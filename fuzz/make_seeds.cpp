@@ -1,6 +1,7 @@
 // Makes the seed corpora of the fuzz targets from valid files: short tones as WAV (mono and stereo,
-// 16-bit and float), Ogg Vorbis and MP3, a track-data file written by the store, playlist files of
-// none, one and three rows, and an mp3 with an ID3v1 tag.
+// 16-bit and float), Ogg Vorbis and MP3 (also for a deck's load, with the byte that names them), a
+// track-data file written by the store, playlist files of none, one and three rows, an mp3 with an
+// ID3v1 tag and the starts of ID3v2 tags.
 //   make_seeds <corpus folder>   (writes <folder>/<target>/seed-*)
 #include <sndfile.h>
 
@@ -76,6 +77,26 @@ int main(int argc, char** argv) {
 
     // MPEG-1 Layer II, 128 kbit/s stereo: silent frames (every bit allocation zero).
     put(out / "stream_mp3", "seed-layer2", readAll(soundtest::writeSilentMp2((tmp / "layer2").string(), 12)));
+
+    // A deck loads any of them: the last byte chooses the name (0 .wav, 1 .mp3, 2 .ogg).
+    for (const Audio& a : audio) {
+        const std::string target = a.target;
+        const char choice = target == "stream_wav" ? 0 : target == "stream_mp3" ? 1 : 2;
+        put(out / "deck_load", std::string("seed-") + (target.c_str() + 7) + "-" + a.name,
+            tone(tmp, a.format, a.channels, a.rate, a.seconds) + std::string(1, choice));
+    }
+
+    // The bytes after "ID3" at the start of an mp3: version 3, no flags, the 7-bit size, a title
+    // frame; and version 4 with a padded body.
+    const std::string title =
+        std::string("TIT2") + std::string("\0\0\0\x06\0\0", 6) + std::string("\0Title", 6);
+    const auto syncsafe = [](size_t n) {
+        return std::string{static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
+                           static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};
+    };
+    put(out / "id3v2", "seed-v3", std::string("\x03\0\0", 3) + syncsafe(title.size()) + title);
+    put(out / "id3v2", "seed-v4-padded",
+        std::string("\x04\0\0", 3) + syncsafe(title.size() + 64) + title + std::string(64, '\0'));
 
     // The ID3v1 reader sees the end of an mp3 file.
     std::string tag = "TAG" + std::string("Title") + std::string(25, '\0') + "Artist" + std::string(24, ' ') +

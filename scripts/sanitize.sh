@@ -16,6 +16,7 @@ for pass in "${passes[@]}"; do
     case $pass in
         asan) dir=build-asan san=address
               export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan.supp"
+              export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp"
               export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ;;
         tsan) dir=build-tsan san=thread
               export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 suppressions=$PWD/scripts/tsan.supp" ;;

@@ -2,10 +2,20 @@
 # Soak: the built program plays two decks in automatic mixing, every effect on, for 10 minutes
 # (or the seconds given) while one busy loop per core keeps the machine loaded. Its sound goes to a
 # capture file (DECKMORA_AUDIO_CAPTURE), which is searched for silent gaps afterwards. Prints the
-# device underruns, the silent gaps and the program's memory at the start and at the end.
+# device underruns and the silent gaps.
+#
+# Every few seconds through the run it samples the program's resident memory, its open
+# descriptors and its threads, and fails (exit status 1) when, after the first minute (the decks
+# load, the engines and caches fill):
+#   - memory grows by more than 10 MB an hour (the slope of a straight line through the samples,
+#     and more than 2 MB in all, so that a short run does not fail on one step);
+#   - the descriptors or the threads grow: the fewest of the last quarter of the samples are more
+#     than the most of the first quarter (a load's files open for a moment do not count);
+#   - or the program does not end through its exit with status 0.
 #   scripts/soak.sh [seconds]        (needs build/app from ./run.sh or ./test.sh; not part of CI)
 #   SOAK_BUSY_NICE=10                 the busy loops' niceness (default 0), on a machine shared
 #                                     with other work
+#   SOAK_SAMPLE_SECONDS=5             the time between samples
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-600}
@@ -56,17 +66,56 @@ HOME="$work/music" DISPLAY="$display" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE
     DECKMORA_TEST_SCRIPT="$work/script" "$work/app/Deckmora" >"$work/program.log" 2>&1 &
 program=$!
 pids+=("$program")
-rss() { awk '/VmRSS/ {print $2 " kB"}' "/proc/$program/status" 2>/dev/null || echo "?"; }
-sleep 12
-start_rss=$(rss)
-sleep $((seconds - 14))
-end_rss=$(rss)
+# One sample: seconds since the start, resident kB, open descriptors, threads.
+sample() {
+    local rss threads fds
+    rss=$(awk '/^VmRSS/ {print $2}' "/proc/$program/status" 2>/dev/null) || return 1
+    threads=$(awk '/^Threads/ {print $2}' "/proc/$program/status" 2>/dev/null) || return 1
+    fds=$(ls "/proc/$program/fd" 2>/dev/null | wc -l)
+    [ -n "$rss" ] && [ -n "$threads" ] || return 1
+    echo "$SECONDS $rss $fds $threads" >>"$work/samples"
+}
+SECONDS=0
+step=${SOAK_SAMPLE_SECONDS:-5}
+while [ "$SECONDS" -lt $((seconds - 3)) ] && kill -0 "$program" 2>/dev/null; do
+    sample || true
+    sleep "$step"
+done
+failed=0
 for _ in $(seq 1 100); do kill -0 "$program" 2>/dev/null || break; sleep 0.2; done
-if kill -0 "$program" 2>/dev/null; then echo "the program did not end by its exit"; fi
-wait "$program" || echo "the program ended with status $?"
+if kill -0 "$program" 2>/dev/null; then echo "the program did not end by its exit"; failed=1; fi
+status=0
+wait "$program" || status=$?
+if [ "$status" -ne 0 ]; then echo "the program ended with status $status"; failed=1; fi
 
 echo "soak: $seconds s, $(nproc) busy loops at niceness ${SOAK_BUSY_NICE:-0}, load average $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "memory: $start_rss at the start, $end_rss at the end"
+python3 - "$work/samples" <<'PY' || failed=1
+import sys
+rows = [tuple(int(v) for v in line.split()) for line in open(sys.argv[1]) if len(line.split()) == 4]
+kept = [r for r in rows if r[0] >= 60]
+if len(kept) < 8:
+    print(f"samples: {len(rows)}, too few after the first minute to judge (a run of 2 minutes or more)")
+    sys.exit(0)
+t = [r[0] for r in kept]
+mb = [r[1] / 1024 for r in kept]
+n = len(kept)
+mt, mm = sum(t) / n, sum(mb) / n
+slope = sum((a - mt) * (b - mm) for a, b in zip(t, mb)) / sum((a - mt) ** 2 for a in t) * 3600
+q = max(2, n // 4)
+print(f"memory: {mb[0]:.1f} MB at {t[0]} s, {mb[-1]:.1f} MB at {t[-1]} s, {min(mb):.1f} to {max(mb):.1f} MB; "
+      f"trend {slope:+.1f} MB an hour ({n} samples)")
+bad = []
+if slope > 10 and mb[-1] - mb[0] > 2:
+    bad.append(f"memory grows {slope:.1f} MB an hour")
+for name, col in (("descriptors", 2), ("threads", 3)):
+    first, last = [r[col] for r in kept[:q]], [r[col] for r in kept[-q:]]
+    print(f"{name}: {min(first)} to {max(first)} in the first quarter, {min(last)} to {max(last)} in the last")
+    if min(last) > max(first):
+        bad.append(f"{name} grow from {max(first)} to {min(last)}")
+for b in bad:
+    print("FAIL:", b)
+sys.exit(1 if bad else 0)
+PY
 if [ -f "$work/underruns" ]; then
     echo "underruns per device: $(sed -n 1p "$work/underruns") at the start, $(sed -n 2p "$work/underruns") at the end"
 fi
@@ -91,3 +140,5 @@ for i in range(first, last + 1):
 print(f"capture: {frames / rate:.1f} s, sound from {first / rate:.1f} s to {last / rate:.1f} s; "
       f"silent gaps of 10 ms or more: {gaps} (longest {1000 * longest / rate:.0f} ms)")
 PY
+[ "$failed" -eq 0 ] || { echo "soak: FAILED"; exit 1; }
+echo "soak: passed"
