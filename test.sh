@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
+./scripts/check-format.sh   # every C++ file as .clang-format gives it
 jobs=${DECKMORA_JOBS:-$(nproc)}  # fewer when the machine is shared
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDECKMORA_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"

@@ -101,19 +101,22 @@ int main(int argc, char** argv) {
     const CpuTimes c1 = readCpu();
     const double all = static_cast<double>(c1.all - c0.all);
     if (priority > 0)
-        std::printf("probe: %ld wake-ups every %.2f ms, SCHED_FIFO %d %s\n", wakes, 1000.0 * periodFrames / 44100,
-                    priority, granted ? "granted" : "refused");
+        std::printf("probe: %ld wake-ups every %.2f ms, SCHED_FIFO %d %s\n", wakes,
+                    1000.0 * periodFrames / 44100, priority, granted ? "granted" : "refused");
     else
-        std::printf("probe: %ld wake-ups every %.2f ms, normal scheduling\n", wakes, 1000.0 * periodFrames / 44100);
-    std::printf("late by ms: <1 %ld | 1-2 %ld | 2-3 %ld | 3-5 %ld | 5-8 %ld | 8-12 %ld | 12-20 %ld | >20 %ld; "
-                "latest %.1f ms\n",
-                hist[0], hist[1], hist[2], hist[3], hist[4], hist[5], hist[6], hist[7], latest);
+        std::printf("probe: %ld wake-ups every %.2f ms, normal scheduling\n", wakes,
+                    1000.0 * periodFrames / 44100);
+    std::printf(
+        "late by ms: <1 %ld | 1-2 %ld | 2-3 %ld | 3-5 %ld | 5-8 %ld | 8-12 %ld | 12-20 %ld | >20 %ld; "
+        "latest %.1f ms\n",
+        hist[0], hist[1], hist[2], hist[3], hist[4], hist[5], hist[6], hist[7], latest);
     std::printf("stalls: %ld events, %.1f ms in all, longest %.1f ms; %ld of %ld periods missed\n",
                 stalls.events(), stalls.totalMs(), stalls.longestMs(), stalls.missed(), stalls.periods());
-    std::printf("machine over the run: busy %.1f %%, steal %.2f %% of all processor time; probe thread faults: "
-                "%lu minor, %lu major\n",
-                all > 0 ? 100.0 * static_cast<double>(c1.busy - c0.busy) / all : 0.0,
-                all > 0 ? 100.0 * static_cast<double>(c1.steal - c0.steal) / all : 0.0, f1.first - f0.first,
-                f1.second - f0.second);
+    std::printf(
+        "machine over the run: busy %.1f %%, steal %.2f %% of all processor time; probe thread faults: "
+        "%lu minor, %lu major\n",
+        all > 0 ? 100.0 * static_cast<double>(c1.busy - c0.busy) / all : 0.0,
+        all > 0 ? 100.0 * static_cast<double>(c1.steal - c0.steal) / all : 0.0, f1.first - f0.first,
+        f1.second - f0.second);
     return 0;
 }

@@ -83,7 +83,8 @@ Figures importAll(frmMain& main, frmSearch& dlg) {
     while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     // The gap that the import's end closes counts too: one more tick after it.
     const int ticksAtEnd = f.ticks;
-    while (f.ticks == ticksAtEnd) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    while (f.ticks == ticksAtEnd)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     ui.stop();
     f.rows = main.lvFiles.ItemCount();
     for (int i = 1; i <= f.rows && f.inOrder; ++i)

@@ -35,9 +35,9 @@
 #include "platform/sound/Devices.h"
 #include "platform/sound/EngineMix.h"
 #include "platform/sound/SoundEngine.h"
+#include "platform/sound/SoundFixtures.h"
 #include "platform/sound/StreamReader.h"
 #include "platform/sound/StreamSource.h"
-#include "platform/sound/SoundFixtures.h"
 
 using namespace soundtest;
 
@@ -145,7 +145,10 @@ void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output, int block
         e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
     }
     const bool scan = kind == Kind::ScanHeard || kind == Kind::Scan;
-    e.SetFrequency(ch, kind == Kind::Output ? 47628 : analysis || kind == Kind::Stereo3 ? 45423 : scan ? 154350 : 44100);
+    e.SetFrequency(ch, kind == Kind::Output                ? 47628
+                       : analysis || kind == Kind::Stereo3 ? 45423
+                       : scan                              ? 154350
+                                                           : 44100);
     if (kind == Kind::MonitorSilent) e.SetVolume(ch, 0);
     if (kind == Kind::Scan) e.DSP_SetActive(e.DSP_GetClipAndCopyUnit(), false);
     e.SetPaused(ch, false);

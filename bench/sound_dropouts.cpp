@@ -67,7 +67,8 @@ void* timePeriod(void*, void* processed, int frames, void* user) {
         c->framesSinceBase = frames;
         return processed;
     }
-    const auto due = c->base + std::chrono::nanoseconds(static_cast<long long>(1e9 * c->framesSinceBase / 44100));
+    const auto due =
+        c->base + std::chrono::nanoseconds(static_cast<long long>(1e9 * c->framesSinceBase / 44100));
     double late = std::chrono::duration<double, std::milli>(now - due).count();
     if (late < 0) {
         // The first period timed was itself late: the clock's true start is earlier.
@@ -264,9 +265,10 @@ int main(int argc, char** argv) {
     const bool probed = probeStalls(probeText, &probeEvents, &probeTotal, &probeLongest);
     std::printf("stalls (a run of periods missed by more than %.1f ms is one), %s, over %.0f s:\n", kPeriodMs,
                 realtime ? "real-time scheduling asked" : "normal scheduling", seconds - 0.5);
-    std::printf("  engines' device thread: %ld events, %.1f ms in all, longest %.1f ms; %ld of %ld periods missed\n",
-                periods.stalls.events(), periods.stalls.totalMs(), periods.stalls.longestMs(),
-                periods.stalls.missed(), periods.stalls.periods());
+    std::printf(
+        "  engines' device thread: %ld events, %.1f ms in all, longest %.1f ms; %ld of %ld periods missed\n",
+        periods.stalls.events(), periods.stalls.totalMs(), periods.stalls.longestMs(),
+        periods.stalls.missed(), periods.stalls.periods());
     if (probed)
         std::printf("  bare probe thread:      %ld events, %.1f ms in all, longest %.1f ms\n", probeEvents,
                     probeTotal, probeLongest);

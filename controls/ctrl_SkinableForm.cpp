@@ -143,7 +143,8 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
     // The title spans the middle piece.
     lbl_Caption->setWidth(middleWidth);
 
-    // The title-bar buttons, side by side from 75 twips before the right end; restore and maximise share one place.
+    // The title-bar buttons, side by side from 75 twips before the right end; restore and maximise share one
+    // place.
     const double Wr = pic_RightCaption->Width();
     img_CloseBtn->setPicture(iml_Skin[4]);
     img_RestoreBtn->setPicture(iml_Skin[5]);

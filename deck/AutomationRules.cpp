@@ -33,8 +33,7 @@ bool cueOutWillFire(const DeckMoment& m) {
 }
 
 bool overlapHandOver(const DeckMoment& m) {
-    return m.autoMix && m.remainingMs() < m.overlapMs && !cueOutWillFire(m) && m.otherIdle &&
-           m.otherHasTrack;
+    return m.autoMix && m.remainingMs() < m.overlapMs && !cueOutWillFire(m) && m.otherIdle && m.otherHasTrack;
 }
 
 }  // namespace automation

@@ -21,10 +21,10 @@
 struct TapState {
     static constexpr int kSlots = taptempo::kSlots;
     taptempo::Intervals tapIntervals{};  // ms between taps; 0 = empty
-    std::int16_t tapIndex = 0;                        // the slot the next interval goes to
-    std::int32_t lastTapMs = 0;                       // stopwatch reading at the previous tap
-    double tappedBPM = 0;                             // what OK hands to the deck
-    std::int16_t beatLight = 0;                       // the count light shown next, 0..3
+    std::int16_t tapIndex = 0;           // the slot the next interval goes to
+    std::int32_t lastTapMs = 0;          // stopwatch reading at the previous tap
+    double tappedBPM = 0;                // what OK hands to the deck
+    std::int16_t beatLight = 0;          // the count light shown next, 0..3
     bool tapRunning = false;
     bool tapTimedOut = false;
     std::unique_ptr<clsTimer> tapWatch;  // made at the first tap

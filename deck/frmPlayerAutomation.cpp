@@ -125,7 +125,8 @@ int frmPlayer::automationQuietMs() {
     if (ahead <= 0) return 0;
 
     const double trackMsPerMs = kRateAllowance * hz / pitch.trackRate;
-    const std::int64_t quiet = static_cast<std::int64_t>(static_cast<double>(ahead) / trackMsPerMs) - kPositionStepMs;
+    const std::int64_t quiet =
+        static_cast<std::int64_t>(static_cast<double>(ahead) / trackMsPerMs) - kPositionStepMs;
     return static_cast<int>(std::clamp<std::int64_t>(quiet, 0, kLongestSkipMs));
 }
 

@@ -21,7 +21,9 @@ void frmPlayer::buildCuesAndWave() {
     picWaveForm.setMousePointer(tk::vbSizeWE);
 
     butImgCue.onMouseDown = [this](int, int, float x, float y) { butImgCue_MouseDown(x, y); };
-    butImgCue.onMouseUp = [this](int, int, float, float) { PictureButton(butImgCue, pictures::kCue).showNormal(); };
+    butImgCue.onMouseUp = [this](int, int, float, float) {
+        PictureButton(butImgCue, pictures::kCue).showNormal();
+    };
     butImgCueIn.onMouseDown = [this](int, int, float x, float y) { setCuePoint(false, x, y); };
     butImgCueIn.onMouseUp = [this](int, int, float, float) {
         PictureButton(butImgCueIn, pictures::kCueIn).showNormal();
@@ -67,7 +69,8 @@ void frmPlayer::butImgCue_MouseDown(float X, float Y) {
 void frmPlayer::setCuePoint(bool cueOut, float X, float Y) {
     injectPress(X, Y);
     cues.setSelected(cueOut, trackStreams.time(), lnMarker);
-    PictureButton(cueOut ? butImgCueOut : butImgCueIn, cueOut ? pictures::kCueOut : pictures::kCueIn).showPressed();
+    PictureButton(cueOut ? butImgCueOut : butImgCueIn, cueOut ? pictures::kCueOut : pictures::kCueIn)
+        .showPressed();
 }
 
 // At its bound the button does nothing at all: no injected press, no picture.

@@ -118,8 +118,9 @@ void frmPlayer::updateDelay() {
 // "Gain dB" and "Mix dB" read as attenuations; "Time" gives 1..3001 ms, "Ratio" 0..1.
 void frmPlayer::updateReverb() {
     if (ticked(chkApplyReverb))
-        fxRack.setReverb(-static_cast<float>(knbReverbGain.value()), -static_cast<float>(knbReverbMix.value()),
-                         knbReverbTime.value() * 30.0f + 1.0f, knbReverbRatio.value() / 100.0f);
+        fxRack.setReverb(-static_cast<float>(knbReverbGain.value()),
+                         -static_cast<float>(knbReverbMix.value()), knbReverbTime.value() * 30.0f + 1.0f,
+                         knbReverbRatio.value() / 100.0f);
     else
         fxRack.setReverbNeutral();
 }

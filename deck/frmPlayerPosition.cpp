@@ -1,6 +1,6 @@
 // The position bar under the cue buttons, the elapsed and remaining time labels and the spectrum
-// analyser (its bars: SpectrumBars). All of it runs on the user-interface thread from the deck's timers and mouse events.
-// On a deck that does not play the position stands still: once a tick finds nothing new to show
+// analyser (its bars: SpectrumBars). All of it runs on the user-interface thread from the deck's timers and
+// mouse events. On a deck that does not play the position stands still: once a tick finds nothing new to show
 // (and the spectrum is dark), the timer rests until something moves the position or starts the
 // deck (wakePositionDisplays, a load).
 #include <algorithm>

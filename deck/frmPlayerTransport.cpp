@@ -59,7 +59,8 @@ void frmPlayer::processBreak() {
 // it has stopped.
 void frmPlayer::tmrBreak_Timer() {
     const DeckTransport& t = transport;
-    if (const std::optional<std::int32_t> rate = brake::rateAt(t.brakeStartHz, t.brakeMs, t.brakeWatch.Elapsed())) {
+    if (const std::optional<std::int32_t> rate =
+            brake::rateAt(t.brakeStartHz, t.brakeMs, t.brakeWatch.Elapsed())) {
         sldBrakeSpeed.setEnabled(false);
         trackStreams.setRateFollowingOutput(*rate);
         return;

@@ -92,7 +92,8 @@ std::string freeDamagedName(const std::string& path) {
     for (int n = 1; n < 1000; ++n) {
         const std::string suffix = n == 1 ? ".damaged" : ".damaged-" + std::to_string(n);
         std::size_t keep = std::min(name.size(), kMaxName - suffix.size());
-        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+        while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+            --keep;
         const std::string candidate = (target.parent_path() / (name.substr(0, keep) + suffix)).string();
         std::error_code ec;
         if (!fs::exists(fs::symlink_status(candidate, ec))) return candidate;

@@ -55,7 +55,8 @@ const Plain& plain() {
         info.format = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
         if (SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info)) {
             std::vector<float> tone(11025 * 2);
-            for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(0.03f * static_cast<float>(i / 2));
+            for (size_t i = 0; i < tone.size(); ++i)
+                tone[i] = 0.3f * std::sin(0.03f * static_cast<float>(i / 2));
             sf_writef_float(sf, tone.data(), 11025);
             sf_close(sf);
         }
@@ -82,7 +83,8 @@ bool wellFormed(const std::uint8_t* d, std::size_t size) {
     if (d[2] & undefined) return false;
     for (int i = 3; i < 7; ++i)
         if (d[i] & 0x80) return false;
-    const std::size_t body = (std::size_t{d[3]} << 21) | (std::size_t{d[4]} << 14) | (std::size_t{d[5]} << 7) | d[6];
+    const std::size_t body =
+        (std::size_t{d[3]} << 21) | (std::size_t{d[4]} << 14) | (std::size_t{d[5]} << 7) | d[6];
     return body == size - 7;
 }
 }  // namespace

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
 
     // The bytes after "ID3" at the start of an mp3: version 3, no flags, the 7-bit size, a title
     // frame; and version 4 with a padded body.
-    const std::string title = std::string("TIT2") + std::string("\0\0\0\x06\0\0", 6) + std::string("\0Title", 6);
+    const std::string title =
+        std::string("TIT2") + std::string("\0\0\0\x06\0\0", 6) + std::string("\0Title", 6);
     const auto syncsafe = [](size_t n) {
         return std::string{static_cast<char>((n >> 21) & 0x7F), static_cast<char>((n >> 14) & 0x7F),
                            static_cast<char>((n >> 7) & 0x7F), static_cast<char>(n & 0x7F)};

@@ -73,12 +73,13 @@ bool frmMain::saveFileList() {
         if (previous) {
             const std::string_view bytes(reinterpret_cast<const char*>(previous->data()), previous->size());
             if (!writeFileAtomically(appFile(kPreviousCopy), bytes)) {
-                showStatus("The playlist was not saved: playlist.dk could not be kept as playlist.dk.previous.", 0);
+                showStatus(
+                    "The playlist was not saved: playlist.dk could not be kept as playlist.dk.previous.", 0);
                 return false;
             }
             kept = "The playlist as it was is kept as playlist.dk.previous: " +
-                   (left == 1 ? std::string("1 path") : std::to_string(left) + " paths") +
-                   " it held " + (left == 1 ? "is" : "are") + " not in the saved one.";
+                   (left == 1 ? std::string("1 path") : std::to_string(left) + " paths") + " it held " +
+                   (left == 1 ? "is" : "are") + " not in the saved one.";
         }
     }
     const std::string cipher = playlistDes().EncryptString(text, kDataFileKey);

@@ -7,4 +7,6 @@ class frmMain;
 // The main window, or nullptr while there is none.
 frmMain*& mainWindow();
 
-inline frmMain& frmMainWnd() { return *mainWindow(); }
+inline frmMain& frmMainWnd() {
+    return *mainWindow();
+}

@@ -168,7 +168,8 @@ void frmMain::butExit_Click() {
     // saved before are as they were (a save replaces a file whole or not at all).
     std::string lost;
     if (!playlistSaved) lost += "    the playlist (playlist.dk)\r\n";
-    for (const std::string& track : tracksLost) lost += "    the cue points, tempo and EQ of " + track + "\r\n";
+    for (const std::string& track : tracksLost)
+        lost += "    the cue points, tempo and EQ of " + track + "\r\n";
     tk::MsgBox("Deckmora could not save:\r\n" + lost + "\r\n" + "The folder " + appPath() +
                    " may be read-only or full. What was saved there before is unchanged.",
                tk::vbExclamation | tk::vbOKOnly, "Not Saved");

@@ -210,10 +210,9 @@ void frmSearch::mnuSearch_Click() {
     }
     // Folders closed to the user were passed over; the walk went on without them.
     if (walk > closedSerial_ && unreadableCount_ > 0)
-        showStatus(unreadableCount_ == 1
-                       ? "The search could not read the folder " + firstUnreadable_ + "."
-                       : "The search could not read " + std::to_string(unreadableCount_) +
-                             " folders, the first " + firstUnreadable_ + ".",
+        showStatus(unreadableCount_ == 1 ? "The search could not read the folder " + firstUnreadable_ + "."
+                                         : "The search could not read " + std::to_string(unreadableCount_) +
+                                               " folders, the first " + firstUnreadable_ + ".",
                    0);
     mnuSearch.Caption("&Search");
     cmdSearch.Caption("Start Search");

@@ -10,10 +10,10 @@ namespace beatmatch {
 
 struct Match {
     enum class Outcome {
-        NoTempo,    // either deck has no tempo: "Cannot match beats when BPM is 0."
-        NoReading,  // the other deck's pitch or this deck's range is no usable number: nothing said
-        NeedsRange, // beyond the slider's end: the range to ask for is `percent`
-        Matched,    // the slider goes to `slider`
+        NoTempo,     // either deck has no tempo: "Cannot match beats when BPM is 0."
+        NoReading,   // the other deck's pitch or this deck's range is no usable number: nothing said
+        NeedsRange,  // beyond the slider's end: the range to ask for is `percent`
+        Matched,     // the slider goes to `slider`
     };
     Outcome outcome = Outcome::NoReading;
     int slider = 0;   // Matched: -100..100

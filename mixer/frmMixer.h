@@ -143,8 +143,8 @@ class frmMixer : public tk::Form {
     MainPort* m_main = nullptr;
     DeckPort* deckPort(int n) const;
     struct DeckTempo {
-        double bpm = 0;          // the deck's tempo at pitch 0; 0 = none
-        std::string pitch;       // the deck's pitch and pitch range texts, in percent
+        double bpm = 0;     // the deck's tempo at pitch 0; 0 = none
+        std::string pitch;  // the deck's pitch and pitch range texts, in percent
         std::string pitchRange;
     };
     bool hasDeck(int deck) const;

@@ -32,8 +32,8 @@ void frmMixer::matchBeats(int deckNo, int otherNo) {
         case beatmatch::Match::Outcome::NoReading:
             return;
         case beatmatch::Match::Outcome::NeedsRange:
-            showStatus("Cannot match beats: Increase pitch range on Player " + std::to_string(deckNo) + " to " +
-                           std::to_string(m.percent) + "%.",
+            showStatus("Cannot match beats: Increase pitch range on Player " + std::to_string(deckNo) +
+                           " to " + std::to_string(m.percent) + "%.",
                        0);
             return;
         case beatmatch::Match::Outcome::Matched:

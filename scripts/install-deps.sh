@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  clang clang-tidy libclang-rt-14-dev
+  clang clang-format clang-tidy libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
   portaudio19-dev libsndfile1-dev libsoxr-dev libmpg123-dev libvorbis-dev libogg-dev libfftw3-dev
   libx11-dev libxrandr-dev

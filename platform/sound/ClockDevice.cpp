@@ -112,7 +112,8 @@ ClockDevice::Clock::time_point ClockDevice::rest(Clock::time_point next) {
             // The file keeps time: the silence of the wait, in whole frames.
             const double waited = std::chrono::duration<double>(Clock::now() - next).count();
             long frames = std::max(0L, static_cast<long>(waited * kMixRate));
-            next += std::chrono::nanoseconds(static_cast<long long>(1e9 * static_cast<double>(frames) / kMixRate));
+            next += std::chrono::nanoseconds(
+                static_cast<long long>(1e9 * static_cast<double>(frames) / kMixRate));
             for (; frames > 0; frames -= m_period) emit(m_buffer.data(), std::min<long>(frames, m_period));
         } else {
             next = Clock::now();

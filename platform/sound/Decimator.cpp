@@ -92,7 +92,8 @@ long Decimator::push(const float* in, long frames) noexcept {
     m_outCount = m_outPos = 0;
     const long n = std::clamp<long>(frames, 0, kPushFrames);
     const size_t ch = static_cast<size_t>(m_channels);
-    std::copy_n(in, static_cast<size_t>(n) * ch, m_in.begin() + static_cast<std::ptrdiff_t>(m_inFrames * m_channels));
+    std::copy_n(in, static_cast<size_t>(n) * ch,
+                m_in.begin() + static_cast<std::ptrdiff_t>(m_inFrames * m_channels));
     m_inFrames += n;
     const float* taps = m_channels == 2 ? m_filter->stereo.data() : m_filter->mono.data();
     const size_t len = static_cast<size_t>(kPaddedTaps) * ch;

@@ -54,7 +54,7 @@ class Decimator {
     int m_channels;
     int m_factor = 0;
     const Filter* m_filter = nullptr;
-    std::vector<float> m_in;   // source frames still needed, from the next decimated frame's first
+    std::vector<float> m_in;  // source frames still needed, from the next decimated frame's first
     long m_inFrames = 0;
     std::vector<float> m_out;  // decimated frames
     long m_outCount = 0, m_outPos = 0;

@@ -159,7 +159,8 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
     FxRamp mixR = mix_, depthR = depth_, feedbackR = feedback_, delayR = delay_, shareR = sineShare_,
            offsetR = offset_, feedR = feed_;
     // One frame, with the settings it is played at.
-    auto frame = [&](int i, float mix, float depth, float fb, float delay, float share, float offset, float feed) {
+    auto frame = [&](int i, float mix, float depth, float fb, float delay, float share, float offset,
+                     float feed) {
         float phaseR = phase + offset;  // in [-0.5, 1.5): brought into [0, 1)
         phaseR -= phaseR < 0.0f ? -1.0f : phaseR >= 1.0f ? 1.0f : 0.0f;
         const float triL = triangle(phase), triR = triangle(phaseR);
@@ -190,13 +191,15 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
                          shareR.ramping() || offsetR.ramping() || feedR.ramping();
     if (gliding) {
         for (int i = 0; i < frames; ++i) {
-            const float mix = mixR.next(), depth = depthR.next(), fb = feedbackR.next(), delay = delayR.next();
+            const float mix = mixR.next(), depth = depthR.next(), fb = feedbackR.next(),
+                        delay = delayR.next();
             const float share = shareR.next(), offset = offsetR.next(), feed = feedR.next();
             frame(i, mix, depth, fb, delay, share, offset, feed);
         }
     } else {
         // Settings that stay put: read once.
-        const float mix = mixR.value(), depth = depthR.value(), fb = feedbackR.value(), delay = delayR.value();
+        const float mix = mixR.value(), depth = depthR.value(), fb = feedbackR.value(),
+                    delay = delayR.value();
         const float share = shareR.value(), offset = offsetR.value(), feed = feedR.value();
         for (int i = 0; i < frames; ++i) frame(i, mix, depth, fb, delay, share, offset, feed);
     }

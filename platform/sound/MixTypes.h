@@ -69,7 +69,7 @@ struct MixChannel {
     int fxCount = 0;
     float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
     float fade = 0;                       // envelope reached by the last frame played: 0 silent, 1 full
-    double speed = 0;                     // input frames per frame reached by the last frame played; 0 = none yet
+    double speed = 0;  // input frames per frame reached by the last frame played; 0 = none yet
     // Nothing of the channel can be heard (volume 0, no effects): its converter stands still while
     // the position moves on as if it ran; it starts afresh, from silence, once there is.
     bool skipping = false;

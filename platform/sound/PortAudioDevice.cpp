@@ -115,7 +115,8 @@ void PortAudioDevice::stop() {
     PortAudioLink* link = std::exchange(m_link, nullptr);
     {
         std::unique_lock<std::mutex> hold(job->lock);
-        if (job->ended.wait_for(hold, std::chrono::milliseconds(kStopDeadlineMs), [&] { return job->done; })) {
+        if (job->ended.wait_for(hold, std::chrono::milliseconds(kStopDeadlineMs),
+                                [&] { return job->done; })) {
             delete link;
             return;
         }

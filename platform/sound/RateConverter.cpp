@@ -89,7 +89,8 @@ Lags measureLags() {
         for (long k = 8192; k < kOut; ++k) {
             const double inTooth = std::fmod(times[static_cast<size_t>(k)], static_cast<double>(kTooth));
             if (inTooth < 600 || inTooth > kTooth - 600) continue;  // the filter rings at a tooth's edge
-            const double heard = static_cast<double>(out[2 * k]) / static_cast<double>(out[2 * k + 1]) / kSlope;
+            const double heard =
+                static_cast<double>(out[2 * k]) / static_cast<double>(out[2 * k + 1]) / kSlope;
             sum += inTooth - heard;
             ++count;
         }
@@ -132,8 +133,8 @@ void RateConverter::runIn() {
         double speed;
         long frames;
     };
-    static constexpr Stretch kStretches[] = {{4, 2048},  {3, 2048},   {2.5, 2048},      {1.5, 4096},
-                                             {1, 8192},  {0.5, 8192}, {1.0 / 256, 8192}};
+    static constexpr Stretch kStretches[] = {{4, 2048}, {3, 2048},   {2.5, 2048},      {1.5, 4096},
+                                             {1, 8192}, {0.5, 8192}, {1.0 / 256, 8192}};
     const auto nch = static_cast<size_t>(m_channels);
     std::vector<float> zeros(static_cast<size_t>(kTopSpeed * 8192 + 4096) * nch, 0.0f), out(8192 * nch);
     for (const Stretch& st : kStretches) {
@@ -141,9 +142,11 @@ void RateConverter::runIn() {
         for (long made = 0; made < st.frames;) {
             const long n = st.frames - made;
             const double need = m_time + static_cast<double>(n) * st.speed + lookahead(st.speed) - m_given;
-            const long give = std::clamp<long>(static_cast<long>(std::ceil(need)), 0, static_cast<long>(zeros.size() / nch));
+            const long give = std::clamp<long>(static_cast<long>(std::ceil(need)), 0,
+                                               static_cast<long>(zeros.size() / nch));
             size_t idone = 0, odone = 0;
-            soxr_process(m_soxr, zeros.data(), static_cast<size_t>(give), &idone, out.data(), static_cast<size_t>(n), &odone);
+            soxr_process(m_soxr, zeros.data(), static_cast<size_t>(give), &idone, out.data(),
+                         static_cast<size_t>(n), &odone);
             m_given += static_cast<double>(idone);
             m_time += static_cast<double>(odone) * st.speed;
             made += static_cast<long>(odone);
@@ -177,7 +180,8 @@ void RateConverter::beginLead() noexcept {
     const double speed = m_restartSpeed;
     // Silence is dropped at speed 1 at least; the speed asked for is taken after it.
     const double dropSpeed = m_lead ? speed : std::max(speed, 1.0);
-    const long frames = m_lead ? m_leadLeft : std::clamp<long>(std::lround(kSilentLead * dropSpeed), 1, kMaxLead);
+    const long frames =
+        m_lead ? m_leadLeft : std::clamp<long>(std::lround(kSilentLead * dropSpeed), 1, kMaxLead);
     const long zeros = flushFrames(std::max(dropSpeed, m_speed));
     // The next frame made stands for the time m_time less the lag at its speed. Its input is
     // followed by `zeros` frames of silence, then the lead: dropping `drop` frames at the speed
@@ -286,8 +290,9 @@ RateConverter::Result RateConverter::process(const float* in, long avail, float*
         const long give = std::min({want, have, kCallInput});
         size_t idone = 0, odone = 0;
         // A null input would tell the library that the input has ended.
-        if (soxr_process(m_soxr, give > 0 ? src : m_zeros.data(), static_cast<size_t>(std::max(0L, give)), &idone,
-                         dropping ? m_drop.data() : out + r.made * nch, static_cast<size_t>(n), &odone) != nullptr)
+        if (soxr_process(m_soxr, give > 0 ? src : m_zeros.data(), static_cast<size_t>(std::max(0L, give)),
+                         &idone, dropping ? m_drop.data() : out + r.made * nch, static_cast<size_t>(n),
+                         &odone) != nullptr)
             break;
         const auto used = static_cast<long>(idone), made = static_cast<long>(odone);
         m_given += static_cast<double>(used);

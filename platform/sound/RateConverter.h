@@ -79,12 +79,12 @@ class RateConverter {
     // Input time of the next frame made: the sum of the speeds of the frames made. The frame itself
     // stands for that time less the lag at its speed.
     double m_time = 0;
-    double m_ahead = 0;  // extra input the filter turned out to look ahead for
-    long m_zerosLeft = 0;          // silence still to feed before the lead
+    double m_ahead = 0;    // extra input the filter turned out to look ahead for
+    long m_zerosLeft = 0;  // silence still to feed before the lead
     const float* m_lead = nullptr;
     long m_leadLeft = 0, m_leadFed = 0;
-    long m_dropLeft = 0;           // frames still to drop
-    std::vector<float> m_drop;     // where they go
+    long m_dropLeft = 0;        // frames still to drop
+    std::vector<float> m_drop;  // where they go
     std::vector<float> m_zeros;
 };
 

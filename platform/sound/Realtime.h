@@ -1,6 +1,6 @@
 #pragma once
-// Real-time scheduling for the threads that keep the sound going (the device threads, which mix). Where the system
-// refuses it they carry on at normal priority, quietly.
+// Real-time scheduling for the threads that keep the sound going (the device threads, which mix). Where the
+// system refuses it they carry on at normal priority, quietly.
 #include <atomic>
 
 namespace snd {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <thread>
-#include <chrono>
 
 #include "platform/sound/MixOutput.h"
 #include "platform/sound/SoundEngineImpl.h"
@@ -232,7 +232,8 @@ int SoundEngine::Stream_PlayEx(int, int stream, int, bool paused) {
     auto* ch = new MixChannel;
     ch->converter = std::move(converter);
     ch->decimator = std::make_unique<Decimator>(rec->source->channels());
-    ch->history.assign(static_cast<size_t>(kCopyHistory) * static_cast<size_t>(rec->source->channels()), 0.0f);
+    ch->history.assign(static_cast<size_t>(kCopyHistory) * static_cast<size_t>(rec->source->channels()),
+                       0.0f);
     ch->stream = rec->source.get();
     ch->rec = rec;
     ch->frequency.store(rec->source->rate());

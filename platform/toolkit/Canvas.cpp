@@ -141,7 +141,8 @@ void Canvas::LineBox(int x1, int y1, int x2, int y2, Color c, bool filled) {
 
 void Canvas::FillRect(int left, int top, int right, int bottom, Color c) {
     if (image_->isNull() || right <= left || bottom <= top) return;
-    fillSpan(*image_, left, top, static_cast<long long>(right) - 1, static_cast<long long>(bottom) - 1, rgb(c));
+    fillSpan(*image_, left, top, static_cast<long long>(right) - 1, static_cast<long long>(bottom) - 1,
+             rgb(c));
 }
 
 void Canvas::Circle(double x, double y, double r, Color c) {

@@ -78,7 +78,7 @@ tk::Font Label::shownFont() const {
     auto fits = [&](const tk::Font& font) {
         const QRect r(0, 0, area.width(), 1 << 20);
         const QRect b = font == base ? faces_->metricsOf(font).boundingRect(r, flags, t)
-                                  : QFontMetrics(toQFont(font)).boundingRect(r, flags, t);
+                                     : QFontMetrics(toQFont(font)).boundingRect(r, flags, t);
         return b.width() <= area.width() && b.height() <= area.height() + 1;
     };
     // Smaller in quarter points, down to a size that still reads.

@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "foundation/AppPath.h"
@@ -69,7 +69,8 @@ int check() {
 }
 
 // After a kill during the real program's exit.
-int checkExit(const std::string& app, const std::string& damagedCopy, const std::string& t1, const std::string& t2) {
+int checkExit(const std::string& app, const std::string& damagedCopy, const std::string& t1,
+              const std::string& t2) {
     namespace fs = std::filesystem;
     setAppPath(app);
     const auto damaged = readFileBytes(damagedCopy);
@@ -88,7 +89,8 @@ int checkExit(const std::string& app, const std::string& damagedCopy, const std:
             continue;
         }
         clsDes des;
-        if (!bytes || !playlistPaths(des, *bytes).whole) return std::puts("playlist.dk neither damaged copy nor whole"), 1;
+        if (!bytes || !playlistPaths(des, *bytes).whole)
+            return std::puts("playlist.dk neither damaged copy nor whole"), 1;
         listState = "playlist.dk whole";
     }
     if (!kept) return std::puts("the damaged playlist's bytes are lost"), 1;
@@ -148,7 +150,8 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--time-exit") == 0) return timeExit(argv[2], std::atoi(argv[3]));
     if (argc == 5 && std::strcmp(argv[1], "--kill-in-exit") == 0)
         return killInExit(argv[2], std::atoi(argv[3]), std::atol(argv[4]));
-    if (argc == 6 && std::strcmp(argv[1], "--check-exit") == 0) return checkExit(argv[2], argv[3], argv[4], argv[5]);
+    if (argc == 6 && std::strcmp(argv[1], "--check-exit") == 0)
+        return checkExit(argv[2], argv[3], argv[4], argv[5]);
     const bool checking = argc == 3 && std::strcmp(argv[1], "--check") == 0;
     if (argc != 2 && !checking) return 2;
     setAppPath(argv[argc - 1]);

@@ -160,15 +160,15 @@ TEST_F(ShapeForm, DamagedPointFilesRaiseAndKeepTheWindow) {
         const char* body;
         int error;
     } cases[] = {
-        {nullptr, 9},                                               // no file at all
-        {"Count=4\r\n", 9},                                         // no count key
-        {"PtsCount=\r\n", 9},                                       // blank count
-        {"PtsCount=abc\r\n", 9},                                    // unreadable count
-        {"PtsCount=-3\r\n", 9},                                     // below 1
-        {"PtsCount=0.5\r\n", 9},                                    // rounds to 0
-        {"PtsCount=40000\r\n", 6},                                  // past 16 bits
-        {"PtsCount=3\r\nX(1)=1e12\r\n", 6},                         // past 32 bits
-        {"PtsCount=1\r\nX(1)=500\r\nY(1)=150\r\n", 5},              // one point is no polygon
+        {nullptr, 9},                                   // no file at all
+        {"Count=4\r\n", 9},                             // no count key
+        {"PtsCount=\r\n", 9},                           // blank count
+        {"PtsCount=abc\r\n", 9},                        // unreadable count
+        {"PtsCount=-3\r\n", 9},                         // below 1
+        {"PtsCount=0.5\r\n", 9},                        // rounds to 0
+        {"PtsCount=40000\r\n", 6},                      // past 16 bits
+        {"PtsCount=3\r\nX(1)=1e12\r\n", 6},             // past 32 bits
+        {"PtsCount=1\r\nX(1)=500\r\nY(1)=150\r\n", 5},  // one point is no polygon
     };
     for (bool shapedBefore : {false, true}) {
         for (const auto& c : cases) {

@@ -11,7 +11,9 @@ snd::SoundEngine& DeckTools::ana(int deck) {
     return snd::engine(deck == 2 ? snd::EngineId::Deck2Analysis : snd::EngineId::Deck1Analysis);
 }
 
-snd::SoundEngine& DeckTools::mon() { return snd::engine(snd::EngineId::Monitor); }
+snd::SoundEngine& DeckTools::mon() {
+    return snd::engine(snd::EngineId::Monitor);
+}
 
 std::array<int, 3> DeckTools::rates(const frmPlayer& d) {
     return {out(d.number()).GetFrequency(Access::channelA(d)), mon().GetFrequency(Access::channelMon(d)),
@@ -34,6 +36,10 @@ tk::Picture DeckTools::image(const std::string& name) {
     return tk::LoadPicture(tk::appFolder() + "\\images\\" + name);
 }
 
-void DeckTools::press(tk::Control& c, int button) { tk::sim::mouseDown(c, button, 2, 2); }
+void DeckTools::press(tk::Control& c, int button) {
+    tk::sim::mouseDown(c, button, 2, 2);
+}
 
-void DeckTools::release(tk::Control& c, int button) { tk::sim::mouseUp(c, button, 2, 2); }
+void DeckTools::release(tk::Control& c, int button) {
+    tk::sim::mouseUp(c, button, 2, 2);
+}

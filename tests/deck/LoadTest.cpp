@@ -299,12 +299,13 @@ TEST_F(LoadTest, ARefusedRecordIsSaidAndKeptAside) {
         Access::cueIn(d).fill(700);
         d.loadFile(first, true);
         EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));  // the defaults
-        EXPECT_EQ(main->lblText.Caption(),
-                  "File loaded to player 1. The stored cue points, tempo and EQ of first track.wav could not be "
-                  "read (" + std::string(c.reason) +
-                      "); the file is kept as first track_wav__def__" +
-                      std::to_string(std::filesystem::file_size(first)) +
-                      ".dkmdef.damaged when the track's data is saved.");
+        EXPECT_EQ(
+            main->lblText.Caption(),
+            "File loaded to player 1. The stored cue points, tempo and EQ of first track.wav could not be "
+            "read (" +
+                std::string(c.reason) + "); the file is kept as first track_wav__def__" +
+                std::to_string(std::filesystem::file_size(first)) +
+                ".dkmdef.damaged when the track's data is saved.");
         Access::cueIn(d)[0] = 1200;
         d.loadFile(second, true);
         EXPECT_EQ(readBytesOf(dataFile + ".damaged"), c.bytes);

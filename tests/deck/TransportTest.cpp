@@ -141,13 +141,13 @@ TEST_F(BrakeTest, BrakeLastsItsLabelsTimeAtAnyTimerRateAndRestoresThePitch) {
     };
     // 45864 = 44100 x 1.04; 40572 = 44100 x 0.92.
     const Case cases[] = {
-        {0, 5, 5, 44100},    {0, 5, 10, 44100},     {0, 25, 5, 44100},   {0, 25, 10, 44100},
-        {0, 41, 5, 44100},   {0, 41, 10, 44100},    {0, 100, 5, 44100},  {0, 100, 10, 44100},
-        {50, 10, 5, 45864},  {-100, 10, 10, 40572}, {0, 1, 5, 44100},    {0, 41, 23, 44100},
+        {0, 5, 5, 44100},   {0, 5, 10, 44100},     {0, 25, 5, 44100},  {0, 25, 10, 44100},
+        {0, 41, 5, 44100},  {0, 41, 10, 44100},    {0, 100, 5, 44100}, {0, 100, 10, 44100},
+        {50, 10, 5, 45864}, {-100, 10, 10, 40572}, {0, 1, 5, 44100},   {0, 41, 23, 44100},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "brake " << c.brake << " every " << c.everyMs << " ms, slider "
-                                          << c.slider);
+        SCOPED_TRACE(::testing::Message()
+                     << "brake " << c.brake << " every " << c.everyMs << " ms, slider " << c.slider);
         frmPlayer& d = deck1();
         d.sldPitch.setValue(c.slider);
         d.sldBrakeSpeed.setValue(c.brake);

@@ -105,11 +105,11 @@ TEST(DesEnvelope, OpenEnvelopeTellsALengthFieldThatDisagreesWithTheSize) {
         bool whole;
         std::size_t data;  // bytes given back
     } cases[] = {
-        {36, 48, 0, true, 36},      {0, 16, 0, true, 0},       {4, 16, 0, true, 4},
-        {5, 24, 0, true, 5},        {0, 48, 0, false, 36},     {-1, 48, 0, false, 36},
+        {36, 48, 0, true, 36},         {0, 16, 0, true, 0},      {4, 16, 0, true, 4},
+        {5, 24, 0, true, 5},           {0, 48, 0, false, 36},    {-1, 48, 0, false, 36},
         {INT32_MIN, 48, 0, false, 36}, {1000, 48, 0, false, 36}, {28, 48, 0, false, 36},  // a block too many
-        {36, 48, 10, false, 28},    {36, 48, 3, false, 28},    {36, 48, 2, true, 36},    // CR LF gone only
-        {4, 16, 9, false, 0},       {4, 16, 16, false, 0},
+        {36, 48, 10, false, 28},       {36, 48, 3, false, 28},   {36, 48, 2, true, 36},   // CR LF gone only
+        {4, 16, 9, false, 0},          {4, 16, 16, false, 0},
     };
     for (const auto& c : cases) {
         auto b = clsDesTestPeer::cbc(des, plainEnvelope(c.length, c.total));

@@ -4,9 +4,9 @@
 
 #include <map>
 
-#include "support/WindowSet.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
+#include "support/WindowSet.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "foundation/modTrackData.h"
-#include "support/WindowSet.h"
 #include "platform/sound/Engines.h"
+#include "support/WindowSet.h"
 
 namespace {
 
@@ -85,7 +85,8 @@ TEST_F(WindowSetTest, ExitSaysWhatCouldNotBeSavedAndEndsWithAFailure) {
              std::ofstream(app + "/trackdata") << "a file where the folder was";
          },
          false, true},
-        {"application folder gone", [](const std::string& app) { fs::rename(app, app + ".gone"); }, true, true},
+        {"application folder gone", [](const std::string& app) { fs::rename(app, app + ".gone"); }, true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,13 +7,13 @@
 
 #include "foundation/modHelpers.h"
 #include "mainwindow/GUIMod.h"
-#include "support/WindowSet.h"
 #include "mainwindow/frmLoading.h"
 #include "platform/sound/Engines.h"
 #include "platform/system/DisplayModes.h"
 #include "platform/system/Registry.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Simulate.h"
+#include "support/WindowSet.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 // rendered sound (a tone of amplitude 0.5 at volume v plays at 0.5 * v / 255).
 #include <gtest/gtest.h>
 
-#include "support/WindowSet.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
+#include "support/WindowSet.h"
 
 namespace {
 

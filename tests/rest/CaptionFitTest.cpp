@@ -13,13 +13,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "support/WindowSet.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSettings.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/WidgetLook.h"
+#include "support/WindowSet.h"
 
 namespace {
 

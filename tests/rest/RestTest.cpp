@@ -10,9 +10,9 @@
 
 #include "controls/KnobCtrl.h"
 #include "controls/vexSlider.h"
-#include "support/WindowSet.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "support/PaintCounter.h"
+#include "support/WindowSet.h"
 
 namespace {
 
@@ -104,9 +104,13 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
     std::vector<Watched> timers{{"mixer levels", &mixer->tmrLevels}};
     for (frmPlayer* d : {player1.get(), player2.get()}) {
         const std::string n = "deck " + std::to_string(d->number()) + " ";
-        for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d->tmrBPM}, {"spectrum", &d->tmrSpec},
-                               {"sync", &d->tmrSyncChan}, {"automation", &d->tmrCueOut}, {"scan", &d->tmrScan},
-                               {"waveform", &d->tmrWaveUpdate}, {"position", &d->tmrPosition}})
+        for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d->tmrBPM},
+                               {"spectrum", &d->tmrSpec},
+                               {"sync", &d->tmrSyncChan},
+                               {"automation", &d->tmrCueOut},
+                               {"scan", &d->tmrScan},
+                               {"waveform", &d->tmrWaveUpdate},
+                               {"position", &d->tmrPosition}})
             timers.push_back({n + name, t});
     }
     // Enough ticks of each for the slowest display, the meters' peak markers, to reach the bottom.
@@ -148,8 +152,8 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
 
     // A start: the position bar, the sync of the copies, the automation and the meters too.
     player1->playPause();
-    const Names playing{"deck 1 spectrum", "deck 1 waveform", "deck 1 position", "deck 1 sync",
-                        "deck 1 automation", "mixer levels"};
+    const Names playing{"deck 1 spectrum", "deck 1 waveform",   "deck 1 position",
+                        "deck 1 sync",     "deck 1 automation", "mixer levels"};
     EXPECT_EQ(running(), playing);
     tickAll();
     EXPECT_EQ(running(), playing);

@@ -260,7 +260,8 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
              d.chkEnableCueOut.setValue(1);
          },
          otherPlays},
-        {"overlap hand-over", 0, 7000, 1.0, [this](frmPlayer&) { mixer->chkAutoMix.setValue(1); }, otherPlays},
+        {"overlap hand-over", 0, 7000, 1.0, [this](frmPlayer&) { mixer->chkAutoMix.setValue(1); },
+         otherPlays},
         {"effects off near the end", 0, 9000, 1.0, [](frmPlayer&) {},
          [](frmPlayer& d) { return !Access::effectsOn(d); }},
         {"end of track", 0, 11950, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.playing(); }},

@@ -1,6 +1,5 @@
 #include "FxDeckFixture.h"
 
-
 #include <cmath>
 
 #include "platform/sound/Devices.h"

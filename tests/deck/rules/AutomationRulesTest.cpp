@@ -51,8 +51,8 @@ TEST(AutomationRules, AFiringTriggerCrossfadesInAutomaticMixingElseFadesOutWhenA
     struct Case {
         bool autoMix, autoFade, crossfade, fadeOut;
     };
-    for (Case c : {Case{true, true, true, false}, Case{true, false, true, false}, Case{false, true, false, true},
-                   Case{false, false, false, false}}) {
+    for (Case c : {Case{true, true, true, false}, Case{true, false, true, false},
+                   Case{false, true, false, true}, Case{false, false, false, false}}) {
         DeckMoment m = playingAt(6000);
         m.autoMix = c.autoMix;
         m.autoFadeCueOut = c.autoFade;
@@ -68,8 +68,9 @@ TEST(AutomationRules, EffectsGoInsideTheLast3000MsAndComeBackOutsideThem) {
         bool fxOn, playing, remove, restore;
     };
     const Case cases[] = {
-        {2999, true, true, true, false},   {3000, true, true, false, false}, {3000, false, true, false, false},
-        {3001, false, true, false, true},  {3001, true, true, false, false}, {2999, false, true, false, false},
+        {2999, true, true, true, false},   {3000, true, true, false, false},
+        {3000, false, true, false, false}, {3001, false, true, false, true},
+        {3001, true, true, false, false},  {2999, false, true, false, false},
         {2999, true, false, false, false}, {9000, false, false, false, false},
     };
     for (const Case& c : cases) {

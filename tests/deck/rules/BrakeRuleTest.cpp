@@ -25,13 +25,13 @@ TEST(BrakeRule, TheRateFallsInAStraightLineAndTheBrakeEndsWhenItsTimeIsUp) {
         {44100, 2500, 2499, 417},           // 44100 - 43700 x 0.9996 = 417.48
         {44100, 2500, 2500, std::nullopt},  // its time is up
         {44100, 2500, 9000, std::nullopt},
-        {45864, 1000, 500, 23132},          // from a pitched rate
+        {45864, 1000, 500, 23132},  // from a pitched rate
         {1764, 10000, 5000, 1082},
         {400, 2500, 0, std::nullopt},  // already at the end rate
         {300, 2500, 0, std::nullopt},
-        {44100, 0, 0, std::nullopt},   // no brake time
-        {44100, 2500, -5, 44100},      // a clock read before the start
-        {44101, 2, 1, 22250},          // 22250.5: halves to even
+        {44100, 0, 0, std::nullopt},  // no brake time
+        {44100, 2500, -5, 44100},     // a clock read before the start
+        {44101, 2, 1, 22250},         // 22250.5: halves to even
     };
     for (const Case& c : cases) {
         EXPECT_EQ(rateAt(c.startHz, c.durationMs, c.elapsedMs), c.rate)

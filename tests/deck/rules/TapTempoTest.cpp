@@ -20,7 +20,8 @@ TEST(TapTempo, TheTempoIsThatOfTheMeanAtPitchZero) {
         double meanMs, pitch, bpm;
     };
     for (Case c : {Case{500, 0, 120}, Case{500, 4, 120 / 1.04}, Case{600, 0, 100}, Case{500, -8, 120 / 0.92}})
-        EXPECT_DOUBLE_EQ(tempoAtPitchZero(c.meanMs, c.pitch), c.bpm) << c.meanMs << " ms at " << c.pitch << " %";
+        EXPECT_DOUBLE_EQ(tempoAtPitchZero(c.meanMs, c.pitch), c.bpm)
+            << c.meanMs << " ms at " << c.pitch << " %";
 }
 
 TEST(TapTempo, IntervalsFillTheTableAndAFullTableGoesOnAsOneBlockOfItsMean) {

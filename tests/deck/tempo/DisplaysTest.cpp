@@ -154,7 +154,8 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
     double playX = 0;  // the picture's place with the play line at the track's start
     auto dragPicture = [&] {
         auto moveTo = [&](int screenX) {
-            tk::sim::mouseMove(d.picWaveForm, tk::vbLeftButton, screenX - d.picWaveForm.screenLeftPixels(), 5);
+            tk::sim::mouseMove(d.picWaveForm, tk::vbLeftButton, screenX - d.picWaveForm.screenLeftPixels(),
+                               5);
         };
         const int start = d.picWaveForm.screenLeftPixels() + 150;
         tk::sim::mouseDown(d.picWaveForm, tk::vbLeftButton, 150, 5);
@@ -171,29 +172,37 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
     };
     const std::vector<Case> cases{
         {"to start", [&] { tk::sim::mouseUp(d.butImgToStart, tk::vbLeftButton, 2, 2); }, "00:00.00"},
-        {"cue recall", [&] {
+        {"cue recall",
+         [&] {
              Access::cueIn(d)[0] = 4000;
              d.cueUp();
-         }, "00:04.00"},
-        {"fast forward", [&] {
+         },
+         "00:04.00"},
+        {"fast forward",
+         [&] {
              tk::sim::mouseDown(d.butImgFF, tk::vbLeftButton, 2, 2);
              d.tmrScan.Tick();
              tk::sim::mouseUp(d.butImgFF, tk::vbLeftButton, 2, 2);
-         }, "00:20.20"},
-        {"position bar click", [&] {
+         },
+         "00:20.20"},
+        {"position bar click",
+         [&] {
              tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 0, 5);
              tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, d.picPosition.ScaleWidth() / 2, 5);
-         }, "00:15.00"},
+         },
+         "00:15.00"},
         {"waveform drag", dragPicture, "00:20.00"},
         {"load", [&] { d.loadFile(other, true); }, "00:00.00"},
         {"play", [&] { d.playPause(); }, ""},
         {"pitch", [&] { d.sldPitch.setValue(30); }, ""},
-        {"re-alignment", [&] {
+        {"re-alignment",
+         [&] {
              d.playPause();
              for (tk::Timer* t : displays) t->rest();
              ana(1).Stream_SetTime(d.streams().anaStream(), 1000);
              d.tmrSyncChan.Tick();
-         }, ""},
+         },
+         ""},
     };
     d.Show();  // the drag's pointer is placed on the screen
     // The position bar's timer starts with the first play.

@@ -1,10 +1,10 @@
 // The deck's tempo feed, its tempo display and the lock lamp.
+#include <functional>
+
 #include "TempoFixture.h"
 #include "deck/BPMMod.h"
 #include "foundation/modTrackData.h"
 #include "platform/sound/Devices.h"
-
-#include <functional>
 
 class TempoTest : public TempoDeckTest {};
 

@@ -1,23 +1,22 @@
 // What the playlist shows and refuses: tag texts up to their padding, file names that are not
 // UTF-8, paths the playlist file cannot hold, and the status line for every file left out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTreeWidget>
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "foundation/clsDes.h"
-#include "support/WindowSet.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Simulate.h"
 #include "support/DeckAccess.h"
+#include "support/WindowSet.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <map>
 
-#include "support/WindowSet.h"
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Simulate.h"
 #include "support/DeckAccess.h"
+#include "support/WindowSet.h"
 
 // The deck's loaded path, for the tests.
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/MainWindowSet.h"
 #include "mainwindow/frmSearch.h"
+#include "support/MainWindowSet.h"
 
 namespace testwin {
 

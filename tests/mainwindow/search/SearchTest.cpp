@@ -6,9 +6,9 @@
 #include <filesystem>
 
 #include "foundation/NumberText.h"
+#include "mainwindow/search/SearchFixture.h"
 #include "platform/toolkit/Simulate.h"
 #include "platform/toolkit/WindowStyle.h"
-#include "mainwindow/search/SearchFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -86,7 +86,8 @@ TEST_F(ManualEngineTest, BurstOfNonFiniteSamplesIsSilentAndTheToneGoesOn) {
     // 64 frames of NaN and infinities half a second into a quiet tone, played at the file's rate
     // (the frames as they are) and pitched +3 % (through the converter).
     const long burst = 22050;
-    const std::string path = writePoisonedTone(dir.file("burst.wav"), 44100 * 2, burst, 64, {kNaN, kInf, -kInf});
+    const std::string path =
+        writePoisonedTone(dir.file("burst.wav"), 44100 * 2, burst, 64, {kNaN, kInf, -kInf});
     for (int hz : {44100, 45423}) {
         SCOPED_TRACE(hz);
         auto& e = makeEngine();

@@ -41,9 +41,9 @@ struct ToneShape {
     double amplitude = 0.5;  // of full scale
     int rate = 44100;
     int channels = 2;
-    bool rightSilent = false;  // stereo: tone on the left only
-    int clickAtMs = -1;        // one full-scale sample at this time (the tone is off then)
-    int silentUntilMs = 0;     // the tone starts here; silence before
+    bool rightSilent = false;               // stereo: tone on the left only
+    int clickAtMs = -1;                     // one full-scale sample at this time (the tone is off then)
+    int silentUntilMs = 0;                  // the tone starts here; silence before
     Rounding rounding = Rounding::Library;  // 16-bit WAV only
 };
 

@@ -62,7 +62,8 @@ TEST_F(ManualEngineTest, AtTheMixRateTheFramesPlayAsTheyAre) {
     sf_close(f);
     auto differFrom = [&](const std::vector<int16_t>& out, long fileFrame) {
         long differ = 0;
-        for (size_t i = 0; i < out.size(); ++i) differ += out[i] != file[static_cast<size_t>(fileFrame) * 2 + i];
+        for (size_t i = 0; i < out.size(); ++i)
+            differ += out[i] != file[static_cast<size_t>(fileFrame) * 2 + i];
         return differ;
     };
     int s = 0;
@@ -195,7 +196,8 @@ TEST_F(ManualEngineTest, AChannelHeardAgainFadesInInStep) {
         EXPECT_LE(largestStep(q, 0), 1.3 * largestStep(h, 0));
         EXPECT_LE(largestStep(q, 1), 1.3 * largestStep(h, 1));
         int apart = 0;
-        for (size_t i = 2 * static_cast<size_t>(ms(50)); i < q.size(); ++i) apart = std::max(apart, std::abs(q[i] - h[i]));
+        for (size_t i = 2 * static_cast<size_t>(ms(50)); i < q.size(); ++i)
+            apart = std::max(apart, std::abs(q[i] - h[i]));
         EXPECT_LT(apart, 3000);  // a tenth of a period of the 1 kHz tone apart at most
         EXPECT_GT(peak(side(q, 0)), 0.45);
         EXPECT_EQ(quiet.Stream_GetTime(sq), heard.Stream_GetTime(sh));
@@ -224,7 +226,8 @@ TEST_F(ManualEngineTest, AScanThatIsNotHeardReadsTheLevelsOfTheConverterAlone) {
     auto hiHat = [&](long f, float* out) {
         const double w = 2 * std::acos(-1.0) * 6000.0 / 44100.0, alpha = std::sin(w) / std::sqrt(2.0);
         const double c = std::cos(w), a0 = 1 + alpha, x = noise();
-        const double y = ((1 + c) / 2 * x - (1 + c) * x1 + (1 + c) / 2 * x2 + 2 * c * y1 - (1 - alpha) * y2) / a0;
+        const double y =
+            ((1 + c) / 2 * x - (1 + c) * x1 + (1 + c) / 2 * x2 + 2 * c * y1 - (1 - alpha) * y2) / a0;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -233,13 +236,19 @@ TEST_F(ManualEngineTest, AScanThatIsNotHeardReadsTheLevelsOfTheConverterAlone) {
     };
     const double pi = std::acos(-1.0);
     const Material materials[] = {
-        {"5.5 kHz tone", 44100, [&](long f, float* out) {
+        {"5.5 kHz tone", 44100,
+         [&](long f, float* out) {
              out[0] = static_cast<float>(0.6 * std::sin(2 * pi * 5500.0 * f / 44100));
              out[1] = 0.5f * out[0];
          }},
-        {"white noise", 44100, [&](long, float* out) { out[0] = 0.3f * noise(); out[1] = 0.3f * noise(); }},
+        {"white noise", 44100,
+         [&](long, float* out) {
+             out[0] = 0.3f * noise();
+             out[1] = 0.3f * noise();
+         }},
         {"hi-hats", 44100, hiHat},
-        {"200 Hz at 48 kHz", 48000, [&](long f, float* out) {
+        {"200 Hz at 48 kHz", 48000,
+         [&](long f, float* out) {
              out[0] = out[1] = static_cast<float>(0.7 * std::sin(2 * pi * 200.0 * f / 48000));
          }},
     };
@@ -271,7 +280,8 @@ TEST_F(ManualEngineTest, AScanThatIsNotHeardReadsTheLevelsOfTheConverterAlone) {
             scan.GetCurrentLevels(chs, &ls[0], &ls[1]);
             if (read % 80 < 3) continue;  // the converters' start
             for (int k = 0; k < 2; ++k)
-                if (lh[k] > 0.01f) worst = std::max(worst, std::fabs(20.0 * std::log10(static_cast<double>(ls[k] / lh[k]))));
+                if (lh[k] > 0.01f)
+                    worst = std::max(worst, std::fabs(20.0 * std::log10(static_cast<double>(ls[k] / lh[k]))));
             ASSERT_NEAR(scan.Stream_GetTime(ss), heard.Stream_GetTime(sh), 1) << "read " << read;
         }
         EXPECT_LT(worst, 0.1);

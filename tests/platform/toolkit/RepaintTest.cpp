@@ -182,7 +182,8 @@ TEST_F(RepaintTest, RepaintsShareTheWakeUpsOfTheTimersOnTheClock) {
     loop.exec();
     lbl.widget()->removeEventFilter(&watch);
     ASSERT_GE(paintWakeUps.size(), 5u);
-    for (int w : paintWakeUps) EXPECT_NE(std::find(tickWakeUps.begin(), tickWakeUps.end(), w), tickWakeUps.end()) << w;
+    for (int w : paintWakeUps)
+        EXPECT_NE(std::find(tickWakeUps.begin(), tickWakeUps.end(), w), tickWakeUps.end()) << w;
 }
 
 TEST_F(RepaintTest, AKnobAtRestNeitherPaintsNorAnnounces) {

@@ -286,11 +286,11 @@ TEST(Canvas, RowColumnLinesAndFillsDrawAsThePainterDoes) {
         double x1, y1, x2, y2;
     };
     const Case cases[] = {
-        {false, 0, 5, 10, 5},    {false, 10, 5, 0, 5},     {false, 3, 0, 3, 7},    {false, 3, 7, 3, 0},
-        {false, 5, 5, 5, 5},     {false, -5, 2, 40, 2},    {false, 22, -3, 22, 30}, {false, 0, 16, 23, 16},
-        {false, 30, 2, 40, 2},   {false, 4, -1e6, 4, 1e6}, {false, 0, 2.5, 9, 2.5}, {false, 1, 1, 9, 6},
-        {true, 2, 2, 5, 6},      {true, -4, -4, 3, 3},     {true, 20, 10, 40, 40},  {true, 0, 0, 23, 17},
-        {true, 5, 5, 6, 6},      {true, 30, 1, 40, 5},
+        {false, 0, 5, 10, 5},  {false, 10, 5, 0, 5},     {false, 3, 0, 3, 7},     {false, 3, 7, 3, 0},
+        {false, 5, 5, 5, 5},   {false, -5, 2, 40, 2},    {false, 22, -3, 22, 30}, {false, 0, 16, 23, 16},
+        {false, 30, 2, 40, 2}, {false, 4, -1e6, 4, 1e6}, {false, 0, 2.5, 9, 2.5}, {false, 1, 1, 9, 6},
+        {true, 2, 2, 5, 6},    {true, -4, -4, 3, 3},     {true, 20, 10, 40, 40},  {true, 0, 0, 23, 17},
+        {true, 5, 5, 6, 6},    {true, 30, 1, 40, 5},
     };
     for (const Case& c : cases) {
         QImage want(kW, kH, QImage::Format_RGB32);
@@ -313,7 +313,8 @@ TEST(Canvas, RowColumnLinesAndFillsDrawAsThePainterDoes) {
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x)
                 differ += got.Point(x, y) != (want.pixel(x, y) == qInk.rgb() ? ink : tk::kWhite);
-        EXPECT_EQ(differ, 0) << (c.fill ? "fill " : "line ") << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(differ, 0) << (c.fill ? "fill " : "line ") << c.x1 << "," << c.y1 << " " << c.x2 << ","
+                             << c.y2;
     }
 }
 

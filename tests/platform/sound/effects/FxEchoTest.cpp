@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sound/effects/FxTestSupport.h"
 #include "platform/sound/FxEcho.h"
+#include "platform/sound/effects/FxTestSupport.h"
 
 using namespace fxtest;
 

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound/effects/FxTestSupport.h"
 #include "platform/sound/ChannelEffect.h"
+#include "platform/sound/effects/FxTestSupport.h"
 
 using namespace fxtest;
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sound/effects/FxTestSupport.h"
 #include "platform/sound/FxDenormalGuard.h"
 #include "platform/sound/FxFlanger.h"
 #include "platform/sound/FxParamStore.h"
 #include "platform/sound/FxRamp.h"
+#include "platform/sound/effects/FxTestSupport.h"
 
 using namespace fxtest;
 
@@ -345,7 +345,8 @@ TEST(FxFlanger, PlaysWhatTheFormerLoopPlayed) {
         const Stereo dry = a;
         Stereo b = a;
         double worst = 0;
-        for (snd::ChannelEffect* fx : {static_cast<snd::ChannelEffect*>(&now), static_cast<snd::ChannelEffect*>(&before)}) {
+        for (snd::ChannelEffect* fx :
+             {static_cast<snd::ChannelEffect*>(&now), static_cast<snd::ChannelEffect*>(&before)}) {
             Stereo& buf = fx == &now ? a : b;
             fx->prepare(kRate, 1028);
             if (c.soft) fx->startSoftly();
@@ -361,7 +362,8 @@ TEST(FxFlanger, PlaysWhatTheFormerLoopPlayed) {
                 at += n;
             }
         }
-        for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, static_cast<double>(std::fabs(a[i] - b[i])));
+        for (std::size_t i = 0; i < a.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::fabs(a[i] - b[i])));
         EXPECT_LT(worst, 1e-5);
         EXPECT_GT(nullDb(a, dry), -20.0);  // the flanger did change the sound
     }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/sound/effects/FxTestSupport.h"
 #include "platform/sound/FxParamEq.h"
+#include "platform/sound/effects/FxTestSupport.h"
 
 using namespace fxtest;
 

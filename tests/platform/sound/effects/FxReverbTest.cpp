@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sound/effects/FxTestSupport.h"
 #include "platform/sound/FxReverb.h"
+#include "platform/sound/effects/FxTestSupport.h"
 
 using namespace fxtest;
 
@@ -127,7 +127,8 @@ TEST(FxReverb, SmallRatioDoesNotBlowUpTheLows) {
         const double usual = wetToDry(2551, 0.15f, hz);
         for (float ms : {300.0f, 1000.0f, 3000.0f}) {
             for (float ratio : {0.001f, 0.02f, 0.05f}) {
-                EXPECT_LT(wetToDry(ms, ratio, hz), 2.0 * usual + 0.2) << hz << " Hz, " << ms << " ms, ratio " << ratio;
+                EXPECT_LT(wetToDry(ms, ratio, hz), 2.0 * usual + 0.2)
+                    << hz << " Hz, " << ms << " ms, ratio " << ratio;
             }
         }
     }

@@ -14,10 +14,10 @@
 #include <string>
 #include <thread>
 
+#include "gtest/gtest.h"
 #include "platform/sound/PortAudioDevice.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/SoundFixtures.h"
-#include "gtest/gtest.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ class JackServer : public ::testing::Environment {
         ::setenv("JACK_NO_START_SERVER", "1", 1);
         std::string jackd;
         for (const char* dir : {"/usr/bin", "/usr/local/bin"})
-            if (::access((std::string(dir) + "/jackd").c_str(), X_OK) == 0) jackd = std::string(dir) + "/jackd";
+            if (::access((std::string(dir) + "/jackd").c_str(), X_OK) == 0)
+                jackd = std::string(dir) + "/jackd";
         if (jackd.empty()) {
             s_whyNot = "jackd is not installed (scripts/install-deps.sh)";
             return;
@@ -51,8 +52,8 @@ class JackServer : public ::testing::Environment {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            ::execl(jackd.c_str(), jackd.c_str(), "-n", name.c_str(), "-r", "-d", "dummy", "-r", "44100", "-p", "256",
-                    static_cast<char*>(nullptr));
+            ::execl(jackd.c_str(), jackd.c_str(), "-n", name.c_str(), "-r", "-d", "dummy", "-r", "44100",
+                    "-p", "256", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         if (s_pid <= 0) {
@@ -157,7 +158,8 @@ TEST_F(JackStopTest, StopWhileTheServerIsFrozenAbandonsTheStreamAndGoesOn) {
     const int abandoned = snd::PortAudioDevice::abandonedStreams();
     ::kill(JackServer::pid(), SIGCONT);
     EXPECT_LT(took, kCloseBoundMs);
-    EXPECT_GE(took, snd::PortAudioDevice::kStopDeadlineMs - 50) << "the stop ended without waiting for its deadline";
+    EXPECT_GE(took, snd::PortAudioDevice::kStopDeadlineMs - 50)
+        << "the stop ended without waiting for its deadline";
     EXPECT_EQ(1, abandoned);
     // The program goes on: the engine starts and stops again (on the server if it takes the
     // stream, else on the silent device that stands in for a device that cannot start).

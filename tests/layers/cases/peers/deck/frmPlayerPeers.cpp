@@ -1,3 +1,4 @@
 #include <queue>
+
 #include "deck/frmPlayer.h"
 #include "mixer/frmMixer.h"

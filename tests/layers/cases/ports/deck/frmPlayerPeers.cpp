@@ -1,4 +1,5 @@
 #include <queue>
+
 #include "deck/frmPlayer.h"
-#include "mixer/MixerPort.h"
 #include "mainwindow/MainPort.h"
+#include "mixer/MixerPort.h"

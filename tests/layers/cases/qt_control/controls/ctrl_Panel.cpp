@@ -1,2 +1,3 @@
 #include "controls/ctrl_Panel.h"
+
 #include <QtGui/QImage>

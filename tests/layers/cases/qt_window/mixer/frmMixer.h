@@ -1,3 +1,3 @@
 #pragma once
-#include <array>
 #include <QWidget>
+#include <array>
