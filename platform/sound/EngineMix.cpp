@@ -13,11 +13,38 @@ namespace snd {
 
 namespace {
 
+// Rounds to the nearest, ties to even, as lrint does in the default rounding mode, but with no
+// call, so that the loop over a block runs in vector registers: adding 1.5 x 2^23 leaves no bits
+// below the unit for a value within the clamp. (A NaN gives 0, as before.)
 inline int16_t toPcm16(float x) noexcept {
-    float v = x * 32768.0f;
-    if (v >= 32767.0f) return 32767;
-    if (v <= -32768.0f) return -32768;
-    return static_cast<int16_t>(std::lrint(v));
+    constexpr float kRound = 12582912.0f;
+    const float v = std::min(std::max(x * 32768.0f, -32768.0f), 32767.0f);
+    return static_cast<int16_t>(static_cast<int>((v + kRound) - kRound));
+}
+
+// The largest magnitude of each side of a stereo block (a NaN is passed over), in eight running
+// maxima, four frames at a time, which the compiler keeps in vector registers.
+inline void blockPeaks(const float* buf, int frames, float* left, float* right) noexcept {
+    float peaks[8] = {};
+    int f = 0;
+    for (; f + 4 <= frames; f += 4) {
+        const float* b = buf + 2 * f;
+        for (int j = 0; j < 8; ++j) {
+            const float a = std::fabs(b[j]);
+            peaks[j] = peaks[j] < a ? a : peaks[j];
+        }
+    }
+    float l = 0, r = 0;
+    for (int j = 0; j < 8; j += 2) {
+        l = std::max(l, peaks[j]);
+        r = std::max(r, peaks[j + 1]);
+    }
+    for (; f < frames; ++f) {
+        l = std::max(l, std::fabs(buf[2 * f]));
+        r = std::max(r, std::fabs(buf[2 * f + 1]));
+    }
+    *left = l;
+    *right = r;
 }
 
 // Balance law: both middle values play both sides at full level; the ends silence the other side.
@@ -276,8 +303,12 @@ void EngineMix::prepareManual(int frames) noexcept {
     for (int i = 0; i < m_channelCount; ++i) {
         MixChannel* ch = m_channels[i];
         if (ch->fade == 0 && ch->tailLeft == 0) settleSilent(ch);
+        if (ch->stream->seekPending()) m_kickReader = true;
     }
-    m_reader->kick();
+    // The reader is woken for a seek or a ring with room, as a device's mix wakes it, and while a
+    // channel has too little decoded: a wake for nothing would cost every block a system call.
+    if (m_kickReader) m_reader->kick();
+    m_kickReader = false;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         bool ready = true;
@@ -464,12 +495,20 @@ void EngineMix::playChannel(MixChannel* ch, int frames) noexcept {
         const float dl = (gl - ch->gainLeft) / static_cast<float>(frames);
         const float dr = (gr - ch->gainRight) / static_cast<float>(frames);
         float l = ch->gainLeft, r = ch->gainRight, env = ch->fade;
-        for (int f = 0; f < frames; ++f) {
-            l += dl;
-            r += dr;
-            if (f < got && env < 1.0f) env = std::min(1.0f, env + 1.0f / kFadeFrames);
-            buf[2 * f] *= l * env;
-            buf[2 * f + 1] *= r * env;
+        if (dl == 0 && dr == 0 && env >= 1.0f) {
+            // Steady gains, faded in: the same products as below, in vector registers.
+            for (int f = 0; f < frames; ++f) {
+                buf[2 * f] *= l;
+                buf[2 * f + 1] *= r;
+            }
+        } else {
+            for (int f = 0; f < frames; ++f) {
+                l += dl;
+                r += dr;
+                if (f < got && env < 1.0f) env = std::min(1.0f, env + 1.0f / kFadeFrames);
+                buf[2 * f] *= l * env;
+                buf[2 * f + 1] *= r * env;
+            }
         }
         ch->gainLeft = gl;
         ch->gainRight = gr;
@@ -482,13 +521,10 @@ void EngineMix::playChannel(MixChannel* ch, int frames) noexcept {
         ch->tailPos += n;
         ch->tailLeft -= n;
     }
+    float* const mix = m_mix.data();
+    for (size_t k = 0; k < samples; ++k) mix[k] += buf[k];
     float peakL = 0, peakR = 0;
-    for (int f = 0; f < frames; ++f) {
-        m_mix[2 * f] += buf[2 * f];
-        m_mix[2 * f + 1] += buf[2 * f + 1];
-        peakL = std::max(peakL, std::fabs(buf[2 * f]));
-        peakR = std::max(peakR, std::fabs(buf[2 * f + 1]));
-    }
+    blockPeaks(buf, frames, &peakL, &peakR);
     raisePeak(ch->peakLeft, peakL);
     raisePeak(ch->peakRight, peakR);
     ch->audible.store(play || ch->tailLeft > 0, std::memory_order_relaxed);
