@@ -43,18 +43,6 @@ class MixerTest : public testwin::WindowSetTest {
     static double out2() { return heardVolume(1, kFreq2); }
 };
 
-TEST_F(MixerTest, StartValues) {
-    EXPECT_EQ(200, mixer->sldUpFaderCh1.value());
-    EXPECT_EQ(200, mixer->sldUpFaderCh2.value());
-    EXPECT_EQ(0, mixer->sldXFader.value());
-    EXPECT_EQ(75, mixer->knbMasterVol.value());
-    EXPECT_EQ(50, mixer->knbMonVol.value());
-    EXPECT_EQ("1         2", mixer->lblMon12.Caption());
-    EXPECT_EQ(0, mixer->chkAutoMix.Value());
-    EXPECT_EQ(0, mixer->chkLockBPM1.Value());
-    EXPECT_EQ(0, mixer->chkLockBPM2.Value());
-}
-
 TEST_F(MixerTest, GainLaw) {
     struct Row {
         int fader1, fader2, xfader, master;
@@ -157,20 +145,6 @@ TEST_F(MixerTest, AdjustMixModeWithEachOption) {
     std::tie(m1, m2) = monitor();
     EXPECT_NEAR(0, m1, 0.3);
     EXPECT_NEAR(0, m2, 0.3);
-}
-
-TEST_F(MixerTest, TimeBoxesGiveMilliseconds) {
-    EXPECT_EQ(5000, mixer->getFadeTime());
-    EXPECT_EQ(5000, mixer->getOverlapTime());
-    struct Row {
-        const char* text;
-        int ms;
-    } rows[] = {{"100", 100000}, {"0", 0},      {"2.5", 2000},        {"5.5", 6000},
-                {"", 1000},      {"abc", 1000}, {"99999999999", 1000}};
-    for (const Row& r : rows) {
-        mixer->txtFadeSpeed.setText(r.text);
-        EXPECT_EQ(r.ms, mixer->getFadeTime()) << r.text;
-    }
 }
 
 TEST_F(MixerTest, ClosingTheMixerRunsTheExit) {

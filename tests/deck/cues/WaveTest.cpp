@@ -1,11 +1,14 @@
 // The waveform: its build on the scan engine (width, grid, labels, peaks where the track is loud),
 // its scrolling with the play position, and seeking by pressing and dragging it.
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <cstdlib>
 
 #include "CuesFixture.h"
+#include "foundation/modTrackData.h"
 #include "platform/sound/Devices.h"
+#include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/Screen.h"
 #include "platform/toolkit/Simulate.h"
 
@@ -133,6 +136,53 @@ TEST_F(WaveTest, ReleaseWithoutATrackSeeksNothing) {
     tk::sim::mouseUp(d.picWaveForm, tk::vbLeftButton, 10, 10);
     Access::waveUpdateTick(d);
     EXPECT_DOUBLE_EQ(Access::waveLeft(d), 0);
+}
+
+// A paused deck loaded at a stored cue-in point in the middle of its track shows the picture at
+// that point once the build has drawn it, with the display timers ticking only while they do not
+// rest: on a fresh deck (as after a restart) and on one whose displays rested on another track.
+TEST_F(WaveTest, APausedDeckShowsItsWaveAtAStoredCueIn) {
+    frmPlayer& d = deck1();
+    d.Show();
+    // Loud from 8 s to 14 s; the stored cue-in at 10 s is 200 pixels into the picture.
+    const std::string track = writeSections("cue in the middle.wav", {{8, 0.02}, {6, 0.9}, {6, 0.02}});
+    const std::string other = writeTrack("other.wav", {.seconds = 5, .hz = 440});
+    TrackData stored;
+    for (std::string& f : stored.fields) f = "0";
+    stored.fields[TrackData::cueInMs] = "10000";
+    ASSERT_TRUE(saveTrackData(track, stored));
+    auto tickDisplays = [&] {
+        if (d.tmrWaveUpdate.isRunning()) Access::waveUpdateTick(d);
+    };
+    for (bool afterAnother : {false, true}) {
+        SCOPED_TRACE(afterAnother ? "after another track rested" : "fresh deck");
+        if (afterAnother) {
+            d.loadFile(other, true);
+            buildWave(d);
+            for (int i = 0; i < 20; ++i) tickDisplays();
+            ASSERT_TRUE(d.tmrWaveUpdate.isResting());
+        }
+        d.loadFile(track, true);
+        ASSERT_EQ(times(d)[0], 10000);
+        ASSERT_FALSE(d.playing());
+        // The build and the display timers take turns, as the clock would run them.
+        for (int i = 0; i < 5000 && d.tmrWaveForm.Enabled(); ++i) {
+            snd::manualDevice(0).render(441);
+            Access::waveTick(d);
+            tickDisplays();
+        }
+        for (int i = 0; i < 20; ++i) tickDisplays();
+        EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128 - 200);
+        // What the window shows around the play line is the loud part's envelope.
+        tk::doEvents();
+        const QImage shown = d.picData.widget()->grab().toImage();
+        for (int x : {128 - 30, 128 + 10, 128 + 30}) {
+            bool loud = false;
+            // The left envelope's colour (kLeft, blue) as the screen has it.
+            for (int y = 0; y < 8; ++y) loud = loud || (shown.pixel(x, y) & 0xFFFFFF) == 0x0000FF;
+            EXPECT_TRUE(loud) << "x " << x;
+        }
+    }
 }
 
 // The deck with its waveform and a cue point, as a picture for a look.
