@@ -28,50 +28,60 @@ constexpr double kTwoPi = 6.28318530717958647692;
 inline float triangle(float phase) noexcept {
     // Rises with the sine and peaks with it, a quarter cycle in.
     float u = phase + 0.25f;  // in [0.25, 1.25): brought into [0, 1)
-    if (u >= 1.0f) u -= 1.0f;
+    u = u >= 1.0f ? u - 1.0f : u;
     return 1.0f - 2.0f * std::fabs(u - 0.5f);
 }
 
-// The sine sweep, 0.5 + 0.5 sin(2 pi phase) for a phase in [0, 1), from a table of the sine and its
-// slope: a cubic between two entries is within 1e-12 of the sine. The angle and the sine are
-// rounded to floats as the sweep always had them, so that it sweeps as before to the last bit but
-// for a rare rounding the other way.
-constexpr int kSineSteps = 2048;
-struct SineTable {
-    double value[kSineSteps + 2];
-    double slope[kSineSteps + 2];  // per step of the table
-    SineTable() noexcept {
-        for (int i = 0; i <= kSineSteps + 1; ++i) {
-            const double a = kTwoPi * i / kSineSteps;
-            value[i] = std::sin(a);
-            slope[i] = std::cos(a) * kTwoPi / kSineSteps;
-        }
-    }
-};
-const SineTable kSine;
-
+// The sine sweep, 0.5 + 0.5 sin(2 pi phase) for a phase in [0, 1). The angle is rounded to a float
+// and the sine of that angle to a float, as the sweep always had them; the sine itself is taken in
+// doubles, folded into [-pi/2, pi/2] and summed to its 17th power there, within 5e-14, so that it
+// rounds to the float nearest the sine. It has no table and no branch: a block's sweep runs in
+// vector registers.
 inline float sine(float phase) noexcept {
-    const float angle = static_cast<float>(kTwoPi) * phase;
-    const double x = static_cast<double>(angle) * (kSineSteps / kTwoPi);
-    const int i = std::clamp(static_cast<int>(x), 0, kSineSteps);
-    const double t = x - i;
-    const double y0 = kSine.value[i], y1 = kSine.value[i + 1];
-    const double m0 = kSine.slope[i], m1 = kSine.slope[i + 1];
-    // Cubic Hermite through both ends with their slopes.
-    const double d = y1 - y0;
-    const double c2 = 3.0 * d - 2.0 * m0 - m1;
-    const double c3 = m0 + m1 - 2.0 * d;
-    const auto s = static_cast<float>(y0 + t * (m0 + t * (c2 + t * c3)));
+    constexpr double kPi = 3.14159265358979323846, kHalfPi = kPi / 2;
+    const auto angle = static_cast<double>(static_cast<float>(kTwoPi) * phase);
+    double y = angle - kPi;  // sin(angle) = -sin(y)
+    y = y > kHalfPi ? kPi - y : y;
+    y = y < -kHalfPi ? -kPi - y : y;
+    const double y2 = y * y;
+    double p = 1.0 / 355687428096000.0;  // 1 / 17!
+    p = p * y2 - 1.0 / 1307674368000.0;
+    p = p * y2 + 1.0 / 6227020800.0;
+    p = p * y2 - 1.0 / 39916800.0;
+    p = p * y2 + 1.0 / 362880.0;
+    p = p * y2 - 1.0 / 5040.0;
+    p = p * y2 + 1.0 / 120.0;
+    p = p * y2 - 1.0 / 6.0;
+    const auto s = static_cast<float>(-(y + y * y2 * p));
     return 0.5f + 0.5f * s;
 }
 
-// Four-point Hermite interpolation of the line `delay` samples behind `write`: a swept delay stays
-// clean in the highs.
-inline float readDelayed(const float* line, int mask, int write, float delay) noexcept {
+// Frames whose sweep is worked out ahead of the comb, in a pass of its own.
+constexpr int kChunk = 64;
+
+// Where a side reads its line for a frame: the sample the four-point interpolation starts at, and
+// the fraction past it.
+struct Tap {
+    int at[kChunk];
+    float frac[kChunk];
+};
+
+// The settings each frame of a chunk is played at.
+struct Settings {
+    float mix[kChunk], depth[kChunk], fb[kChunk], delay[kChunk], share[kChunk], offset[kChunk], feed[kChunk];
+};
+
+// The read for the line `delay` samples behind `write`, rounded down, and the fraction past it.
+inline void tapAt(int write, float delay, int* at, float* frac) noexcept {
     const float pos = static_cast<float>(write) - delay;
-    int i = static_cast<int>(pos);  // rounded down
-    if (static_cast<float>(i) > pos) --i;
-    const float t = pos - static_cast<float>(i);
+    int i = static_cast<int>(pos);  // towards zero: one less below it
+    i = static_cast<float>(i) > pos ? i - 1 : i;
+    *at = i;
+    *frac = pos - static_cast<float>(i);
+}
+
+// Four-point Hermite interpolation of a line at `i` + `t`: a swept delay stays clean in the highs.
+inline float hermite(const float* line, int mask, int i, float t) noexcept {
     const float xm1 = line[(i - 1) & mask];
     const float x0 = line[i & mask];
     const float x1 = line[(i + 1) & mask];
@@ -80,6 +90,26 @@ inline float readDelayed(const float* line, int mask, int write, float delay) no
     const float c2 = xm1 - 2.5f * x0 + 2.0f * x1 - 0.5f * x2;
     const float c3 = 0.5f * (x2 - xm1) + 1.5f * (x0 - x1);
     return ((c3 * t + c2) * t + c1) * t + x0;
+}
+
+// The sweep of `n` frames: from each frame's phase and settings, where each side reads its line.
+// Nothing here depends on an earlier frame, so the loop runs in vector registers.
+void sweep(const float* phases, const Settings& set, int write, int mask, int n, Tap* left,
+           Tap* right) noexcept {
+    for (int k = 0; k < n; ++k) {
+        const float phase = phases[k];
+        float phaseR = phase + set.offset[k];  // in [-0.5, 1.5): brought into [0, 1)
+        phaseR -= phaseR < 0.0f ? -1.0f : phaseR >= 1.0f ? 1.0f : 0.0f;
+        const float share = set.share[k], depth = set.depth[k], delay = set.delay[k];
+        const float triL = triangle(phase), triR = triangle(phaseR);
+        const float lfoL = triL + share * (sine(phase) - triL);
+        const float lfoR = triR + share * (sine(phaseR) - triR);
+        const float dL = delay * (1.0f - depth * lfoL);
+        const float dR = delay * (1.0f - depth * lfoR);
+        const int w = (write + k) & mask;
+        tapAt(w, kMinDelay < dL ? dL : kMinDelay, &left->at[k], &left->frac[k]);
+        tapAt(w, kMinDelay < dR ? dR : kMinDelay, &right->at[k], &right->frac[k]);
+    }
 }
 
 }  // namespace
@@ -149,69 +179,69 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
     stateClear_ = false;
     feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
 
-    // The loop works on local copies, which stay in registers: nothing it writes can change them.
+    // The loops work on local copies of the lines and the phase, which stay in registers.
     float* const left = lines_.data();
     float* const right = left + lineSize_;
     const int mask = lineSize_ - 1;
     int write = write_;
     float phase = phase_;
     const float phaseStep = phaseStep_;
-    FxRamp mixR = mix_, depthR = depth_, feedbackR = feedback_, delayR = delay_, shareR = sineShare_,
-           offsetR = offset_, feedR = feed_;
-    // One frame, with the settings it is played at.
-    auto frame = [&](int i, float mix, float depth, float fb, float delay, float share, float offset,
-                     float feed) {
-        float phaseR = phase + offset;  // in [-0.5, 1.5): brought into [0, 1)
-        phaseR -= phaseR < 0.0f ? -1.0f : phaseR >= 1.0f ? 1.0f : 0.0f;
-        const float triL = triangle(phase), triR = triangle(phaseR);
-        const float lfoL = triL + share * (sine(phase) - triL);
-        const float lfoR = triR + share * (sine(phaseR) - triR);
-        const float dL = std::max(kMinDelay, delay * (1.0f - depth * lfoL));
-        const float dR = std::max(kMinDelay, delay * (1.0f - depth * lfoR));
-
-        // The delayed part is scaled so the comb's peaks stay at unity whatever the feedback:
-        // feedback sharpens the sweep without making the deck louder.
-        const float tapGain = 1.0f - std::fabs(fb);
-        const float xL = stereo[2 * i];
-        const float xR = stereo[2 * i + 1];
-        const float tapL = readDelayed(left, mask, write, dL);
-        const float tapR = readDelayed(right, mask, write, dR);
-        left[write] = feed * xL + fb * tapL;
-        right[write] = feed * xR + fb * tapR;
-        const float wetL = 0.5f * (xL + tapGain * tapL);
-        const float wetR = 0.5f * (xR + tapGain * tapR);
-        stereo[2 * i] = xL + mix * (wetL - xL);
-        stereo[2 * i + 1] = xR + mix * (wetR - xR);
-
-        write = (write + 1) & mask;
-        phase += phaseStep;
-        if (phase >= 1.0f) phase -= 1.0f;
-    };
-    const bool gliding = mixR.ramping() || depthR.ramping() || feedbackR.ramping() || delayR.ramping() ||
-                         shareR.ramping() || offsetR.ramping() || feedR.ramping();
-    if (gliding) {
-        for (int i = 0; i < frames; ++i) {
-            const float mix = mixR.next(), depth = depthR.next(), fb = feedbackR.next(),
-                        delay = delayR.next();
-            const float share = shareR.next(), offset = offsetR.next(), feed = feedR.next();
-            frame(i, mix, depth, fb, delay, share, offset, feed);
+    Settings set;
+    float phases[kChunk];
+    Tap tapsL, tapsR;
+    bool steady = false;  // the arrays hold the settings that stay put
+    for (int done = 0; done < frames;) {
+        const int n = std::min(kChunk, frames - done);
+        if (mix_.ramping() || depth_.ramping() || feedback_.ramping() || delay_.ramping() ||
+            sineShare_.ramping() || offset_.ramping() || feed_.ramping()) {
+            for (int k = 0; k < n; ++k) {
+                set.mix[k] = mix_.next();
+                set.depth[k] = depth_.next();
+                set.fb[k] = feedback_.next();
+                set.delay[k] = delay_.next();
+                set.share[k] = sineShare_.next();
+                set.offset[k] = offset_.next();
+                set.feed[k] = feed_.next();
+            }
+            steady = false;
+        } else if (!steady) {
+            std::fill_n(set.mix, kChunk, mix_.value());
+            std::fill_n(set.depth, kChunk, depth_.value());
+            std::fill_n(set.fb, kChunk, feedback_.value());
+            std::fill_n(set.delay, kChunk, delay_.value());
+            std::fill_n(set.share, kChunk, sineShare_.value());
+            std::fill_n(set.offset, kChunk, offset_.value());
+            std::fill_n(set.feed, kChunk, feed_.value());
+            steady = true;
         }
-    } else {
-        // Settings that stay put: read once.
-        const float mix = mixR.value(), depth = depthR.value(), fb = feedbackR.value(),
-                    delay = delayR.value();
-        const float share = shareR.value(), offset = offsetR.value(), feed = feedR.value();
-        for (int i = 0; i < frames; ++i) frame(i, mix, depth, fb, delay, share, offset, feed);
+        for (int k = 0; k < n; ++k) {
+            phases[k] = phase;
+            phase += phaseStep;
+            if (phase >= 1.0f) phase -= 1.0f;
+        }
+        sweep(phases, set, write, mask, n, &tapsL, &tapsR);
+        float* const io = stereo + 2 * done;
+        for (int k = 0; k < n; ++k) {
+            // The delayed part is scaled so the comb's peaks stay at unity whatever the feedback:
+            // feedback sharpens the sweep without making the deck louder.
+            const float fb = set.fb[k], mix = set.mix[k], feed = set.feed[k];
+            const float tapGain = 1.0f - std::fabs(fb);
+            const float xL = io[2 * k];
+            const float xR = io[2 * k + 1];
+            const float tapL = hermite(left, mask, tapsL.at[k], tapsL.frac[k]);
+            const float tapR = hermite(right, mask, tapsR.at[k], tapsR.frac[k]);
+            left[write] = feed * xL + fb * tapL;
+            right[write] = feed * xR + fb * tapR;
+            const float wetL = 0.5f * (xL + tapGain * tapL);
+            const float wetR = 0.5f * (xR + tapGain * tapR);
+            io[2 * k] = xL + mix * (wetL - xL);
+            io[2 * k + 1] = xR + mix * (wetR - xR);
+            write = (write + 1) & mask;
+        }
+        done += n;
     }
     write_ = write;
     phase_ = phase;
-    mix_ = mixR;
-    depth_ = depthR;
-    feedback_ = feedbackR;
-    delay_ = delayR;
-    sineShare_ = shareR;
-    offset_ = offsetR;
-    feed_ = feedR;
 }
 
 }  // namespace snd
