@@ -21,12 +21,16 @@
 //   the lowest and highest reading of the fast one ("low", "high"); and for each converter the
 //   largest difference of a reading from the file's own peak over the same stretch
 //   ("medium_file_db", "fast_file_db") and the mean of it ("medium_file_mean_db", ...).
+// - ScanReadings/<material>: the waveform's readings on the scan engine, over the same material:
+//   how far one reading moves when the material starts one source frame later, and their mean
+//   against the file's own peak.
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <soxr.h>
 // The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
 // thread and is measured by the decode figures.
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <vector>
@@ -529,6 +533,77 @@ void BM_Meters(benchmark::State& state) {
 BENCHMARK(BM_Meters)
     ->ArgNames({"material", "hz"})
     ->ArgsProduct({{0, 1, 2, 3}, {44100, 45423}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The waveform's readings: the scan engine as the waveform runs it (3.5 times the rate, its final
+// copy off, a reading every 10 ms of its output), over the meters' material. Against the same scan
+// of the material started one source frame later ("shift_max_db", "shift_p95_db": the largest
+// difference of one reading, and the one 95 % of them stay within; a peak of samples at the output
+// rate moves that much with where the samples fall, wherever the material has much near the top of
+// the band), and against the file's own peak over the stretch each reading covers ("file_mean_db").
+std::vector<float> scanReadings(const std::string& path, int reads) {
+    snd::useManualBackend(1);
+    snd::SoundEngine e;
+    e.SetBufferSize(1);
+    e.Init(44100, 20, 10);
+    e.DSP_SetActive(e.DSP_GetClipAndCopyUnit(), false);
+    const int s = e.Stream_Open(path, 0x20000, -1, 0);
+    const int ch = e.Stream_PlayEx(-1, s, 0, true);
+    e.SetFrequency(ch, 154350);
+    e.SetPaused(ch, false);
+    std::vector<float> levels;
+    for (int read = 0; read < reads; ++read) {
+        snd::manualDevice(0).render(441);
+        float l = 0, r = 0;
+        e.GetCurrentLevels(ch, &l, &r);
+        levels.push_back(l);
+        levels.push_back(r);
+    }
+    e.Close();
+    snd::manualDevice(0).clearCaptured();
+    return levels;
+}
+
+void BM_ScanReadings(benchmark::State& state) {
+    const int kind = static_cast<int>(state.range(0));
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(meterMaterial(kind).c_str(), SFM_READ, &info);
+    std::vector<float> st(static_cast<size_t>(info.frames) * 2);
+    sf_readf_float(sf, st.data(), info.frames);
+    sf_close(sf);
+    const std::string later = dir().file("scan-later" + std::to_string(kind) + ".wav");
+    writeSound(later, {}, info.frames + 1, [&](long i, float* f) {
+        f[0] = i > 0 ? st[2 * static_cast<size_t>(i - 1)] : 0.0f;
+        f[1] = i > 0 ? st[2 * static_cast<size_t>(i - 1) + 1] : 0.0f;
+    });
+    const int reads = 270;  // 9.45 s of the material
+    std::vector<double> shifted, file;
+    for (auto _ : state) {
+        const std::vector<float> a = scanReadings(meterMaterial(kind), reads);
+        const std::vector<float> b = scanReadings(later, reads);
+        for (int read = 4; read < reads; ++read) {  // past the converter's start
+            const auto from = static_cast<size_t>(read * 441 * 3.5),
+                       to = static_cast<size_t>((read + 1) * 441 * 3.5);
+            for (size_t side = 0; side < 2; ++side) {
+                const size_t k = 2 * static_cast<size_t>(read) + side;
+                if (a[k] > 0.01f && b[k] > 0.01f) shifted.push_back(std::fabs(20 * std::log10(b[k] / a[k])));
+                float peak = 0;
+                for (size_t i = from; i < to; ++i) peak = std::max(peak, std::fabs(st[2 * i + side]));
+                if (a[k] > 0.01f && peak > 0.01f) file.push_back(20 * std::log10(a[k] / peak));
+            }
+        }
+    }
+    std::sort(shifted.begin(), shifted.end());
+    double sum = 0;
+    for (double d : file) sum += d;
+    state.counters["shift_max_db"] = shifted.empty() ? 0.0 : shifted.back();
+    state.counters["shift_p95_db"] = shifted.empty() ? 0.0 : shifted[shifted.size() * 95 / 100];
+    state.counters["file_mean_db"] = file.empty() ? 0.0 : sum / static_cast<double>(file.size());
+}
+BENCHMARK(BM_ScanReadings)
+    ->ArgName("material")
+    ->DenseRange(0, 3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
