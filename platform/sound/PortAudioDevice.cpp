@@ -25,6 +25,16 @@ struct PortAudioLink {
 
 namespace {
 std::atomic<int> gAbandoned{0};
+// The host interfaces (by PortAudio's host number, one bit each) on which a stream was abandoned.
+// Such a host's state is unsound for the rest of the run: opening a new stream on it after its
+// server went astray can fail inside the host library in a way that aborts the program. A device
+// on it then no longer starts, and the silent stand-in takes its place.
+std::atomic<unsigned> gAbandonedHosts{0};
+
+unsigned hostBit(int paIndex) {
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(paIndex);
+    return info && info->hostApi >= 0 && info->hostApi < 32 ? 1u << info->hostApi : 0u;
+}
 
 // A stop and close on their own thread, and whether they have ended.
 struct StopJob {
@@ -70,6 +80,7 @@ bool PortAudioDevice::start() {
     if (m_stream) return true;
     const PaDeviceInfo* info = Pa_GetDeviceInfo(m_paIndex);
     if (!info || info->maxOutputChannels < 2) return false;
+    if ((gAbandonedHosts.load() & hostBit(m_paIndex)) != 0) return false;
     PaStreamParameters p{};
     p.device = m_paIndex;
     p.channelCount = 2;
@@ -126,6 +137,7 @@ void PortAudioDevice::stop() {
     // mixing now is let finish first (a mix never blocks), within a bound of its own. The link
     // stays for the callback, which may still come.
     gAbandoned.fetch_add(1);
+    gAbandonedHosts.fetch_or(hostBit(m_paIndex));
     link->device.store(nullptr, std::memory_order_seq_cst);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
     while (link->inside.load(std::memory_order_seq_cst) != 0 && std::chrono::steady_clock::now() < deadline)

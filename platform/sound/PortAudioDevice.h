@@ -5,7 +5,8 @@
 // (a server that stalls or is gone). The stop and close of the stream run on a thread of their
 // own; when they have not ended by the deadline, the stream is abandoned: its callback no longer
 // reaches the device, which can then go, the stop goes on without it, and the stream is never
-// closed (should its stop come back late).
+// closed (should its stop come back late). A device on the same host interface (JACK, ALSA, ...)
+// then no longer starts in this run: the host's state after its server went astray is unsound.
 #include <atomic>
 
 #include "platform/sound/OutputDevice.h"
