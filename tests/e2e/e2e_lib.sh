@@ -30,3 +30,16 @@ exit_by_button() {
   fi
   wait "$pid" || fail "the program ended with an error"
 }
+
+# The application folder (of the program $1) may hold a developer's playlist: set_aside_playlist
+# moves it into the folder $2 and sets `list` to the playlist's path; put_back_playlist removes
+# the playlist the test made and puts the developer's back.
+set_aside_playlist() {
+  list="$(dirname "$1")/playlist.dk"
+  saved_playlist=""
+  if [ -e "$list" ]; then saved_playlist="$2/saved.dk"; mv "$list" "$saved_playlist"; fi
+}
+put_back_playlist() {
+  rm -f "$list"
+  if [ -n "$saved_playlist" ]; then mv "$saved_playlist" "$list"; fi
+}

@@ -11,14 +11,11 @@ program=$1
 audio=$2
 appdir=$(dirname "$program")
 work=$(mktemp -d)
-list="$appdir/playlist.dk"
-# The application folder may hold a developer's playlist: its rows would join the automatic mix.
-saved=""
-if [ -e "$list" ]; then saved="$work/saved.dk"; mv "$list" "$saved"; fi
+# A developer's playlist would join the automatic mix: it is set aside and put back afterwards.
+set_aside_playlist "$program" "$work"
 names=""
 cleanup() {
-  rm -f "$list"
-  if [ -n "$saved" ]; then mv "$saved" "$list"; fi
+  put_back_playlist
   for n in $names; do rm -f "$appdir"/trackdata/"$n"_wav__def__*; done
   rm -rf "$work"
 }

@@ -11,13 +11,11 @@ program=$1
 audio=$2
 appdir=$(dirname "$program")
 work=$(mktemp -d)
-list="$appdir/playlist.dk"
-# The application folder may hold a developer's playlist: it is put back afterwards.
-saved=""
-if [ -e "$list" ]; then saved="$work/saved.dk"; mv "$list" "$saved"; fi
+# A developer's playlist is put back afterwards.
+set_aside_playlist "$program" "$work"
 cleanup() {
-  rm -f "$list" "$appdir/trackdata/one_wav__def__"*.dkmdef
-  if [ -n "$saved" ]; then mv "$saved" "$list"; fi
+  rm -f "$appdir/trackdata/one_wav__def__"*.dkmdef
+  put_back_playlist
   rm -rf "$work"
 }
 trap cleanup EXIT
