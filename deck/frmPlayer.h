@@ -14,9 +14,9 @@
 #include "deck/DeckTempo.h"
 #include "deck/DeckTransport.h"
 #include "deck/DelayTap.h"
+#include "deck/FrequencyBars.h"
 #include "deck/FxRack.h"
 #include "deck/PositionBar.h"
-#include "deck/SpectrumBars.h"
 #include "deck/WaveBuild.h"
 #include "deck/frmPlayerControls.h"
 #include "deck/frmPlayerPort.h"
@@ -212,7 +212,7 @@ class frmPlayer : public frmPlayerControls {
     void picPosition_MouseUp(float X);
     void lblBPMLabel_Click();
     PositionBar positionBar;
-    SpectrumBars spectrum;
+    FrequencyBars spectrum;
 
     // Effects rack and its option pages (frmPlayerFx.cpp).
     void connectFxEvents();

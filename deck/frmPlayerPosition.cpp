@@ -1,5 +1,5 @@
 // The position bar under the cue buttons, the elapsed and remaining time labels and the spectrum
-// analyser (its bars: SpectrumBars). All of it runs on the user-interface thread from the deck's timers and
+// analyser (its bars: FrequencyBars). All of it runs on the user-interface thread from the deck's timers and
 // mouse events. On a deck that does not play the position stands still: once a tick finds nothing new to show
 // (and the spectrum is dark), the timer rests until something moves the position or starts the
 // deck (wakePositionDisplays, a load).
@@ -88,13 +88,13 @@ bool frmPlayer::spectrumDark() const {
 }
 
 void frmPlayer::drawSpectrum() {
-    const std::optional<SpectrumBars::Frame> shown =
+    const std::optional<FrequencyBars::Frame> shown =
         spectrum.step(anaEngine().DSP_GetSpectrum(), picSpec.ScaleWidth(), picSpec.ScaleHeight());
     if (!shown) return;
-    const SpectrumBars::Frame& f = *shown;
+    const FrequencyBars::Frame& f = *shown;
     const double b = f.b;
     picSpec.FillRect(0, 0, tk::R(f.w), tk::R(b), brushBlack);
-    for (int i = 0; i < SpectrumBars::kBars; ++i) {
+    for (int i = 0; i < FrequencyBars::kBars; ++i) {
         picSpec.FillRect(4 * i + 1, f.top[i], 4 * i + 4, tk::R(b), brushPosition);
         for (int x = 4 * i + 1; x <= 4 * i + 3; ++x) {
             picSpec.PSet(x, f.peakY[i], f.peakColor[i]);

@@ -1,4 +1,4 @@
-#include "deck/SpectrumBars.h"
+#include "deck/FrequencyBars.h"
 
 #include <algorithm>
 
@@ -14,7 +14,7 @@ constexpr float kPeakSink = 0.96f;
 constexpr float kBarFall = 0.9f;
 }  // namespace
 
-std::optional<SpectrumBars::Frame> SpectrumBars::step(const float* bins, double w, double b) {
+std::optional<FrequencyBars::Frame> FrequencyBars::step(const float* bins, double w, double b) {
     if (bins != nullptr) std::copy(bins, bins + values.size(), values.begin());
     for (int k = 0; k < kBars; ++k) bar[k] = values[2 * k] * (1 + 2 * k / 42.0f);
 
@@ -43,7 +43,7 @@ std::optional<SpectrumBars::Frame> SpectrumBars::step(const float* bins, double 
     return f;
 }
 
-bool SpectrumBars::dark(double b) const {
+bool FrequencyBars::dark(double b) const {
     for (int i = 0; i < kBars; ++i)
         if (bar[i] * b >= 0.5 || fall[i] * b >= 0.5 || peak[i] * b >= 0.5) return false;
     return true;

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-class SpectrumBars {
+class FrequencyBars {
   public:
     static constexpr int kBars = 22;
     static constexpr int kBins = 512;
