@@ -29,14 +29,13 @@
 #include <vector>
 
 #include "app/WindowWiring.h"
+#include "bench/BenchAppFolder.h"
 #include "deck/frmPlayer.h"
-#include "foundation/AppPath.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/SoundFixtures.h"
-#include "platform/toolkit/AppFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -198,12 +197,7 @@ int main(int argc, char** argv) {
     fs::create_directories(folder + "/audio");
     setenv("DECKMORA_AUDIO_CAPTURE", (folder + "/capture").c_str(), 1);
     QApplication app(argc, argv);
-    const char* env = std::getenv("DECKMORA_APP_DIR");
-    const fs::path built = env ? fs::path(env) : fs::canonical("/proc/self/exe").parent_path() / "../app";
-    for (const char* sub : {"Skins", "images"})
-        fs::copy(built / sub, fs::path(folder) / sub, fs::copy_options::recursive);
-    setAppPath(folder);
-    tk::setAppFolder(folder);
+    useBenchAppFolder(folder);
 
     const std::string a = folder + "/audio/";
     std::printf("writing the tracks ...\n");

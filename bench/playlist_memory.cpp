@@ -13,11 +13,10 @@
 #include <random>
 #include <string>
 
+#include "bench/BenchAppFolder.h"
 #include "bench/ProcStatus.h"
-#include "foundation/AppPath.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sound/Devices.h"
-#include "platform/toolkit/AppFolder.h"
 
 namespace {
 using bench::statusKb;
@@ -36,16 +35,7 @@ int main(int argc, char** argv) {
     snd::useManualBackend(1);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    // The window needs the skin and button pictures of the built application folder.
-    const char* env = std::getenv("DECKMORA_APP_DIR");
-    const std::filesystem::path built =
-        env ? std::filesystem::path(env)
-            : std::filesystem::canonical("/proc/self/exe").parent_path() / "../app";
-    for (const char* sub : {"Skins", "images"})
-        std::filesystem::copy(built / sub, std::filesystem::path(folder) / sub,
-                              std::filesystem::copy_options::recursive);
-    setAppPath(folder);
-    tk::setAppFolder(folder);
+    useBenchAppFolder(folder);
     frmMain main;
     std::printf("window built: %ld kB resident, peak %ld kB\n", statusKb("VmRSS"), statusKb("VmHWM"));
 

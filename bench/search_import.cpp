@@ -19,13 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "foundation/AppPath.h"
+#include "bench/BenchAppFolder.h"
 #include "mainwindow/frmMain.h"
 #include "mainwindow/frmSearch.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundFixtures.h"
-#include "platform/toolkit/AppFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -101,14 +100,8 @@ int main(int argc, char** argv) {
     snd::useManualBackend(1);
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString();
-    // The window needs the skin and button pictures of the built application folder.
-    const char* env = std::getenv("DECKMORA_APP_DIR");
-    const fs::path built = env ? fs::path(env) : fs::canonical("/proc/self/exe").parent_path() / "../app";
-    for (const char* sub : {"Skins", "images"})
-        fs::copy(built / sub, fs::path(folder) / sub, fs::copy_options::recursive);
     fs::create_directories(folder + "/trackdata");
-    setAppPath(folder);
-    tk::setAppFolder(folder);
+    useBenchAppFolder(folder);
 
     std::vector<int> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));

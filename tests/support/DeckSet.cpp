@@ -33,12 +33,7 @@ void DeckSet::loadWindows(bool withScanEngine) {
     mon.SetBufferSize(1);
     mon.SetDriver(-1);
     mon.Init(44100, 20, 10);
-    if (withScanEngine) {
-        snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
-        scan.Close();
-        scan.SetBufferSize(1);
-        scan.Init(44100, 20, 10);
-    }
+    if (withScanEngine) openScanEngine();
     player1->Load();
     player2->Load();
 }

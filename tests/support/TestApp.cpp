@@ -13,6 +13,7 @@
 #include "foundation/AppPath.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
+#include "platform/sound/SoundEngine.h"
 #include "platform/sound/SoundFixtures.h"
 #include "platform/system/Registry.h"
 #include "platform/toolkit/AppFolder.h"
@@ -103,6 +104,13 @@ void TestApp::tearDown() {
 
 std::string TestApp::appDir() const {
     return gFolder;
+}
+
+void openScanEngine() {
+    snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
+    scan.Close();
+    scan.SetBufferSize(1);
+    scan.Init(44100, 20, 10);
 }
 
 std::string writeToneFile(const std::string& name, double freq, double seconds, double amp) {

@@ -50,6 +50,10 @@ class TestApp {
     std::unique_ptr<QTemporaryDir> m_dir;  // a folder per test
 };
 
+// The scan engine opened as a deck's waveform build needs it (the program opens it at start-up),
+// on the manual backend's first device.
+void openScanEngine();
+
 // A tone written into the application folder's "music" folder: a sine of freq Hz, amplitude amp
 // (0..1), seconds long, 44 100 Hz stereo 16-bit.
 std::string writeToneFile(const std::string& name, double freq, double seconds, double amp);

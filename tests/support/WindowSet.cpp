@@ -1,8 +1,6 @@
 #include "support/WindowSet.h"
 
 #include "app/WindowWiring.h"
-#include "platform/sound/Engines.h"
-#include "platform/sound/SoundEngine.h"
 
 namespace testwin {
 
@@ -50,12 +48,7 @@ void TestWindowSet::startUp() {
 void TestWindowSet::loadWindows(bool withScanEngine) {
     buildWindows();
     main->initMonSound();
-    if (withScanEngine) {
-        snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
-        scan.Close();
-        scan.SetBufferSize(1);
-        scan.Init(44100, 20, 10);
-    }
+    if (withScanEngine) openScanEngine();
     player1->Load();
     player2->Load();
     mixer->Load();
