@@ -30,19 +30,30 @@ int writeTone(const char* path, double freq, double seconds) {
     return 0;
 }
 
-int peak(const char* path) {
+// The left channel of a sound file and its rate; false when it cannot be read.
+bool readLeft(const char* path, std::vector<double>& left, std::size_t& rate) {
     SF_INFO info{};
     SNDFILE* f = sf_open(path, SFM_READ, &info);
-    if (!f || info.channels < 1) {
-        std::printf("0 0\n");
-        return 1;
+    if (!f || info.channels < 1 || info.samplerate <= 0) {
+        if (f) sf_close(f);
+        return false;
     }
     std::vector<double> all(static_cast<std::size_t>(info.frames) * info.channels);
     const sf_count_t got = sf_readf_double(f, all.data(), info.frames);
     sf_close(f);
-    const std::size_t rate = static_cast<std::size_t>(info.samplerate);
-    std::vector<double> left(static_cast<std::size_t>(got));
+    rate = static_cast<std::size_t>(info.samplerate);
+    left.assign(static_cast<std::size_t>(std::max<sf_count_t>(got, 0)), 0.0);
     for (std::size_t i = 0; i < left.size(); ++i) left[i] = all[i * info.channels];
+    return true;
+}
+
+int peak(const char* path) {
+    std::vector<double> left;
+    std::size_t rate = 0;
+    if (!readLeft(path, left, rate)) {
+        std::printf("0 0\n");
+        return 1;
+    }
 
     // The loudest whole second, in half-second steps.
     std::size_t best = 0;
@@ -78,18 +89,12 @@ int peak(const char* path) {
 constexpr double kSilentRms = 0.003;
 
 int gaps(const char* path, const std::vector<double>& tones) {
-    SF_INFO info{};
-    SNDFILE* f = sf_open(path, SFM_READ, &info);
-    if (!f || info.channels < 1 || info.samplerate <= 0) {
+    std::vector<double> left;
+    std::size_t rate = 0;
+    if (!readLeft(path, left, rate)) {
         std::printf("0 0 0\n");
         return 1;
     }
-    std::vector<double> all(static_cast<std::size_t>(info.frames) * info.channels);
-    const sf_count_t got = sf_readf_double(f, all.data(), info.frames);
-    sf_close(f);
-    const std::size_t rate = static_cast<std::size_t>(info.samplerate);
-    std::vector<double> left(static_cast<std::size_t>(got));
-    for (std::size_t i = 0; i < left.size(); ++i) left[i] = all[i * info.channels];
 
     const std::size_t block = rate / 100;
     long first = -1, last = -1, run = 0, longest = 0;
