@@ -13,7 +13,9 @@
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
 //   pitch slider or the beat sync does; the energy above 4 kHz in dB below the whole ("above4k_db"),
-//   with the floor that 16-bit rounding alone leaves under it and the same from a float file.
+//   with the floor that 16-bit rounding alone leaves under it and the same from a float file; the
+//   steady case at 16 bits also through the converter library called directly, and the strongest
+//   line of each ("..._line_db").
 // - Meters/<material>/<pitch>: the level readings of an analysis engine (marked as only measured)
 //   against those of an engine as it is, read every 35 ms as the deck's meters do, over
 //   hi-hats, white noise and a steady 50 Hz tone at 0.8: the largest difference of one reading in
@@ -338,9 +340,28 @@ std::vector<double> powerSpectrum(const std::vector<float>& x, int n) {
     return power;
 }
 
+// What is left of a tone besides the tone, in dB below the whole: the energy above 4 kHz, and the
+// strongest single bin more than 60 Hz away from `toneHz` (a line of distortion stands out there;
+// noise spreads over all bins).
+struct Residue {
+    double above4k = 0, line = 0;
+};
+Residue residue(const std::vector<float>& x, double toneHz) {
+    const int n = 1 << 14;
+    const std::vector<double> power = powerSpectrum(x, n);
+    double all = 0, high = 0, line = 0;
+    for (int k = 1; k < n / 2; ++k) {
+        const double hz = k * 44100.0 / n;
+        all += power[k];
+        if (hz > 4000) high += power[k];
+        if (std::fabs(hz - toneHz) > 60) line = std::max(line, power[k]);
+    }
+    return {10 * std::log10(high / all), 10 * std::log10(line / all)};
+}
+
 // Energy above 4 kHz of the 1 kHz tone, in dB below the whole: its speed jumping every 5 ms when
 // `jumps`, else held at +3 %. The tone is written at the amplitude given, as 16-bit or as float.
-double energyAbove4k(bool jumps, double amplitude, bool floatFile) {
+double energyAbove4k(bool jumps, double amplitude, bool floatFile, Residue* steady = nullptr) {
     snd::useManualBackend(1);
     const std::string name = std::string("1k-") + std::to_string(amplitude) + (floatFile ? "-f.wav" : ".wav");
     const std::string path =
@@ -363,35 +384,64 @@ double energyAbove4k(bool jumps, double amplitude, bool floatFile) {
         if (jumps) e.SetFrequency(ch, static_cast<int>(std::lround(44100 * (1 + jump))));
         dev.render(ms5);
     }
-    const int n = 1 << 14;
-    auto power = powerSpectrum(side(dev.captured(), 0), n);
-    double all = 0, high = 0;
-    for (int k = 1; k < n / 2; ++k) {
-        all += power[k];
-        if (k * 44100.0 / n > 4000) high += power[k];
-    }
+    const Residue r = residue(side(dev.captured(), 0), 1030.0);
+    if (steady) *steady = r;
     dev.clearCaptured();
     e.Close();
-    return 10 * std::log10(high / all);
+    return r.above4k;
+}
+
+// The same steady +3 % of the tone at 0.9 from a float file, through the converter library called
+// directly (as the channels make it, from the file's first frame), rounded to 16 bits as the device
+// rounds the mix: what the library itself leaves at 16 bits, against the engine's channel.
+Residue directSteady16() {
+    const long frames = 44100L * 12;
+    std::vector<float> in(static_cast<size_t>(frames));
+    for (long i = 0; i < frames; ++i)
+        in[static_cast<size_t>(i)] =
+            static_cast<float>(0.9 * std::sin(2 * std::acos(-1.0) * 1000.0 * i / 44100.0));
+    const soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, SOXR_VR);
+    soxr_t r = soxr_create(16.0, 1.0, 1, nullptr, nullptr, &q, nullptr);
+    soxr_set_io_ratio(r, 45423.0 / 44100.0, 0);
+    std::vector<float> out(static_cast<size_t>(frames));
+    size_t idone = 0, odone = 0;
+    soxr_process(r, in.data(), in.size(), &idone, out.data(), out.size(), &odone);
+    soxr_delete(r);
+    // Past the start, the 8 s the engine's figure covers.
+    std::vector<float> kept(out.begin() + 8820, out.begin() + 8820 + 44100 * 8);
+    for (float& v : kept)
+        v = static_cast<float>(std::lrint(std::clamp(v * 32768.0f, -32768.0f, 32767.0f))) / 32768.0f;
+    return residue(kept, 1030.0);
 }
 
 // above4k_db: the tone at half of full scale from a 16-bit file, as the issue measured it.
 // steady_db: the same tone held at +3 %, which has no steps at all: what is left there is the
 // rounding to 16 bits of the file and of the output, the floor under the first figure.
 // full_float_db: the speed jumping, on a tone at 0.9 of full scale from a float file, so the
-// rounding lies lower and what the jumps themselves leave shows.
+// rounding lies lower and what the jumps themselves leave shows; full_float_steady_db the same held
+// at +3 %, where only the output's rounding to 16 bits is left.
+// direct_steady_db: that last figure from the converter library called directly. Its float output
+// carries a residue near -125 dB that is not periodic with the tone: the 16-bit rounding then
+// spreads as noise (the floor of plain rounding) rather than falling on the tone's harmonics, so
+// this figure sits at that floor, and the strongest line ("..._line_db") is lower than a converter
+// whose output repeats exactly would leave.
 void BM_PitchJumpsEnergyAbove4k(benchmark::State& state) {
-    double jumps = 0, steady = 0, full = 0, fullSteady = 0;
+    double jumps = 0, steady = 0, full = 0;
+    Residue fullSteady, direct;
     for (auto _ : state) {
         jumps = energyAbove4k(true, 0.5, false);
         steady = energyAbove4k(false, 0.5, false);
         full = energyAbove4k(true, 0.9, true);
-        fullSteady = energyAbove4k(false, 0.9, true);
+        energyAbove4k(false, 0.9, true, &fullSteady);
+        direct = directSteady16();
     }
     state.counters["above4k_db"] = jumps;
     state.counters["steady_db"] = steady;
     state.counters["full_float_db"] = full;
-    state.counters["full_float_steady_db"] = fullSteady;
+    state.counters["full_float_steady_db"] = fullSteady.above4k;
+    state.counters["full_float_steady_line_db"] = fullSteady.line;
+    state.counters["direct_steady_db"] = direct.above4k;
+    state.counters["direct_steady_line_db"] = direct.line;
 }
 BENCHMARK(BM_PitchJumpsEnergyAbove4k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
