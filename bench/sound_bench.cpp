@@ -6,9 +6,10 @@
 //   of a deck's analysis channel at +3 %, on an engine as it is and on one marked as only measured
 //   (useLightResampler: the variable-rate converter is the same for both); and of the
 //   waveform's scan at 3.5 times the rate, heard and on an engine that is not (its decimator).
-// - Converter/<block>: the rate converter's cost at +3 % on a stereo channel, in 1024- and
-//   256-frame blocks: the engine's channel ("Channel", everything the mix does for it) and the
-//   converter library called directly on the same material ("Direct"), in per cent of one core.
+// - Converter/<block>/<pitch>: the rate converter's cost at +3 % and -3 % on a stereo channel, in
+//   1024- and 256-frame blocks: the engine's channel ("Channel", everything the mix does for it)
+//   and the converter library called directly on the same material ("Direct"), in per cent of one
+//   core.
 // - Images: a 10 kHz tone played at 1.08 times its rate; the strongest component that is not the
 //   10.8 kHz tone, in dB below it ("spur_db"; more negative is cleaner).
 // - PitchJumps: a 1 kHz tone whose speed jumps at random within +-8 % every 5 ms, as a hand on the
@@ -135,7 +136,8 @@ BENCHMARK(BM_SeekMp3)->Unit(benchmark::kMicrosecond);
 // waveform's scan at 3.5 times the rate: on an engine that is heard (the converter alone) and on one
 // whose final copy is off, as the scan engine's is (the decimator before the converter).
 enum class Kind { Output, AnalysisMedium, AnalysisFast, Monitor, MonitorSilent, ScanHeard, Scan, Stereo3 };
-void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output, int blockFrames = 0) {
+void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output, int blockFrames = 0,
+         int stereoHz = 45423) {
     snd::useManualBackend(1);
     snd::SoundEngine e;
     e.useLightResampler(kind == Kind::AnalysisFast);
@@ -151,10 +153,11 @@ void mix(benchmark::State& state, bool rack, Kind kind = Kind::Output, int block
         e.FX_SetWavesReverb(e.FX_Enable(ch, 8), 0, -10, 2551, 0.15f);
     }
     const bool scan = kind == Kind::ScanHeard || kind == Kind::Scan;
-    e.SetFrequency(ch, kind == Kind::Output                ? 47628
-                       : analysis || kind == Kind::Stereo3 ? 45423
-                       : scan                              ? 154350
-                                                           : 44100);
+    e.SetFrequency(ch, kind == Kind::Output    ? 47628
+                       : analysis              ? 45423
+                       : kind == Kind::Stereo3 ? stereoHz
+                       : scan                  ? 154350
+                                               : 44100);
     if (kind == Kind::MonitorSilent) e.SetVolume(ch, 0);
     if (kind == Kind::Scan) e.DSP_SetActive(e.DSP_GetClipAndCopyUnit(), false);
     e.SetPaused(ch, false);
@@ -196,10 +199,14 @@ void BM_MixScanHeard(benchmark::State& s) {
 void BM_MixScan(benchmark::State& s) {
     mix(s, false, Kind::Scan);
 }
-// The converter at +3 % on a stereo channel: the engine's channel and the library called directly,
-// on the same track, in blocks of state.range(0) frames.
+// The converter at +3 % (and -3 %) on a stereo channel: the engine's channel and the library called
+// directly, on the same track, in blocks of state.range(0) frames. Below the track's own rate the
+// library takes a dearer way (about twice the cost at -3 % that it has at +3 %).
+int pitchedHz(int pitchPct) {
+    return static_cast<int>(std::lround(44100 * (1 + pitchPct / 100.0)));
+}
 void BM_ConverterChannel(benchmark::State& s) {
-    mix(s, false, Kind::Stereo3, static_cast<int>(s.range(0)));
+    mix(s, false, Kind::Stereo3, static_cast<int>(s.range(0)), pitchedHz(static_cast<int>(s.range(1))));
 }
 void BM_ConverterDirect(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
@@ -208,7 +215,7 @@ void BM_ConverterDirect(benchmark::State& state) {
     std::vector<float> in(static_cast<size_t>(info.frames) * 2);
     sf_readf_float(sf, in.data(), info.frames);
     sf_close(sf);
-    const double io = 45423.0 / 44100.0;
+    const double io = pitchedHz(static_cast<int>(state.range(1))) / 44100.0;
     const soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, SOXR_VR);
     soxr_t r = soxr_create(16.0, 1.0, 2, nullptr, nullptr, &q, nullptr);  // as the channels make it
     soxr_set_io_ratio(r, io, 0);
@@ -235,8 +242,14 @@ void BM_ConverterDirect(benchmark::State& state) {
     state.counters["core_pct"] = benchmark::Counter(
         frames / 44100.0 / 100.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ConverterChannel)->Arg(1024)->Arg(256)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ConverterDirect)->Arg(1024)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConverterChannel)
+    ->ArgNames({"block", "pitch"})
+    ->ArgsProduct({{1024, 256}, {3, -3}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConverterDirect)
+    ->ArgNames({"block", "pitch"})
+    ->ArgsProduct({{1024, 256}, {3, -3}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixPitch108WithRack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnalysisMedium)->Unit(benchmark::kMicrosecond);
