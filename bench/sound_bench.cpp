@@ -57,6 +57,17 @@ TempDir& dir() {
     return d;
 }
 
+// A stereo file's frames as floats, interleaved (empty when it does not open).
+std::vector<float> readStereo(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* sf = sf_open(path.c_str(), SFM_READ, &info);
+    if (!sf) return {};
+    std::vector<float> frames(static_cast<size_t>(info.frames) * 2);
+    sf_readf_float(sf, frames.data(), info.frames);
+    sf_close(sf);
+    return frames;
+}
+
 const std::string& track(Format f) {
     static std::string paths[3];
     std::string& p = paths[static_cast<int>(f)];
@@ -210,11 +221,8 @@ void BM_ConverterChannel(benchmark::State& s) {
 }
 void BM_ConverterDirect(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(track(Format::Wav).c_str(), SFM_READ, &info);
-    std::vector<float> in(static_cast<size_t>(info.frames) * 2);
-    sf_readf_float(sf, in.data(), info.frames);
-    sf_close(sf);
+    const std::vector<float> in = readStereo(track(Format::Wav));
+    const auto trackFrames = static_cast<double>(in.size() / 2);
     const double io = pitchedHz(static_cast<int>(state.range(1))) / 44100.0;
     const soxr_quality_spec_t q = soxr_quality_spec(SOXR_HQ, SOXR_VR);
     soxr_t r = soxr_create(16.0, 1.0, 2, nullptr, nullptr, &q, nullptr);  // as the channels make it
@@ -223,7 +231,7 @@ void BM_ConverterDirect(benchmark::State& state) {
     double given = 0, used = 0;  // input frames handed over, and those the output stands for
     int64_t frames = 0;
     for (auto _ : state) {
-        if (given + 4096 > static_cast<double>(info.frames)) {
+        if (given + 4096 > trackFrames) {
             soxr_clear(r);
             soxr_set_io_ratio(r, io, 0);
             given = used = 0;
@@ -427,7 +435,7 @@ Residue directSteady16() {
     return residue(kept, 1030.0);
 }
 
-// above4k_db: the tone at half of full scale from a 16-bit file, as the issue measured it.
+// above4k_db: the tone at half of full scale from a 16-bit file, the first measure taken of it.
 // steady_db: the same tone held at +3 %, which has no steps at all: what is left there is the
 // rounding to 16 bits of the file and of the output, the floor under the first figure.
 // full_float_db: the speed jumping, on a tone at 0.9 of full scale from a float file, so the
@@ -518,11 +526,8 @@ const std::string& meterMaterial(int kind) {
 
 // The mono mix-down of the material, as the analysis stream reads it.
 std::vector<float> materialMono(int kind) {
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(meterMaterial(kind).c_str(), SFM_READ, &info);
-    std::vector<float> st(static_cast<size_t>(info.frames) * 2), mono(static_cast<size_t>(info.frames));
-    sf_readf_float(sf, st.data(), info.frames);
-    sf_close(sf);
+    const std::vector<float> st = readStereo(meterMaterial(kind));
+    std::vector<float> mono(st.size() / 2);
     for (size_t i = 0; i < mono.size(); ++i) mono[i] = (st[2 * i] + st[2 * i + 1]) / 2;
     return mono;
 }
@@ -630,13 +635,9 @@ std::vector<float> scanReadings(const std::string& path, int reads) {
 
 void BM_ScanReadings(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));
-    SF_INFO info{};
-    SNDFILE* sf = sf_open(meterMaterial(kind).c_str(), SFM_READ, &info);
-    std::vector<float> st(static_cast<size_t>(info.frames) * 2);
-    sf_readf_float(sf, st.data(), info.frames);
-    sf_close(sf);
+    const std::vector<float> st = readStereo(meterMaterial(kind));
     const std::string later = dir().file("scan-later" + std::to_string(kind) + ".wav");
-    writeSound(later, {}, info.frames + 1, [&](long i, float* f) {
+    writeSound(later, {}, static_cast<long>(st.size() / 2) + 1, [&](long i, float* f) {
         f[0] = i > 0 ? st[2 * static_cast<size_t>(i - 1)] : 0.0f;
         f[1] = i > 0 ? st[2 * static_cast<size_t>(i - 1) + 1] : 0.0f;
     });
