@@ -257,6 +257,11 @@ void EngineMix::startConverterFromCopy(MixChannel* ch) noexcept {
     ch->speed = 1.0;  // from which it glides to the new rate
 }
 
+void EngineMix::wakeReaderIfAsked() noexcept {
+    if (m_kickReader) m_reader->kick();
+    m_kickReader = false;
+}
+
 void EngineMix::resetAfterSeek(MixChannel* ch) noexcept {
     resetConverter(ch);
     ch->speed = 0;
@@ -287,8 +292,7 @@ bool EngineMix::idleWork() noexcept {
         }
         settleSilent(ch);
     }
-    if (m_kickReader) m_reader->kick();
-    m_kickReader = false;
+    wakeReaderIfAsked();
     return wanted;
 }
 
@@ -307,8 +311,7 @@ void EngineMix::prepareManual(int frames) noexcept {
     }
     // The reader is woken for a seek or a ring with room, as a device's mix wakes it, and while a
     // channel has too little decoded: a wake for nothing would cost every block a system call.
-    if (m_kickReader) m_reader->kick();
-    m_kickReader = false;
+    wakeReaderIfAsked();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         bool ready = true;
@@ -345,8 +348,7 @@ void EngineMix::process(int16_t* out, int frames) noexcept {
     }
     m_blockSeq.fetch_add(1, std::memory_order_seq_cst);
     // The reader sleeps until a chunk has been used up or a seek wants serving.
-    if (m_kickReader) m_reader->kick();
-    m_kickReader = false;
+    wakeReaderIfAsked();
 }
 
 void EngineMix::processBlock(int16_t* out, int frames) noexcept {

@@ -89,6 +89,8 @@ class EngineMix {
     // Renders the next few milliseconds of a sounding channel, faded out, into its tail.
     void beginTail(MixChannel* ch) noexcept;
     void resetAfterSeek(MixChannel* ch) noexcept;
+    // Wakes the reader when something asked for it since the last wake (m_kickReader).
+    void wakeReaderIfAsked() noexcept;
     void captureFft(const int16_t* stereo, int frames) noexcept;
 
     StreamReader* m_reader;
