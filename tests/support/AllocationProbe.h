@@ -1,6 +1,7 @@
 // Counts, and on request fails, the test program's heap allocations; and holds every test program
 // to the mixing thread's contract (foundation/Realtime.h): an allocation or a free while a thread
-// mixes, or a lock taken through rt::Mutex there, ends the test program with a message.
+// mixes, through operator new or the C heap (malloc and its kin, as the C libraries allocate), or a
+// lock taken through rt::Mutex there, ends the test program with a message.
 #pragma once
 
 #include <cstddef>
