@@ -132,7 +132,7 @@ TEST_F(TempoTest, ATrackWithoutARecordHasNoTempoUntilTheDetectorDecides) {
     // The playlist ran out: the empty deck has no tempo.
     d.loadFile("", true);
     EXPECT_EQ(d.bpm(), 0);
-    EXPECT_EQ(d.lblBPM.Caption().find("126"), std::string::npos) << d.lblBPM.Caption();
+    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
 }
 
 // The label shows the tempo that sync and the tap dialog use: a stored one until the detector has
