@@ -9,6 +9,16 @@
 
 class TempoTest : public TempoDeckTest {};
 
+namespace {
+// A stored record for the track holding only its tempo.
+bool storeTempo(const std::string& track, const char* bpm) {
+    TrackData r;
+    r.fields.fill("0");
+    r.fields[TrackData::savedBPM] = bpm;
+    return saveTrackData(track, r);
+}
+}  // namespace
+
 TEST(FormatBPM, TwoIntegerDigitsAtLeastAndTwoDecimals) {
     EXPECT_EQ(formatBPM(128.456), "128.46");
     EXPECT_EQ(formatBPM(0), "00.00");
@@ -72,10 +82,7 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     frmPlayer& d = deck1();
     const std::string stored = writeTrack("stored.wav", {.seconds = 10, .hz = 0}),
                       next = writeTrack("next.wav", {.seconds = 10, .hz = 0});
-    TrackData r;
-    r.fields.fill("0");
-    r.fields[TrackData::savedBPM] = "127.5";
-    ASSERT_TRUE(saveTrackData(stored, r));
+    ASSERT_TRUE(storeTempo(stored, "127.5"));
     d.loadFile(stored, true);
     EXPECT_EQ(d.bpm(), 127.5);
     d.playPause();
@@ -95,12 +102,8 @@ TEST_F(TempoTest, ATrackWithoutARecordHasNoTempoUntilTheDetectorDecides) {
                       other = writeTrack("other128.wav", {.seconds = 10, .hz = 0}),
                       fresh = writeTrack("fresh.wav", {.seconds = 10, .hz = 0}),
                       after = writeTrack("after.wav", {.seconds = 10, .hz = 0});
-    for (auto [path, bpm] : {std::pair{stored, "122"}, std::pair{other, "128"}}) {
-        TrackData r;
-        r.fields.fill("0");
-        r.fields[TrackData::savedBPM] = bpm;
-        ASSERT_TRUE(saveTrackData(path, r));
-    }
+    for (auto [path, bpm] : {std::pair{stored, "122"}, std::pair{other, "128"}})
+        ASSERT_TRUE(storeTempo(path, bpm));
     deck2().loadFile(other, true);
     d.loadFile(stored, true);
     ASSERT_EQ(d.bpm(), 122);
@@ -142,12 +145,8 @@ TEST_F(TempoTest, TheLabelShowsTheTempoSyncUses) {
     frmPlayer& d = deck1();
     const std::string stored = writeTrack("stored9454.wav", {.seconds = 6, .hz = 0}),
                       other = writeTrack("other120.wav", {.seconds = 6, .hz = 0});
-    for (auto [path, bpm] : {std::pair{stored, "94.54"}, std::pair{other, "120"}}) {
-        TrackData r;
-        r.fields.fill("0");
-        r.fields[TrackData::savedBPM] = bpm;
-        ASSERT_TRUE(saveTrackData(path, r));
-    }
+    for (auto [path, bpm] : {std::pair{stored, "94.54"}, std::pair{other, "120"}})
+        ASSERT_TRUE(storeTempo(path, bpm));
     d.loadFile(stored, true);
     deck2().loadFile(other, true);
     EXPECT_EQ(d.lblBPM.Caption(), "94.54 (0)");
@@ -188,10 +187,7 @@ TEST_F(TempoTest, TheLabelShowsTheTempoSyncUses) {
 TEST_F(TempoTest, ATempoHeardDuringAFastScanIsNeitherShownNorStored) {
     frmPlayer& d = deck1();
     const std::string clicks = writeClickTrack("scan122.wav", 122, 150);
-    TrackData r;
-    r.fields.fill("0");
-    r.fields[TrackData::savedBPM] = "122";
-    ASSERT_TRUE(saveTrackData(clicks, r));
+    ASSERT_TRUE(storeTempo(clicks, "122"));
     BPMMod& m = BPMMod_1a();
     struct Scan {
         const char* what;
