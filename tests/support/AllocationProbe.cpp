@@ -70,6 +70,15 @@ long allocations() {
 long liveBlocks() {
     return g_live.load();
 }
+bool seesAlignedAllocations() {
+#if defined(__SANITIZE_THREAD__)
+    return false;
+#elif defined(__has_feature)
+    return !__has_feature(thread_sanitizer);
+#else
+    return true;
+#endif
+}
 
 CountBreachesOnly::CountBreachesOnly() : m_previous(rt::setBreachHandler(&ignoreBreach)) {}
 
@@ -116,9 +125,9 @@ void operator delete[](void* p, std::size_t) noexcept {
 #endif
 
 #ifdef PROBE_SANITIZER_HEAP
-// A sanitizer owns the C heap and must keep it: it is told of each allocation and free instead,
-// from inside its allocator (so the hooks neither allocate nor lock: rt::reportBreach does
-// neither).
+// A sanitizer owns the C heap and must keep it: the probe is told of each allocation and free
+// instead, from inside its allocator (so the hooks neither allocate nor lock: rt::reportBreach does
+// neither). ThreadSanitizer tells of no aligned allocation (seesAlignedAllocations).
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, std::size_t),
                                                          void (*onFree)(const volatile void*));
 namespace {

@@ -14,6 +14,11 @@ void disarm();
 long allocations();  // since arm()
 long liveBlocks();   // allocated and not yet freed since arm()
 
+// Whether the aligned allocations of the C heap (posix_memalign, aligned_alloc, memalign, valloc)
+// are seen on the mixing thread. False only under ThreadSanitizer, whose heap tells of malloc,
+// calloc, realloc and every free, but not of those: there a block they made is seen as it is freed.
+bool seesAlignedAllocations();
+
 // While one lives, breaches of the mixing thread's contract are only counted (rt::breachCount),
 // so that a test can show the check at work.
 class CountBreachesOnly {

@@ -92,6 +92,7 @@ void (*volatile gFree)(void*) = &std::free;
 // with is held to the contract as operator new is: each allocation and each free is one breach.
 TEST(MixingContract, TheCHeapIsCheckedToo) {
     allocprobe::CountBreachesOnly counting;
+    const long aligned = allocprobe::seesAlignedAllocations() ? 2 : 1;
     const struct {
         const char* what;
         void (*call)();
@@ -106,8 +107,8 @@ TEST(MixingContract, TheCHeapIsCheckedToo) {
              void* p = nullptr;
              if (gPosixMemalign(&p, 64, 256) == 0) gFree(p);
          },
-         2},
-        {"aligned_alloc, free", [] { gFree(gAlignedAlloc(64, 256)); }, 2},
+         aligned},
+        {"aligned_alloc, free", [] { gFree(gAlignedAlloc(64, 256)); }, aligned},
         {"free of nothing", [] { gFree(nullptr); }, 0},
     };
     for (const auto& c : cases) {
