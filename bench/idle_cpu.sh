@@ -36,6 +36,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+. "$here/proc_threads.sh"
 hz=$(getconf CLK_TCK)
 # utime + stime of the whole process, in clock ticks.
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
@@ -51,17 +52,6 @@ ui_switches() {
   awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
 }
 now() { date +%s.%N; }
-# One line per thread alive now: id, name, CPU ticks, context switches. (A thread may end while it
-# is read.)
-threads() {
-  local t
-  for t in /proc/"$1"/task/*; do
-    { awk -v id="${t##*/}" '{ n = $0; sub(/^[^(]*\(/, "", n); sub(/\) .*$/, "", n); gsub(/ /, "_", n)
-                              sub(/^.*\) /, ""); printf "%s %s %d ", id, n, $12 + $13 }' "$t/stat"
-      awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "$t/status"; } 2>/dev/null || true
-  done
-}
-
 # start <script or empty>: starts the program and waits for deck 1's window; sets `up` to the
 # seconds from exec to that window.
 start() {
