@@ -35,6 +35,15 @@ void settle() {
     for (int i = 0; i < 5; ++i) tk::doEvents();
 }
 
+// Runs `seen` at each paint of the widgets it is installed on, as the paint begins.
+struct PaintWatch : QObject {
+    std::function<void()> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) seen();
+        return false;
+    }
+};
+
 class RepaintTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -168,13 +177,7 @@ TEST_F(RepaintTest, RepaintsShareTheWakeUpsOfTheTimersOnTheClock) {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &guard,
                      [&] { ++wakeUps; });
     std::vector<int> tickWakeUps, paintWakeUps;
-    struct PaintWatch : QObject {
-        std::function<void()> seen;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) seen();
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     watch.seen = [&] { paintWakeUps.push_back(wakeUps); };
     lbl.widget()->installEventFilter(&watch);
     tk::Timer display(10), other(35);
@@ -203,13 +206,7 @@ TEST_F(RepaintTest, AWindowPaintsAtMostOncePerFrameOfItsScreen) {
     clock.start();
     std::vector<double> paintsAt;
     std::string painted;
-    struct PaintWatch : QObject {
-        std::function<void()> seen;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) seen();
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     watch.seen = [&] {
         paintsAt.push_back(clock.nsecsElapsed() / 1e6);
         painted = lbl.Caption();
