@@ -30,7 +30,7 @@ tracks=$build/bench/bench_tracks
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  end_program
   rm -rf "$work"
   rm -f "$build"/app/trackdata/benchdeck[12]_mp3__def__*
 }
@@ -100,9 +100,7 @@ measure() {
 }
 
 stop() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
+  end_program
 }
 
 start ""

@@ -43,7 +43,7 @@ for b in "$@"; do [ -x "$b/bench/bench_tracks" ] && tracks=$b/bench/bench_tracks
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  end_program
   rm -rf "$work"
   for b in "$@"; do rm -f "$b"/app/trackdata/benchdeck[12]_mp3__def__*; done
 }
@@ -92,7 +92,7 @@ load 2 $work/benchdeck2.mp3
 play 1
 play 2
 touch $work/playing
-wait $(((build_wait + settle + duration + 5) * 1000))
+wait $(((build_wait + settle + duration + 15) * 1000))
 pitch 1 38
 pitch 2 38
 touch $work/pitched
@@ -104,16 +104,14 @@ SCRIPT
   sleep "$((build_wait + settle))"
   measure "$label" pitch0
   [ -e "$work/pitched" ] && echo "$label: the pitch changed before the measurement at pitch 0 ended" >&2
-  if ! wait_for "$work/pitched" 60; then echo "$label: the pitch did not change" >&2; exit 1; fi
+  if ! wait_for "$work/pitched" 90; then echo "$label: the pitch did not change" >&2; exit 1; fi
   sleep "$settle"
   measure "$label" pitch3
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
+  end_program
 }
 
 echo "$(nproc) cores; ${track_seconds} s tracks; measurements of ${duration} s after ${build_wait} s of waveform build"
-[ $((build_wait + 2 * settle + 2 * duration + 10)) -lt "$track_seconds" ] ||
+[ $((build_wait + 2 * settle + 2 * duration + 20)) -lt "$track_seconds" ] ||
   { echo "the tracks end before the measurements: longer TRACK_SECONDS" >&2; exit 1; }
 for r in $(seq 1 "$rounds"); do
   for b in "$@"; do run "$b"; done

@@ -1,6 +1,12 @@
 # Sourced by the benchmarks that read a running program's threads from /proc (idle_cpu.sh,
 # play_cpu.sh).
 
+# end_program: ends the program the benchmark started ($pid), if it still runs.
+end_program() {
+  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  pid=""
+}
+
 # threads <pid>: one line per thread alive now: id, name (spaces as "_"), CPU clock ticks (user and
 # system), context switches (voluntary and not). A thread may end while it is read.
 threads() {
