@@ -95,7 +95,8 @@ struct MixChannel {
     float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
     float fade = 0;                       // envelope reached by the last frame played: 0 silent, 1 full
     double speed = 0;  // input frames per frame reached by the last frame played; 0 = none yet
-    // The way the channel renders its stream; only EngineMix::wayFor moves it on.
+    // The way the channel renders its stream: EngineMix::wayFor moves it on from block to block, and
+    // a seek sends it back to Fresh.
     RenderState render;
     std::vector<float> history;  // a ring of kCopyHistory frames (silence before the first kept)
     long historyHead = 0;        // where the next is written
