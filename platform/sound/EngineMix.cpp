@@ -396,11 +396,7 @@ void EngineMix::mixChannels(int frames) noexcept {
     // Stopped channels play out their fade, then go back to be freed.
     for (int i = 0; i < m_dyingCount;) {
         MixChannel* ch = m_dying[i]->ownedChannel.get();
-        const int n = std::min(frames, ch->tailLeft);
-        const float* t = ch->tail.data() + 2 * ch->tailPos;
-        for (int k = 0; k < 2 * n; ++k) m_mix[k] += t[k];
-        ch->tailPos += n;
-        ch->tailLeft -= n;
+        playTail(ch, m_mix.data(), frames);
         if (ch->tailLeft == 0) {
             m_retired.push(m_dying[i]);
             m_dying[i] = m_dying[--m_dyingCount];
@@ -515,10 +511,15 @@ bool EngineMix::renderPlaying(MixChannel* ch, float* buf, int frames) noexcept {
     std::fill_n(buf, static_cast<size_t>(frames) * 2, 0.0f);
     const int got = renderSource(ch, buf, frames, Hearing::Heard);
     runEffects(ch, buf, frames);
+    applyGains(ch, buf, frames, got, gl, gr);
+    return true;
+}
+
+void EngineMix::applyGains(MixChannel* ch, float* buf, int frames, int got, float gl, float gr) noexcept {
     // Gain changes ramp over the block so fader moves do not click; a start fades in.
     const float dl = (gl - ch->gainLeft) / static_cast<float>(frames);
     const float dr = (gr - ch->gainRight) / static_cast<float>(frames);
-    float l = ch->gainLeft, r = ch->gainRight, env = ch->fade;  // a channel heard again starts from 0
+    float l = ch->gainLeft, r = ch->gainRight, env = ch->fade;  // 0 for a channel heard again
     if (dl == 0 && dr == 0 && env >= 1.0f) {
         // Steady gains, faded in: the same products as below, in vector registers.
         for (int f = 0; f < frames; ++f) {
@@ -537,7 +538,6 @@ bool EngineMix::renderPlaying(MixChannel* ch, float* buf, int frames) noexcept {
     ch->gainLeft = gl;
     ch->gainRight = gr;
     if (got > 0) ch->fade = env;
-    return true;
 }
 
 void EngineMix::playTail(MixChannel* ch, float* buf, int frames) noexcept {

@@ -73,6 +73,9 @@ class EngineMix {
     // Renders the playing channel's block into `out` (stereo) with its effects, gains and fade-in.
     // False, with `out` untouched, when nothing of it can be heard: its position only moves on.
     bool renderPlaying(MixChannel* ch, float* out, int frames) noexcept;
+    // Applies the channel's gains `gl`, `gr` to its block, ramped from the last ones, and its fade-in
+    // over the `got` frames rendered.
+    void applyGains(MixChannel* ch, float* buf, int frames, int got, float gl, float gr) noexcept;
     // Mixes what is left of the channel's tail into `out`.
     void playTail(MixChannel* ch, float* out, int frames) noexcept;
     // Whether the channel is heard in this block, for wayFor.
