@@ -18,9 +18,11 @@ inline long statusKb(const char* key) {
     return 0;
 }
 
-// Minor and major page faults of this process's threads, summed by thread name.
+// Minor and major page faults and CPU time (user and system, in clock ticks) of this process's
+// threads, summed by thread name.
 struct Faults {
     unsigned long minor = 0, major = 0;
+    unsigned long ticks = 0;
 };
 inline std::map<std::string, Faults> threadFaults() {
     std::map<std::string, Faults> byName;
@@ -35,12 +37,14 @@ inline std::map<std::string, Faults> threadFaults() {
         std::istringstream rest(s.substr(close + 2));
         std::string skip;
         Faults t;
-        // state ppid pgrp session tty tpgid flags minflt cminflt majflt
+        // state ppid pgrp session tty tpgid flags minflt cminflt majflt cmajflt utime stime
         for (int i = 0; i < 7; ++i) rest >> skip;
-        rest >> t.minor >> skip >> t.major;
+        unsigned long utime = 0, stime = 0;
+        rest >> t.minor >> skip >> t.major >> skip >> utime >> stime;
         Faults& sum = byName[s.substr(open + 1, close - open - 1)];
         sum.minor += t.minor;
         sum.major += t.major;
+        sum.ticks += utime + stime;
     }
     closedir(d);
     return byName;

@@ -8,6 +8,7 @@
 # The first minutes after a load also build each deck's waveform (the track played silently at 3.5
 # times its speed, sampled every millisecond): about 171 s for a 10-minute track. With BUILT=1 a
 # third figure is taken once both waveforms are built, to tell the build's cost from playing's.
+# PITCH=38 plays both decks at +3 % (the pitch slider's value, of the default 8 % range).
 #
 # Aims: idle under 2 % of one core, two decks playing under 10 %. The machine's other load shows
 # in the figures: repeat a run before trusting a single one.
@@ -112,6 +113,8 @@ stop
 cat >"$work/script" <<SCRIPT
 load 1 $work/benchdeck1.mp3
 load 2 $work/benchdeck2.mp3
+pitch 1 ${PITCH:-0}
+pitch 2 ${PITCH:-0}
 play 1
 play 2
 SCRIPT

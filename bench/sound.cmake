@@ -2,9 +2,10 @@
 # a program that measures the peak memory of the six engines with 10-minute MP3 tracks.
 add_executable(sound_bench ${CMAKE_CURRENT_LIST_DIR}/sound_bench.cpp)
 target_include_directories(sound_bench PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-# It also calls the converter library directly, to compare the channel's cost with the library's.
-target_link_libraries(sound_bench PRIVATE platform_sound deckmora_test_audio PkgConfig::SOXR benchmark::benchmark
-  benchmark::benchmark_main)
+# It also calls the converter and decoder libraries directly, to compare the engine's cost with the
+# libraries'.
+target_link_libraries(sound_bench PRIVATE platform_sound deckmora_test_audio PkgConfig::SOXR PkgConfig::SNDFILE
+  PkgConfig::VORBISFILE benchmark::benchmark benchmark::benchmark_main)
 
 add_executable(sound_memory ${CMAKE_CURRENT_LIST_DIR}/sound_memory.cpp)
 target_include_directories(sound_memory PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)

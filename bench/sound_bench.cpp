@@ -1,5 +1,7 @@
 // Sound engine figures:
-// - Decode/<format>: decoding into a stream's read-ahead ring, in times real time ("x_realtime").
+// - Decode/<format>: decoding into a stream's read-ahead ring, in times real time ("x_realtime");
+//   for WAV and Ogg also the library called directly on the same file, reading it whole into
+//   floats a chunk at a time ("Direct"), which the ring's decoding should match.
 // - Seek/<format>: from a seek request to the first chunk decoded at the new place.
 // - Mix/<case>: cost of mixing one playing channel at pitch 1.08 (47 628 Hz for a 44.1 kHz file),
 //   in per cent of one core ("core_pct"); alone, and with the deck's effects rack (13 effects);
@@ -30,6 +32,7 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <soxr.h>
+#include <vorbis/vorbisfile.h>
 // The figures are CPU time of the mixing (rendering) thread; the reader's decoding runs on its own
 // thread and is measured by the decode figures.
 
@@ -108,8 +111,38 @@ void BM_DecodeMp3(benchmark::State& s) {
 void BM_DecodeMp3Mono(benchmark::State& s) {
     decode(s, Format::Mp3, 0x20130);
 }
+// The libraries' own reading of the same files: opened, read whole into floats kChunkFrames frames
+// at a time (as the ring's chunks are), closed.
+void BM_DecodeWavDirect(benchmark::State& state) {
+    double seconds = 0;
+    std::vector<float> chunk(snd::kChunkFrames * 2);
+    for (auto _ : state) {
+        SF_INFO info{};
+        SNDFILE* sf = sf_open(track(Format::Wav).c_str(), SFM_READ, &info);
+        while (sf_readf_float(sf, chunk.data(), snd::kChunkFrames) > 0)
+            benchmark::DoNotOptimize(chunk.data());
+        sf_close(sf);
+        seconds += static_cast<double>(info.frames) / info.samplerate;
+    }
+    state.counters["x_realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+}
+void BM_DecodeOggDirect(benchmark::State& state) {
+    double seconds = 0;
+    for (auto _ : state) {
+        OggVorbis_File vf{};
+        ov_fopen(track(Format::Ogg).c_str(), &vf);
+        float** pcm = nullptr;
+        int link = 0;
+        while (ov_read_float(&vf, &pcm, snd::kChunkFrames, &link) > 0) benchmark::DoNotOptimize(pcm);
+        seconds += static_cast<double>(ov_pcm_total(&vf, -1)) / ov_info(&vf, -1)->rate;
+        ov_clear(&vf);
+    }
+    state.counters["x_realtime"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
+}
 BENCHMARK(BM_DecodeWav)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeWavDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeOgg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeOggDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMp3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMp3Mono)->Unit(benchmark::kMillisecond);
 

@@ -8,9 +8,12 @@
 //   monoff0     play0 with the monitor's channels at volume 0, as the program plays with no
 //               monitoring (its first setting), from a seek to where the decks stood, as after a
 //               load or a cue jump: at pitch 0 the channels play their frames as they are
+// Each round gives the process's figure and, after a slash, that of its device thread alone (the
+// thread that mixes every engine, "snd-clock"); the readers decode on threads of their own.
 // Usage: sound_cpu [seconds per state, default 10] [rounds, default 3]. The machine's other work
 // shows in the figures: run it a few times.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -19,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProcStatus.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundFixtures.h"
 
@@ -34,12 +38,22 @@ double processSeconds() {
            1e-6 * static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec);
 }
 
-double measure(double seconds) {
-    const double cpu0 = processSeconds();
+double deviceThreadSeconds() {
+    const auto threads = bench::threadFaults();
+    const auto it = threads.find("snd-clock");
+    return it == threads.end() ? 0.0 : static_cast<double>(it->second.ticks) / sysconf(_SC_CLK_TCK);
+}
+
+struct Figure {
+    double process = 0, device = 0;  // per cent of one core
+};
+
+Figure measure(double seconds) {
+    const double cpu0 = processSeconds(), dev0 = deviceThreadSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    return 100.0 * (processSeconds() - cpu0) / wall;
+    return {100.0 * (processSeconds() - cpu0) / wall, 100.0 * (deviceThreadSeconds() - dev0) / wall};
 }
 
 void* tempoFeedStandIn(void* dry, void* processed, int frames, void* user) {
@@ -140,7 +154,8 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::printf("%-8s", st.name);
         for (int r = 0; r < rounds; ++r) {
-            std::printf(" %6.2f", measure(seconds));
+            const Figure f = measure(seconds);
+            std::printf(" %6.2f/%.2f", f.process, f.device);
             std::fflush(stdout);
             for (Deck& d : decks)  // keep well inside the tracks
                 if (snd::engine(d.out).Stream_GetTime(d.streamA) > 200000) seekDeck(d, 0);

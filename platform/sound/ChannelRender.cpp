@@ -15,15 +15,21 @@ inline void spreadMono(const float* mono, float* stereo, long frames) noexcept {
     for (long f = 0; f < frames; ++f) stereo[2 * f] = stereo[2 * f + 1] = mono[f];
 }
 
+// The position has gone past the stream's end: what was produced beyond the end is cut and the
+// stream stops there. Gives the frames kept.
+inline long cutAtEnd(StreamSource* s, long produced, double speed, double end) noexcept {
+    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) / speed));
+    s->pos = end;
+    s->ended = true;
+    return std::clamp<long>(keep, 0, produced);
+}
+
 // Past the end of a stream whose last frames have been handed out: what was produced beyond the
 // end is cut and the stream stops there. Gives the frames kept.
 inline long stopAtEnd(StreamSource* s, long produced, double speed) noexcept {
     const double end = static_cast<double>(s->frames());
     if (!s->exhausted || s->pos < end) return produced;
-    const long keep = produced - static_cast<long>(std::ceil((s->pos - end) / speed));
-    s->pos = end;
-    s->ended = true;
-    return std::clamp<long>(keep, 0, produced);
+    return cutAtEnd(s, produced, speed, end);
 }
 
 }  // namespace
@@ -62,12 +68,27 @@ int CopyWay::render(MixChannel& ch, double, float* stereo, int frames) noexcept 
 
 int SkipWay::render(MixChannel& ch, double speed, float* stereo, int frames) noexcept {
     std::fill_n(stereo, 2 * static_cast<size_t>(frames), 0.0f);
+    return advance(ch, speed, frames);
+}
+
+int SkipWay::advance(MixChannel& ch, double speed, int frames) noexcept {
     StreamSource* s = ch.stream;
     if (s->ended) return 0;
     // As the converter glides across the block: its k-th frame at from + (k + 1) / frames x (speed - from).
     const double from = ch.speed > 0 ? ch.speed : speed;
     const double advanced = frames * from + (speed - from) * (frames + 1) / 2.0;
     const double want = s->pos + advanced;
+    if (s->lengthKnown()) {
+        // Nothing is read: the reader fills what room the ring has and then decodes nothing more, and
+        // the stream ends where its length says. Heard again, the channel has the reader start at
+        // its position if the ring does not reach it (EngineMix::resume).
+        s->pos = want;
+        if (frames > 0) ch.speed = speed;
+        const double end = static_cast<double>(s->frames());
+        return static_cast<int>(s->pos < end ? frames : cutAtEnd(s, frames, ch.speed, end));
+    }
+    // While the length is an estimate only the decoded frames tell where the stream ends: they are
+    // dropped as the position passes them.
     const auto goal = static_cast<int64_t>(std::floor(want));
     const int64_t next = s->skipTo(goal);
     long produced = frames;
@@ -95,13 +116,9 @@ int DecimateWay::render(MixChannel& ch, double speed, float* stereo, int frames)
 int ConvertWay::convert(MixChannel& ch, double speed, float* stereo, int frames, Decimator* dec) noexcept {
     StreamSource* s = ch.stream;
     const int nch = s->channels();
-    const int factor = dec ? ch.decimation : 1;
+    const int factor = dec ? ch.render.decimation : 1;
     RateConverter& converter = *ch.converter;
     const double converted = speed / factor;  // the speed the converter plays its input at
-    if (ch.restart) {
-        converter.restart(nullptr, 0, converted);
-        ch.restart = false;
-    }
     // The speed glides from the one reached to the new one across the block instead of stepping.
     if (converter.target() != converted) converter.setSpeed(converted, frames);
     float* out = (nch == 2) ? stereo : m_context.mono;

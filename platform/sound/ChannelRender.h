@@ -1,10 +1,11 @@
 #pragma once
 // The ways a mix channel renders its stream into a block, one small class each behind one
-// interface; the mix picks one at every block from the channel's state (EngineMix::renderSource):
+// interface; the mix picks one at every block from the channel's state (EngineMix::wayFor):
 //   copy      at exactly the mix rate from a whole frame: the stream's frames as they are, the last
 //             of them kept for a converter to take over from
 //   skip      nothing of the channel can be heard: silence, and the position moves on as the
-//             converter's output would have moved it
+//             converter's output would have moved it, without reading the stream (once its length
+//             is known)
 //   convert   the rate converter reads the stream
 //   decimate  the stream's rate is lowered by a whole factor before the converter
 // Mixing thread only: none of them allocates, locks or waits.
@@ -49,6 +50,8 @@ class SkipWay final : public RenderWay {
   public:
     using RenderWay::RenderWay;
     int render(MixChannel& ch, double speed, float* stereo, int frames) noexcept override;
+    // The same without writing the silence: moves the position on by `frames` frames' worth.
+    int advance(MixChannel& ch, double speed, int frames) noexcept;
 };
 
 class ConvertWay : public RenderWay {

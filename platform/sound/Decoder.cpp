@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -61,15 +62,30 @@ bool identityOf(FILE* f, FileIdentity* id) {
     return true;
 }
 
+namespace {
+
+// Whether every sample is within full scale (a NaN is not). Read only and without a branch, so that
+// it runs in vector registers: what the libraries give is nearly always within, and a chunk then
+// costs a fraction of its decoding.
+bool withinFullScale(const float* v, size_t n) {
+    int outside = 0;
+    for (size_t i = 0; i < n; ++i) outside |= !(std::fabs(v[i]) <= 1.0f);
+    return outside == 0;
+}
+
+// Not finite (a NaN or an infinity): silence; beyond full scale: full scale; the rest as it is.
+void limitToFullScale(float* v, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        v[i] = std::fabs(v[i]) <= FLT_MAX ? std::min(std::max(v[i], -1.0f), 1.0f) : 0.0f;
+}
+
+}  // namespace
+
 long Decoder::read(float* out, long n) {
     const long got = decode(out, n);
     if (got <= 0) return 0;
     const size_t samples = static_cast<size_t>(got) * static_cast<size_t>(m_channels);
-    for (size_t i = 0; i < samples; ++i) {
-        const float v = out[i];
-        // In range is the common case and the one test; a NaN fails it too. Not finite: silence.
-        if (!(v >= -1.0f && v <= 1.0f)) out[i] = std::isfinite(v) ? (v > 0.0f ? 1.0f : -1.0f) : 0.0f;
-    }
+    if (!m_withinFullScaleByFormat && !withinFullScale(out, samples)) limitToFullScale(out, samples);
     return got;
 }
 

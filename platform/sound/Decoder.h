@@ -66,6 +66,9 @@ class Decoder {
     int64_t m_frames = 0;
     int m_rate = 0;
     int m_channels = 0;
+    // The format's samples cannot leave full scale (integers scaled by the library): read need not
+    // look.
+    bool m_withinFullScaleByFormat = false;
 };
 
 // nullptr and the reason when the file is refused.

@@ -9,6 +9,7 @@
 // walked again while it is unchanged: a deck load opens the same file four times.
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -159,8 +160,7 @@ class OggDecoder final : public Decoder {
                 m_done = true;
                 break;
             }
-            for (long i = 0; i < r; ++i)
-                for (int c = 0; c < m_channels; ++c) out[(got + i) * m_channels + c] = pcm[c][i];
+            interleave(pcm, r, out + got * m_channels);
             got += r;
         }
         return got;
@@ -171,6 +171,24 @@ class OggDecoder final : public Decoder {
     }
 
   private:
+    // The library's planes of `frames` frames, interleaved into `out`; mono and stereo by loops
+    // the compiler runs in vector registers.
+    void interleave(float* const* pcm, long frames, float* out) const {
+        if (m_channels == 1) {
+            std::copy_n(pcm[0], frames, out);
+        } else if (m_channels == 2) {
+            const float* left = pcm[0];
+            const float* right = pcm[1];
+            for (long i = 0; i < frames; ++i) {
+                out[2 * i] = left[i];
+                out[2 * i + 1] = right[i];
+            }
+        } else {
+            for (long i = 0; i < frames; ++i)
+                for (int c = 0; c < m_channels; ++c) out[i * m_channels + c] = pcm[c][i];
+        }
+    }
+
     OggVorbis_File m_vf{};
     bool m_opened = false;
     bool m_done = false;

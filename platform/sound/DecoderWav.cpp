@@ -14,8 +14,12 @@ class WavDecoder final : public Decoder {
         m_frames = info.frames;
         m_rate = info.samplerate;
         m_channels = info.channels;
-        // Float data read from integer files comes out at -1..1.
+        // Float data read from integer files comes out at -1..1: whatever the bytes, an integer
+        // sample scaled by its full scale stays within it (the largest 32-bit one rounds to 1).
+        // Only float files can hold more.
         sf_command(m_sf, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+        const int subtype = info.format & SF_FORMAT_SUBMASK;
+        m_withinFullScaleByFormat = subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE;
     }
     ~WavDecoder() override { sf_close(m_sf); }
     long decode(float* out, long n) override {

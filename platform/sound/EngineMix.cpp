@@ -239,9 +239,8 @@ void EngineMix::finishCrossfade(MixChannel* ch) noexcept {
 }
 
 void EngineMix::resetConverter(MixChannel* ch) noexcept {
-    ch->restart = true;
-    if (ch->decimation > 1) ch->decimator->reset(ch->decimation);
-    ch->copying = false;
+    ch->render.way = RenderState::Way::Fresh;
+    if (ch->render.decimation > 1) ch->decimator->reset(ch->render.decimation);
     std::fill(ch->history.begin(), ch->history.end(), 0.0f);
     ch->historyHead = 0;
 }
@@ -251,9 +250,8 @@ void EngineMix::startConverterFromCopy(MixChannel* ch) noexcept {
     const auto nch = static_cast<std::ptrdiff_t>(ch->stream->channels());
     std::rotate(ch->history.begin(), ch->history.begin() + ch->historyHead * nch, ch->history.end());
     ch->historyHead = 0;
-    ch->copying = false;
     ch->converter->restart(ch->history.data(), kCopyHistory, 1.0);
-    ch->restart = false;
+    ch->render.way = RenderState::Way::Converting;
     ch->speed = 1.0;  // from which it glides to the new rate
 }
 
@@ -263,9 +261,8 @@ void EngineMix::wakeReaderIfAsked() noexcept {
 }
 
 void EngineMix::resetAfterSeek(MixChannel* ch) noexcept {
-    resetConverter(ch);
+    resetConverter(ch);  // it starts afresh where the stream now plays from, skipping or not
     ch->speed = 0;
-    ch->skipping = false;  // the converter starts afresh where the stream now plays from
     finishCrossfade(ch);
     for (int k = 0; k < ch->fxCount; ++k) ch->fx[k]->effect->reset();
     ch->fade = 0;
@@ -399,11 +396,7 @@ void EngineMix::mixChannels(int frames) noexcept {
     // Stopped channels play out their fade, then go back to be freed.
     for (int i = 0; i < m_dyingCount;) {
         MixChannel* ch = m_dying[i]->ownedChannel.get();
-        const int n = std::min(frames, ch->tailLeft);
-        const float* t = ch->tail.data() + 2 * ch->tailPos;
-        for (int k = 0; k < 2 * n; ++k) m_mix[k] += t[k];
-        ch->tailPos += n;
-        ch->tailLeft -= n;
+        playTail(ch, m_mix.data(), frames);
         if (ch->tailLeft == 0) {
             m_retired.push(m_dying[i]);
             m_dying[i] = m_dying[--m_dyingCount];
@@ -435,7 +428,7 @@ void EngineMix::runEffects(MixChannel* ch, float* stereo, int frames) noexcept {
 
 void EngineMix::beginTail(MixChannel* ch) noexcept {
     float* buf = m_tailBuf.data();
-    const int got = renderSource(ch, buf, kFadeFrames);
+    const int got = renderSource(ch, buf, kFadeFrames, Hearing::AsBefore);
     std::fill(buf + 2 * got, buf + 2 * kFadeFrames, 0.0f);
     runEffects(ch, buf, kFadeFrames);
     const float gl = std::max(ch->gainLeft, 0.0f), gr = std::max(ch->gainRight, 0.0f);
@@ -455,6 +448,33 @@ void EngineMix::beginTail(MixChannel* ch) noexcept {
 
 void EngineMix::playChannel(MixChannel* ch, int frames) noexcept {
     StreamSource* s = ch->stream;
+    const bool play = followTransport(ch);
+    if (play || ch->tailLeft > 0) {
+        float* buf = m_chan.data();
+        const bool sounds = play && renderPlaying(ch, buf, frames);
+        if (!sounds && ch->tailLeft == 0) {
+            // Nothing of it is heard: it is not mixed, and its levels read silence.
+            raisePeak(ch->peakLeft, 0.0f);
+            raisePeak(ch->peakRight, 0.0f);
+        } else {
+            if (!sounds) std::fill_n(buf, static_cast<size_t>(frames) * 2, 0.0f);
+            playTail(ch, buf, frames);
+            const size_t samples = static_cast<size_t>(frames) * 2;
+            float* const mix = m_mix.data();
+            for (size_t k = 0; k < samples; ++k) mix[k] += buf[k];
+            float peakL = 0, peakR = 0;
+            blockPeaks(buf, frames, &peakL, &peakR);
+            raisePeak(ch->peakLeft, peakL);
+            raisePeak(ch->peakRight, peakR);
+        }
+    }
+    ch->audible.store(play || ch->tailLeft > 0, std::memory_order_relaxed);
+    if (s->takeReleased()) m_kickReader = true;
+    s->publish();
+}
+
+bool EngineMix::followTransport(MixChannel* ch) noexcept {
+    StreamSource* s = ch->stream;
     if (s->seekPending()) {
         // The old place fades out under the new one fading in.
         if (ch->fade > 0 && !s->ended) beginTail(ch);
@@ -468,70 +488,64 @@ void EngineMix::playChannel(MixChannel* ch, int frames) noexcept {
         ch->fade = 0;
         finishCrossfade(ch);
     }
-    if (!play && ch->tailLeft == 0) {
-        ch->audible.store(false, std::memory_order_relaxed);
-        if (s->takeReleased()) m_kickReader = true;
-        s->publish();
-        return;
-    }
+    return play;
+}
 
-    const size_t samples = static_cast<size_t>(frames) * 2;
-    float* buf = m_chan.data();
-    std::fill_n(buf, samples, 0.0f);
-    if (play) {
-        const float vol =
-            static_cast<float>(std::clamp(ch->volume.load(std::memory_order_relaxed), 0, 255)) / 255.0f;
-        const int pan = std::clamp(ch->pan.load(std::memory_order_relaxed), 0, 255);
-        const float gl = vol * panLeft(pan), gr = vol * panRight(pan);
-        if (ch->gainLeft < 0) {
-            ch->gainLeft = gl;
-            ch->gainRight = gr;
-        }
-        if (unheard(ch, gl, gr))
-            ch->skipping = true;
-        else if (ch->skipping)
-            restartConverter(ch);
-        const int got = renderSource(ch, buf, frames);
-        runEffects(ch, buf, frames);
-        // Gain changes ramp over the block so fader moves do not click; a start fades in.
-        const float dl = (gl - ch->gainLeft) / static_cast<float>(frames);
-        const float dr = (gr - ch->gainRight) / static_cast<float>(frames);
-        float l = ch->gainLeft, r = ch->gainRight, env = ch->fade;
-        if (dl == 0 && dr == 0 && env >= 1.0f) {
-            // Steady gains, faded in: the same products as below, in vector registers.
-            for (int f = 0; f < frames; ++f) {
-                buf[2 * f] *= l;
-                buf[2 * f + 1] *= r;
-            }
-        } else {
-            for (int f = 0; f < frames; ++f) {
-                l += dl;
-                r += dr;
-                if (f < got && env < 1.0f) env = std::min(1.0f, env + 1.0f / kFadeFrames);
-                buf[2 * f] *= l * env;
-                buf[2 * f + 1] *= r * env;
-            }
-        }
+bool EngineMix::renderPlaying(MixChannel* ch, float* buf, int frames) noexcept {
+    const float vol =
+        static_cast<float>(std::clamp(ch->volume.load(std::memory_order_relaxed), 0, 255)) / 255.0f;
+    const int pan = std::clamp(ch->pan.load(std::memory_order_relaxed), 0, 255);
+    const float gl = vol * panLeft(pan), gr = vol * panRight(pan);
+    if (ch->gainLeft < 0) {
         ch->gainLeft = gl;
         ch->gainRight = gr;
+    }
+    if (unheard(ch, gl, gr)) {
+        // Its gains were 0 and stay 0, and it has no effect: the position moves on, nothing else.
+        const int got = renderSource(ch, nullptr, frames, Hearing::Unheard);
+        float env = ch->fade;
+        for (int f = 0; f < got && env < 1.0f; ++f) env = std::min(1.0f, env + 1.0f / kFadeFrames);
         if (got > 0) ch->fade = env;
+        return false;
     }
-    if (ch->tailLeft > 0) {
-        const int n = std::min(frames, ch->tailLeft);
-        const float* t = ch->tail.data() + 2 * ch->tailPos;
-        for (int k = 0; k < 2 * n; ++k) buf[k] += t[k];
-        ch->tailPos += n;
-        ch->tailLeft -= n;
+    std::fill_n(buf, static_cast<size_t>(frames) * 2, 0.0f);
+    const int got = renderSource(ch, buf, frames, Hearing::Heard);
+    runEffects(ch, buf, frames);
+    applyGains(ch, buf, frames, got, gl, gr);
+    return true;
+}
+
+void EngineMix::applyGains(MixChannel* ch, float* buf, int frames, int got, float gl, float gr) noexcept {
+    // Gain changes ramp over the block so fader moves do not click; a start fades in.
+    const float dl = (gl - ch->gainLeft) / static_cast<float>(frames);
+    const float dr = (gr - ch->gainRight) / static_cast<float>(frames);
+    float l = ch->gainLeft, r = ch->gainRight, env = ch->fade;  // 0 for a channel heard again
+    if (dl == 0 && dr == 0 && env >= 1.0f) {
+        // Steady gains, faded in: the same products as below, in vector registers.
+        for (int f = 0; f < frames; ++f) {
+            buf[2 * f] *= l;
+            buf[2 * f + 1] *= r;
+        }
+    } else {
+        for (int f = 0; f < frames; ++f) {
+            l += dl;
+            r += dr;
+            if (f < got && env < 1.0f) env = std::min(1.0f, env + 1.0f / kFadeFrames);
+            buf[2 * f] *= l * env;
+            buf[2 * f + 1] *= r * env;
+        }
     }
-    float* const mix = m_mix.data();
-    for (size_t k = 0; k < samples; ++k) mix[k] += buf[k];
-    float peakL = 0, peakR = 0;
-    blockPeaks(buf, frames, &peakL, &peakR);
-    raisePeak(ch->peakLeft, peakL);
-    raisePeak(ch->peakRight, peakR);
-    ch->audible.store(play || ch->tailLeft > 0, std::memory_order_relaxed);
-    if (s->takeReleased()) m_kickReader = true;
-    s->publish();
+    ch->gainLeft = gl;
+    ch->gainRight = gr;
+    if (got > 0) ch->fade = env;
+}
+
+void EngineMix::playTail(MixChannel* ch, float* buf, int frames) noexcept {
+    const int n = std::min(frames, ch->tailLeft);
+    const float* t = ch->tail.data() + 2 * ch->tailPos;
+    for (int k = 0; k < 2 * n; ++k) buf[k] += t[k];
+    ch->tailPos += n;
+    ch->tailLeft -= n;
 }
 
 bool EngineMix::unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept {
@@ -539,16 +553,23 @@ bool EngineMix::unheard(const MixChannel* ch, float gainLeft, float gainRight) n
            ch->xLeft == 0;
 }
 
-bool EngineMix::restartConverter(MixChannel* ch) noexcept {
+bool EngineMix::resume(MixChannel* ch) noexcept {
     StreamSource* s = ch->stream;
     const auto at = static_cast<int64_t>(std::floor(s->pos));
-    // What the converter had read ahead of the position is gone: until the position gets past it
-    // (a few milliseconds) the channel stays silent.
-    if (s->skipTo(at) != at && !s->exhausted) return false;
+    const int64_t next = s->skipTo(at);
+    if (next != at && !s->exhausted) {
+        // What the converter had read ahead of the position is gone: until the position gets past
+        // it (a few milliseconds) the channel stays silent. What was decoded ends before the
+        // position when the ring stood still while the position moved on: the reader starts
+        // again there.
+        if (next < at && ch->render.way == RenderState::Way::Skipping && s->repositionTo(at))
+            m_kickReader = true;
+        ch->render.way = RenderState::Way::Resuming;
+        return false;
+    }
     resetConverter(ch);
     ch->speed = 0;
     ch->fade = 0;  // fades in from silence
-    ch->skipping = false;
     return true;
 }
 
@@ -562,18 +583,22 @@ int EngineMix::decimationFor(double speed) const noexcept {
     return std::max(least, Decimator::factorFor(1.0 / speed));
 }
 
-int EngineMix::renderSource(MixChannel* ch, float* stereo, int frames) noexcept {
+int EngineMix::renderSource(MixChannel* ch, float* stereo, int frames, Hearing hearing) noexcept {
     const double speed = effectiveRate(ch->frequency.load(std::memory_order_relaxed)) / kMixRate;
-    RenderWay* way = wayFor(ch, speed);
+    RenderWay* way = wayFor(ch, speed, hearing);
+    if (way == &m_skip && !stereo) return m_skip.advance(*ch, speed, frames);
     return way ? way->render(*ch, speed, stereo, frames) : 0;
 }
 
-RenderWay* EngineMix::wayFor(MixChannel* ch, double speed) noexcept {
-    if (ch->skipping) return &m_skip;
+RenderWay* EngineMix::wayFor(MixChannel* ch, double speed, Hearing hearing) noexcept {
+    using Way = RenderState::Way;
+    RenderState& state = ch->render;
+    if (hearing == Hearing::Unheard) state.way = Way::Skipping;
+    if (state.silent() && (hearing != Hearing::Heard || !resume(ch))) return &m_skip;
     if (ch->stream->ended) return nullptr;
-    if (const int factor = decimationFor(speed); factor != ch->decimation) {
+    if (const int factor = decimationFor(speed); factor != state.decimation) {
         // The converter starts afresh on its new input; one that was running fades in.
-        ch->decimation = factor;
+        state.decimation = factor;
         resetConverter(ch);
         if (ch->speed > 0) ch->fade = 0;
         ch->speed = 0;
@@ -582,12 +607,17 @@ RenderWay* EngineMix::wayFor(MixChannel* ch, double speed) noexcept {
     // stream's frames (its filter aside, above 19 kHz): the channel copies them instead, and hands
     // over to the converter, with the frames it kept, once the rate moves.
     const double pos = ch->stream->pos;
-    if (ch->copying && speed != 1.0)
+    if (state.way == Way::Copying && speed != 1.0)
         startConverterFromCopy(ch);
-    else if (!ch->copying && ch->decimation == 1 && speed == 1.0 && ch->speed == 0 && pos == std::floor(pos))
-        ch->copying = true;
-    if (ch->copying) return &m_copy;
-    return ch->decimation > 1 ? static_cast<RenderWay*>(&m_decimate) : &m_convert;
+    else if (state.way != Way::Copying && state.decimation == 1 && speed == 1.0 && ch->speed == 0 &&
+             pos == std::floor(pos))
+        state.way = Way::Copying;
+    if (state.way == Way::Copying) return &m_copy;
+    if (state.way == Way::Fresh) {
+        ch->converter->restart(nullptr, 0, speed / state.decimation);
+        state.way = Way::Converting;
+    }
+    return state.decimation > 1 ? static_cast<RenderWay*>(&m_decimate) : &m_convert;
 }
 
 void EngineMix::captureFft(const int16_t* stereo, int frames) noexcept {

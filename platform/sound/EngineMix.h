@@ -64,13 +64,33 @@ class EngineMix {
     void settleSilent(MixChannel* ch) noexcept;
     void processBlock(int16_t* out, int frames) noexcept;
     void mixChannels(int frames) noexcept;
+    // One channel's block, in its steps: what the transport asks for, the playing channel's sound,
+    // the tail of what it played before, and its sum into the mix with its levels.
     void playChannel(MixChannel* ch, int frames) noexcept;
+    // Takes a seek (the old place fades out under the new one) and a pause or stop (it fades out);
+    // drops what was decoded for older seeks. True while the channel plays.
+    bool followTransport(MixChannel* ch) noexcept;
+    // Renders the playing channel's block into `out` (stereo) with its effects, gains and fade-in.
+    // False, with `out` untouched, when nothing of it can be heard: its position only moves on.
+    bool renderPlaying(MixChannel* ch, float* out, int frames) noexcept;
+    // Applies the channel's gains `gl`, `gr` to its block, ramped from the last ones, and its fade-in
+    // over the `got` frames rendered.
+    void applyGains(MixChannel* ch, float* buf, int frames, int got, float gl, float gr) noexcept;
+    // Mixes what is left of the channel's tail into `out`.
+    void playTail(MixChannel* ch, float* out, int frames) noexcept;
+    // Whether the channel is heard in this block, for wayFor.
+    enum class Hearing {
+        Heard,
+        Unheard,
+        AsBefore,  // a tail rendered ahead: the way stays as it is
+    };
     // Renders the channel's stream into `out` (stereo) the way its state asks for; returns the
     // frames produced.
-    int renderSource(MixChannel* ch, float* out, int frames) noexcept;
+    int renderSource(MixChannel* ch, float* out, int frames, Hearing hearing) noexcept;
     // The way the channel renders this block (nullptr: it has ended), after what hands it over
-    // from one way to another.
-    RenderWay* wayFor(MixChannel* ch, double speed) noexcept;
+    // from one way to another. Its state (MixChannel::render) changes here, and goes back to Fresh
+    // at a seek (resetConverter).
+    RenderWay* wayFor(MixChannel* ch, double speed, Hearing hearing) noexcept;
     // The decimator's factor for a channel playing at `speed` (input frames per frame); 1 for none.
     int decimationFor(double speed) const noexcept;
     // The converter (and its decimator) start afresh.
@@ -80,9 +100,10 @@ class EngineMix {
     // Whether nothing of the channel could be heard in this block: its gain was 0 and stays 0, and
     // no effect keeps a state of what it plays.
     static bool unheard(const MixChannel* ch, float gainLeft, float gainRight) noexcept;
-    // A channel that becomes audible again: its converter starts afresh at the position, once the
-    // position has caught up with what the converter had read ahead. False while it has not.
-    bool restartConverter(MixChannel* ch) noexcept;
+    // A skipping channel that is heard again: its converter starts afresh at the position, once the
+    // stream's decoded frames reach it (the reader starts at the position when what it had decoded
+    // ends before it). False while they do not.
+    bool resume(MixChannel* ch) noexcept;
     void runEffects(MixChannel* ch, float* stereo, int frames) noexcept;
     void startCrossfade(MixChannel* ch, int prefix, MixCommand* held) noexcept;
     void finishCrossfade(MixChannel* ch) noexcept;

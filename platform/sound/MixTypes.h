@@ -3,6 +3,7 @@
 // freed on the user-interface thread; the mixing thread only links and unlinks them (through
 // MixCommand messages) and hands removed ones back.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,30 @@ struct DspUnit {
 
 struct MixCommand;
 
+// How a channel renders its stream, as one value. The ways themselves are in ChannelRender.h.
+struct RenderState {
+    enum class Way : uint8_t {
+        // The converter starts afresh (from silence) before it next makes a frame.
+        Fresh,
+        // At exactly the mix rate from a whole frame, the stream's frames are played as they are, and
+        // the last of them kept: when the rate moves, the converter is led in with those (its output
+        // for them dropped), so that it takes over in step and with its filter full.
+        Copying,
+        // The converter reads the stream (through the decimator when `decimation` is above 1).
+        Converting,
+        // Nothing of the channel can be heard (volume 0, no effects): its converter stands still and
+        // the stream is not read, while the position moves on as if it ran.
+        Skipping,
+        // Heard again after skipping: silent until the stream's frames at the position are decoded;
+        // the converter then starts afresh there, from silence.
+        Resuming,
+    };
+    Way way = Way::Fresh;
+    int decimation = 1;  // the decimator's factor in use; 1: the converter reads the stream itself
+
+    bool silent() const noexcept { return way == Way::Skipping || way == Way::Resuming; }
+};
+
 // Every pause, resume, stop, seek and change of a sounding channel's effects is faded over this many
 // frames (5 ms), so the wave is never cut.
 inline constexpr int kFadeFrames = 220;
@@ -70,16 +95,9 @@ struct MixChannel {
     float gainLeft = -1, gainRight = -1;  // last applied, for ramps; -1 = not yet
     float fade = 0;                       // envelope reached by the last frame played: 0 silent, 1 full
     double speed = 0;  // input frames per frame reached by the last frame played; 0 = none yet
-    // Nothing of the channel can be heard (volume 0, no effects): its converter stands still while
-    // the position moves on as if it ran; it starts afresh, from silence, once there is.
-    bool skipping = false;
-    int decimation = 1;  // the decimator's factor in use; 1: the converter reads the stream itself
-    // The converter starts afresh (from silence) before it next makes a frame.
-    bool restart = true;
-    // At exactly the mix rate from a whole frame, the stream's frames are played as they are, and
-    // the last of them kept: when the rate moves, the converter is led in with those (its output for
-    // them dropped), so that it takes over in step and with its filter full.
-    bool copying = false;
+    // The way the channel renders its stream: EngineMix::wayFor moves it on from block to block, and
+    // a seek sends it back to Fresh.
+    RenderState render;
     std::vector<float> history;  // a ring of kCopyHistory frames (silence before the first kept)
     long historyHead = 0;        // where the next is written
     // The last few milliseconds of what the channel played before a pause, stop or seek, faded out

@@ -322,6 +322,12 @@ int64_t SoundEngine::decimatedFrames() const {
     return d->initialised ? d->mixer->decimatedFrames() : 0;
 }
 
+int64_t SoundEngine::decodedFrames(int stream) {
+    Impl& m = *d;
+    StreamRec* rec = m.initialised ? m.streams.find(stream, m.tag) : nullptr;
+    return rec ? rec->source->decodedFrames() : 0;
+}
+
 const char* SoundEngine::lastOpenRefusal() const {
     return refusalText(d->lastRefusal);
 }

@@ -109,7 +109,8 @@ class SoundEngine {
     bool lengthKnown(int stream);
     // Not of the library: frames this instance's rate converters have produced since Init (0 when
     // not initialised). A playing channel that cannot be heard (volume 0, no effects) produces none:
-    // its position moves on without its converter.
+    // its position moves on without its converter (and without its stream being read, see
+    // decodedFrames).
     int64_t convertedFrames() const;
     // Not of the library: source frames that reached a converter through its decimator since Init.
     // A channel playing more than about twice the mix rate on an instance whose final copy to the
@@ -118,6 +119,10 @@ class SoundEngine {
     // that many times less to filter; so has a channel playing more than four times the mix rate
     // on any instance, by the least factor that brings it under (the converter is made for that).
     int64_t decimatedFrames() const;
+    // Not of the library: frames decoded for the stream so far (0 for 0 or a stale handle). The
+    // reader decodes at most a read-ahead's worth for a channel that cannot be heard: once its
+    // length is known its stream is not read while its position moves on.
+    int64_t decodedFrames(int stream);
 
     struct Impl;
 

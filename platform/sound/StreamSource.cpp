@@ -48,14 +48,20 @@ StreamSource::~StreamSource() = default;
 
 void StreamSource::requestSeek(int64_t frame) {
     frame = std::clamp<int64_t>(frame, 0, frames());
-    m_uiSeek = packPos(genOf(m_uiSeek) + 1, frame);
-    m_seekReq.store(m_uiSeek, std::memory_order_release);
+    uint64_t current = m_seekReq.load(std::memory_order_relaxed);
+    uint64_t next = 0;
+    do {
+        next = packPos(genOf(current) + 1, frame);
+    } while (!m_seekReq.compare_exchange_weak(current, next, std::memory_order_release,
+                                              std::memory_order_relaxed));
+    m_uiSeek = next;
 }
 
 int64_t StreamSource::visibleFrame() const {
     uint64_t pub = m_published.load(std::memory_order_acquire);
-    // A place beyond an estimated length that became a shorter true one reads as the end.
-    if (genOf(pub) == genOf(m_uiSeek)) return std::min(frameOf(pub), frames());
+    // A place beyond an estimated length that became a shorter true one reads as the end. The
+    // mixer's own repositions come after the request it took.
+    if (!genBefore(genOf(pub), genOf(m_uiSeek))) return std::min(frameOf(pub), frames());
     return std::min(frameOf(m_uiSeek), frames());
 }
 
@@ -141,6 +147,7 @@ bool StreamSource::fillOne() {
         m_end.store(std::min(m_end.load(std::memory_order_relaxed), m_nextFrame + got),
                     std::memory_order_release);
     m_nextFrame += got;
+    m_decoded.fetch_add(got, std::memory_order_relaxed);
     m_eofWritten = c.eof;
     m_genChunks = gen == m_lastGen ? m_genChunks + 1 : 1;
     m_lastGen = gen;
@@ -157,6 +164,18 @@ bool StreamSource::takeSeek() noexcept {
     pos = static_cast<double>(std::min(frameOf(req), total));
     exhausted = false;
     ended = pos >= static_cast<double>(total);
+    return true;
+}
+
+bool StreamSource::repositionTo(int64_t frame) noexcept {
+    uint64_t current = m_seekReq.load(std::memory_order_acquire);
+    if (genOf(current) != m_wantGen) return false;
+    const uint64_t next = packPos(m_wantGen + 1, std::clamp<int64_t>(frame, 0, frames()));
+    if (!m_seekReq.compare_exchange_strong(current, next, std::memory_order_release,
+                                           std::memory_order_acquire))
+        return false;
+    m_wantGen = genOf(next);
+    exhausted = false;
     return true;
 }
 

@@ -46,6 +46,8 @@ class StreamSource {
 
     // User-interface thread: play from `frame` next (limited to the stream).
     void requestSeek(int64_t frame);
+    // Any thread: frames the reader has decoded into the ring so far.
+    int64_t decodedFrames() const { return m_decoded.load(std::memory_order_relaxed); }
     // User-interface thread: the position the caller sees (the requested one until the mixer took it).
     int64_t visibleFrame() const;
 
@@ -68,6 +70,10 @@ class StreamSource {
     }
     // Skips chunks decoded for an older seek.
     void dropStale() noexcept;
+    // The reader decodes from `frame` next, as after a seek, while the position stays where it is:
+    // for a channel that stood still in the ring while its position moved on. False (and nothing
+    // changes) when a seek of the user-interface thread is waiting: that one comes first.
+    bool repositionTo(int64_t frame) noexcept;
     // The frames of the current chunk not yet used; `exhausted` is set once the end was consumed.
     long peek(const float** data) noexcept;
     void consume(long frames) noexcept;
@@ -113,7 +119,9 @@ class StreamSource {
     std::atomic<uint32_t> m_writeIdx{0};
     std::atomic<uint32_t> m_readIdx{0};
 
-    std::atomic<uint64_t> m_seekReq{0};    // written by the UI
+    // Written by the UI (requestSeek) and by the mixer (repositionTo), each moving the generation on
+    // from the newest.
+    std::atomic<uint64_t> m_seekReq{0};
     std::atomic<uint64_t> m_published{0};  // written by the mixer
     uint64_t m_uiSeek = 0;                 // UI copy of the last request
 
@@ -125,6 +133,7 @@ class StreamSource {
     bool m_unreachable = false;  // the seek's place could not be reached while the length was an estimate
     uint32_t m_lastGen = 0;      // seek generation of the last chunk written
     int m_genChunks = 0;         // chunks written for it
+    std::atomic<int64_t> m_decoded{0};
 
     // consumer state
     uint32_t m_wantGen = 0;

@@ -82,6 +82,32 @@ TEST_F(ManualEngineTest, DecoderGivesSilenceForWhatIsNotFiniteAndFullScaleForWha
     for (float s : got) ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 1.0f);
 }
 
+// Integer WAV files are read without a look at every sample: their extremes, scaled by the
+// library, come out within full scale in every integer width.
+TEST_F(ManualEngineTest, IntegerSamplesAtTheirExtremesStayWithinFullScale) {
+    for (const int subtype : {SF_FORMAT_PCM_U8, SF_FORMAT_PCM_16, SF_FORMAT_PCM_24, SF_FORMAT_PCM_32}) {
+        SCOPED_TRACE(subtype);
+        const std::string path = dir.file("extremes" + std::to_string(subtype) + ".wav");
+        SF_INFO info{};
+        info.samplerate = 44100;
+        info.channels = 2;
+        info.format = SF_FORMAT_WAV | subtype;
+        SNDFILE* sf = sf_open(path.c_str(), SFM_WRITE, &info);
+        ASSERT_TRUE(sf);
+        const std::vector<int> extremes = {INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX, 0, INT32_MAX};
+        sf_writef_int(sf, extremes.data(), 3);
+        sf_close(sf);
+        snd::OpenRefusal why{};
+        auto dec = snd::openDecoder(path, &why);
+        ASSERT_TRUE(dec) << snd::refusalText(why);
+        std::vector<float> got(6);
+        ASSERT_EQ(dec->read(got.data(), 3), 3);
+        for (float v : got) EXPECT_TRUE(v >= -1.0f && v <= 1.0f) << v;
+        EXPECT_EQ(got[1], -1.0f);
+        EXPECT_GE(got[0], 0.99f);
+    }
+}
+
 TEST_F(ManualEngineTest, BurstOfNonFiniteSamplesIsSilentAndTheToneGoesOn) {
     // 64 frames of NaN and infinities half a second into a quiet tone, played at the file's rate
     // (the frames as they are) and pitched +3 % (through the converter).

@@ -166,11 +166,12 @@ TEST_F(ManualEngineTest, AChannelThatCannotBeHeardKeepsItsPlaceWithoutItsConvert
 }
 
 // When its volume rises again the channel comes in from silence without a click, in step with
-// the same track heard all along: after a long silence, and after one shorter than what its
-// converter had read ahead.
+// the same track heard all along (a monitor chosen while the deck plays): after a silence longer
+// than the stream's read-ahead, whose frames were not decoded meanwhile, after one within it, and
+// after one shorter than what its converter had read ahead.
 TEST_F(ManualEngineTest, AChannelHeardAgainFadesInInStep) {
-    const std::string path = writeTone(dir.file("tone.wav"), {.seconds = 4.0, .amplitude = 16000.0 / 32768});
-    for (const int silentMs : {1000, 6}) {
+    const std::string path = writeTone(dir.file("tone.wav"), {.seconds = 8.0, .amplitude = 16000.0 / 32768});
+    for (const int silentMs : {5000, 1000, 6}) {
         SCOPED_TRACE(silentMs);
         auto& heard = makeEngine(1);
         auto& quiet = makeEngine(0);
@@ -186,7 +187,10 @@ TEST_F(ManualEngineTest, AChannelHeardAgainFadesInInStep) {
         };
         periods(ms(300));
         quiet.SetVolume(chq, 0);
+        const int64_t decoded = quiet.decodedFrames(sq);
         periods(ms(silentMs));
+        // At most what the read-ahead had room for (1.5 s).
+        EXPECT_LE(quiet.decodedFrames(sq) - decoded, ms(1500));
         snd::manualDevice(0).clearCaptured();
         snd::manualDevice(1).clearCaptured();
         quiet.SetVolume(chq, 255);
