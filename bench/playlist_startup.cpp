@@ -4,7 +4,9 @@
 //   path and title, at a turn of the event loop (what the user can see);
 // - shown: ms until every row shows a length (an MP3's may come from its header first);
 // - exact: ms until every row shows its true length, and the stored tempo of the rows that have one;
-// - gap: the longest wait between two turns of the event loop (a 1 ms timer stands for the user);
+// - settled: ms until, besides, nothing more is being probed (every walk of an MP3 has ended);
+// - gap: the longest wait between two turns of the event loop (a 1 ms timer stands for the user),
+//   and when it ended (ms from the start);
 // - peak: the process's peak resident memory, with the rows' order checked at the end.
 // The targets: listed within 2,000 ms, gap under 100 ms, the cost growing linearly with the rows.
 //
@@ -105,7 +107,7 @@ struct Case {
 };
 
 struct Figures {
-    double listedMs = -1, shownMs = -1, exactMs = -1, gapMs = 0;
+    double listedMs = -1, shownMs = -1, exactMs = -1, settledMs = -1, gapMs = 0, gapAtMs = 0;
     long peakKb = 0;
     bool inOrder = false;
     int rows = 0;
@@ -191,7 +193,10 @@ Figures run(const Case& c) {
     ui.setInterval(1);
     QObject::connect(&ui, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
-        f.gapMs = std::max(f.gapMs, static_cast<double>(now - last) / 1e6);
+        if (static_cast<double>(now - last) / 1e6 > f.gapMs) {
+            f.gapMs = static_cast<double>(now - last) / 1e6;
+            f.gapAtMs = static_cast<double>(now) / 1e6;
+        }
         last = now;
     });
     // The rows are looked at every 20 ms, each row until it shows what it must.
@@ -204,17 +209,23 @@ Figures run(const Case& c) {
             if (lv.ItemCount() < n) return;
             f.listedMs = ms();
         }
-        for (; f.shownMs < 0 && shownUpTo <= n; ++shownUpTo) {
+        // A few ms of looking a tick, so that the looking does not make the gaps it measures.
+        const double until = ms() + 2;
+        for (; f.shownMs < 0 && shownUpTo <= n && ms() < until; ++shownUpTo) {
             const std::string t = lv.Item(shownUpTo).SubItems(6);
             if (t == "--:--") break;
         }
         if (f.shownMs < 0 && shownUpTo > n) f.shownMs = ms();
-        for (; f.exactMs < 0 && exactUpTo <= n; ++exactUpTo) {
+        for (; f.shownMs >= 0 && f.exactMs < 0 && exactUpTo <= n && ms() < until; ++exactUpTo) {
             tk::ListItem& row = lv.Item(exactUpTo);
             const std::string p = row.SubItems(5);
             if (row.SubItems(6) != expectedTime(p) || row.SubItems(3) != expectedTempo(p)) break;
         }
         if (f.exactMs < 0 && exactUpTo > n) f.exactMs = ms();
+        // Settled: every length shown is the true one and nothing is left to come in.
+        if (f.exactMs >= 0 && f.settledMs < 0 && !main.tmrLengths.Enabled() &&
+            main.lvFiles.Column(1).Text() == "Filename")
+            f.settledMs = ms();
     });
     bool done = false;
     QTimer::singleShot(0, [&] {
@@ -230,7 +241,7 @@ Figures run(const Case& c) {
     });
     while (!done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-        done = (f.exactMs >= 0 && main.lvFiles.Column(1).Text() == "Filename") || (started && ms() > kGiveUpMs);
+        done = f.settledMs >= 0 || (started && ms() > kGiveUpMs);
     }
     ui.stop();
     look.stop();
@@ -245,9 +256,9 @@ Figures run(const Case& c) {
 
 int child(const Case& c) {
     const Figures f = run(c);
-    std::printf("%-7s %-4s %6d %10.0f %10.0f %10.0f %10.1f %8.0f %7s\n", c.mode.c_str(), c.kind.c_str(), f.rows,
-                f.listedMs, f.shownMs, f.exactMs, f.gapMs, static_cast<double>(f.peakKb) / 1024.0,
-                f.inOrder ? "kept" : "CHANGED");
+    std::printf("%-7s %-4s %6d %10.0f %10.0f %10.0f %10.0f %10.1f %8.0f %8.0f %7s\n", c.mode.c_str(),
+                c.kind.c_str(), f.rows, f.listedMs, f.shownMs, f.exactMs, f.settledMs, f.gapMs, f.gapAtMs,
+                static_cast<double>(f.peakKb) / 1024.0, f.inOrder ? "kept" : "CHANGED");
     std::fflush(stdout);
     return 0;
 }
@@ -281,8 +292,8 @@ int main(int argc, char** argv) {
         for (const char* mode : {"stored", "scan"})
             for (const char* kind : {"wav", "mp3"})
                 for (int rows : {200, 2000, 20000}) cases.push_back({mode, kind, rows});
-    std::printf("%-7s %-4s %6s %10s %10s %10s %10s %8s %7s\n", "start", "kind", "rows", "listed ms", "shown ms",
-                "exact ms", "gap ms", "peak MB", "order");
+    std::printf("%-7s %-4s %6s %10s %10s %10s %10s %10s %8s %8s %7s\n", "start", "kind", "rows", "listed ms",
+                "shown ms", "exact ms", "settled ms", "gap ms", "gap at", "peak MB", "order");
     std::fflush(stdout);
     for (const Case& c : cases) {
         const pid_t pid = fork();
