@@ -114,7 +114,8 @@ struct Figures {
 };
 
 // The rows' files: hard links to the sources, row i to source i % 16.
-std::vector<std::string> makeRows(const Case& c, const std::string& root, const std::vector<std::string>& src) {
+std::vector<std::string> makeRows(const Case& c, const std::string& root,
+                                  const std::vector<std::string>& src) {
     std::vector<std::string> paths;
     paths.reserve(static_cast<size_t>(c.rows));
     for (int i = 0; i < c.rows; ++i) {
@@ -275,7 +276,8 @@ int main(int argc, char** argv) {
         scan.Init(44100, 20, 10);
         for (const std::string& s : sources(argv[2])) {
             const int stream = scan.Stream_Open(s, 0x130, 0, 0);
-            std::printf("%s\n", formatTime(static_cast<float>(scan.Stream_GetLengthMs(stream)) / 1000.0f).c_str());
+            std::printf("%s\n",
+                        formatTime(static_cast<float>(scan.Stream_GetLengthMs(stream)) / 1000.0f).c_str());
             scan.Stream_Close(stream);
         }
         scan.Close();

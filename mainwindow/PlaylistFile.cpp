@@ -2,20 +2,20 @@
 // track information columns: the length from the scan engine and the stored tempo.
 #include <algorithm>
 #include <chrono>
-#include <iterator>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <future>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
 
 #include "foundation/AppPath.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/Swallowed.h"
 #include "foundation/clsDes.h"
 #include "foundation/modHelpers.h"
-#include "foundation/Swallowed.h"
 #include "foundation/modTrackData.h"
 #include "mainwindow/PlaylistText.h"
 #include "mainwindow/frmMain.h"
@@ -170,10 +170,7 @@ void frmMain::readStoredPlaylist(bool turns) {
 void frmMain::loadSettingsInfo() {
     using Clock = std::chrono::steady_clock;
     m_probeRefusals.clear();
-    std::vector<std::string> paths;
-    paths.reserve(static_cast<std::size_t>(lvFiles.ItemCount()));
-    for (int i = 1; i <= lvFiles.ItemCount(); ++i) paths.push_back(lvFiles.Item(i).SubItems(kPath));
-    std::unordered_set<std::string> waiting(paths.begin(), paths.end());
+    std::unordered_set<std::string> waiting;
     m_passes.push_back(&waiting);
     struct Pass {
         frmMain& main;
@@ -182,16 +179,38 @@ void frmMain::loadSettingsInfo() {
     if (!snd::engine(snd::EngineId::Scan).isInitialised()) {
         // An engine not set up opens nothing: every length is one that cannot be read.
         try {
-            for (const std::string& path : paths) applyLength(path, {});
+            for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+                const std::string path = lvFiles.Item(i).SubItems(kPath);
+                waiting.insert(path);
+                applyLength(path, {});
+            }
         } catch (const std::exception&) {
             noteSwallowed();
         }
         return;
     }
-    prober().request(paths);
     tmrLengths.setEnabled(true);
-    // The window answers meanwhile; this comes back once every row has its first length.
+    // The rows are asked for a few hundred at a time, with turns of the event loop in between.
     auto sliceStart = Clock::now();
+    std::vector<std::string> chunk;
+    for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+        std::string path = lvFiles.Item(i).SubItems(kPath);
+        waiting.insert(path);
+        chunk.push_back(std::move(path));
+        if (chunk.size() < 256 && i < lvFiles.ItemCount()) continue;
+        prober().request(chunk);
+        const std::string last = chunk.back();
+        chunk.clear();
+        if (Clock::now() - sliceStart < m_importSlice) continue;
+        tk::doEvents();
+        sliceStart = Clock::now();
+        // Rows may have moved meanwhile: go on after the row just asked for, or where it stood.
+        if (i > lvFiles.ItemCount() || lvFiles.Item(i).SubItems(kPath) != last) {
+            const tk::ListItem* row = rowOfPath(last);
+            i = row ? row->Index() : std::min(i - 1, lvFiles.ItemCount());
+        }
+    }
+    // The window answers meanwhile; this comes back once every row has its first length.
     while (!waiting.empty() && !m_exiting) {
         applyTrackInfo(m_importSlice);
         if (waiting.empty()) break;

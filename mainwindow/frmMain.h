@@ -18,6 +18,7 @@
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
 #include "mainwindow/frmMainPort.h"
+#include "platform/sound/LengthProbe.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
 #include "platform/toolkit/DirListBox.h"
@@ -31,7 +32,6 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Timer.h"
-#include "platform/sound/LengthProbe.h"
 
 class DeckPort;
 class MixerPort;
@@ -214,7 +214,7 @@ class frmMain : public tk::Form {
     // m_importSlice (a drop, a removal or a scan may come in between).
     void addFiles(const std::vector<std::string>& paths, bool turns);
     // The longest the import works before the event loop gets a turn.
-    std::chrono::milliseconds m_importSlice{20};
+    std::chrono::milliseconds m_importSlice{10};
 
     // The row of each path (a path is in one row at most), so that a row is found by its path
     // without a walk over the rows. Every change of the rows goes through these.

@@ -433,9 +433,8 @@ std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* w
         (channels == 1 || channels == 2)) {
         claimed = mpg123_length(h);
         if (how == MpegLength::Header) {
-            const auto byHeader = mpegHeaderLength(file.size, [f](int64_t offset, size_t n) {
-                return readAt(f, offset, n);
-            });
+            const auto byHeader =
+                mpegHeaderLength(file.size, [f](int64_t offset, size_t n) { return readAt(f, offset, n); });
             if (!byHeader || byHeader->rate != rate) {
                 // The headers do not tell: not an open that failed.
                 mpg123_close(h);

@@ -156,7 +156,8 @@ std::optional<MpegHeaderLength> mpegHeaderLength(std::int64_t fileSize, const Re
         const std::int64_t frames = be32(frame + xing + 8);
         const std::int64_t bytes = be32(frame + xing + 12);
         // The byte count is that of the whole stream, the info frame included.
-        if (frames <= 0 || bytes != end - start || !endsOnAFrame(*first, start, end, read)) return std::nullopt;
+        if (frames <= 0 || bytes != end - start || !endsOnAFrame(*first, start, end, read))
+            return std::nullopt;
         std::size_t lame = xing + 8 + 8 + ((flags & 4) ? 100 : 0) + ((flags & 8) ? 4 : 0);
         std::int64_t trim = 0;
         if (lame + 24 <= inHead && std::memcmp(frame + lame, "LAME", 4) == 0) {
@@ -170,14 +171,16 @@ std::optional<MpegHeaderLength> mpegHeaderLength(std::int64_t fileSize, const Re
     if (first->layer == 3 && 36 + 18 <= inHead && std::memcmp(frame + 36, "VBRI", 4) == 0) {
         const std::int64_t bytes = be32(frame + 36 + 10);
         const std::int64_t frames = be32(frame + 36 + 14);
-        if (frames <= 0 || bytes != end - start || !endsOnAFrame(*first, start, end, read)) return std::nullopt;
+        if (frames <= 0 || bytes != end - start || !endsOnAFrame(*first, start, end, read))
+            return std::nullopt;
         return MpegHeaderLength{frames * first->samples, first->rate};
     }
 
     // No info frame: constant bit rate, where the frames the arithmetic places are there.
     const double average = averageBytes(*first);
     const std::int64_t frames = std::llround(static_cast<double>(end - start) / average);
-    if (frames <= 0 || std::fabs(static_cast<double>(frames) * average - static_cast<double>(end - start)) > 1.0)
+    if (frames <= 0 ||
+        std::fabs(static_cast<double>(frames) * average - static_cast<double>(end - start)) > 1.0)
         return std::nullopt;
     for (const std::int64_t k : {frames / 4, frames / 2, frames * 3 / 4, frames - 1}) {
         const auto pos = start + static_cast<std::int64_t>(std::floor(static_cast<double>(k) * average));

@@ -38,7 +38,8 @@ Bytes frames(int n, int bitrateIndex = 9) {
 }
 
 void be32(Bytes& b, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 // An info frame ("Info" or "Xing" after the side information, or "VBRI" at 36) claiming `count`
@@ -72,13 +73,15 @@ Bytes withInfo(const char* tag, int audioFrames, int claimFrames, long bytesOff 
 }
 
 std::optional<std::int64_t> samplesOf(const Bytes& file) {
-    const auto length = snd::mpegHeaderLength(static_cast<std::int64_t>(file.size()), [&](std::int64_t at, std::size_t n) {
-        Bytes b;
-        if (at < 0 || at >= static_cast<std::int64_t>(file.size())) return b;
-        const auto from = file.begin() + at;
-        b.assign(from, from + static_cast<std::ptrdiff_t>(std::min(n, file.size() - static_cast<std::size_t>(at))));
-        return b;
-    });
+    const auto length =
+        snd::mpegHeaderLength(static_cast<std::int64_t>(file.size()), [&](std::int64_t at, std::size_t n) {
+            Bytes b;
+            if (at < 0 || at >= static_cast<std::int64_t>(file.size())) return b;
+            const auto from = file.begin() + at;
+            b.assign(from, from + static_cast<std::ptrdiff_t>(
+                                      std::min(n, file.size() - static_cast<std::size_t>(at))));
+            return b;
+        });
     if (length) {
         EXPECT_EQ(48000, length->rate);
     }
