@@ -112,8 +112,14 @@ void frmMain::loadFileList() {
 }
 
 void frmMain::readStoredPlaylist(bool turns) {
-    m_storedPlaylist = StoredPlaylist::Refused;
+    // Until the read ends the file counts as not read: a save during its turns (an exit while the
+    // start-up lists a library) reads the file whole itself and keeps every path it holds.
+    m_storedPlaylist = StoredPlaylist::NotRead;
     m_storedPaths.clear();
+    const auto refused = [this] {
+        m_storedPlaylist = StoredPlaylist::Refused;
+        m_storedPaths.clear();
+    };
     const std::string file = appFile(kPlaylistFile);
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -125,11 +131,13 @@ void frmMain::readStoredPlaylist(bool turns) {
     const std::uintmax_t size =
         std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, ec) : 0;
     if (!ec && size > kMaxPlaylistBytes) {
+        refused();
         showStatus("playlist.dk was not read: it is larger than 16 MB." + kept, 0);
         return;
     }
     auto bytes = ec ? std::nullopt : readFileBytes(file);
     if (!bytes) {
+        refused();
         showStatus("playlist.dk could not be read." + kept, 0);
         return;
     }
@@ -151,6 +159,7 @@ void frmMain::readStoredPlaylist(bool turns) {
     // The start-up's read gives the windows their turns; a save's read runs as the save does.
     addFiles(stored.paths, turns);
     --m_collectingRefusals;
+    refused();
     const int pieces = static_cast<int>(stored.paths.size());
     std::string message;
     if (!stored.whole) {

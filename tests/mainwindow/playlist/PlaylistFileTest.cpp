@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -20,6 +21,7 @@
 
 struct frmMainTestAccess {
     static void holdProbes(frmMain& m, bool held) { m.prober().hold(held); }
+    static void turnAfterEveryRow(frmMain& m) { m.m_importSlice = std::chrono::milliseconds(0); }
 };
 
 namespace {
@@ -421,6 +423,34 @@ TEST_F(PlaylistFileTest, ALateLengthLandsOnItsOwnRowAfterRowsMovedOrRemoved) {
     EXPECT_EQ((std::vector<std::string>{files[0], files[2], files[1], files[4], files[3]}), paths());
     main->clearPlaylist();
     EXPECT_FALSE(main->duplicateExists(files[0]));
+}
+
+// The start-up lists a stored library with turns of the event loop: a save meanwhile (an exit
+// then) keeps every path the file holds, not only the rows listed so far, and moves nothing aside.
+TEST_F(PlaylistFileTest, ASaveWhileTheStoredListIsReadKeepsEveryPath) {
+    buildWindows();
+    std::vector<std::string> files;
+    std::string text;
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
+        files.push_back(writeTone(name, 440, 0.25));
+        text += files.back() + "|";
+    }
+    writeBytes(playlistFile(), clsDes().EncryptString(text) + "\r\n");
+    frmMainTestAccess::turnAfterEveryRow(*main);
+    std::string saved;
+    QTimer meanwhile;
+    meanwhile.setInterval(0);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (main->lvFiles.ItemCount() < 2) return;
+        meanwhile.stop();
+        EXPECT_TRUE(main->saveFileList());
+        saved = plainText();
+    });
+    meanwhile.start();
+    main->loadFileList();
+    EXPECT_EQ(text, saved);
+    EXPECT_EQ(files, paths());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
 }
 
 }  // namespace
