@@ -273,8 +273,9 @@ void frmMain::applyLength(const std::string& path, const snd::ProbedLength& leng
     if (!row) return;
     const std::string time = formatTime(static_cast<float>(length.ms) / 1000.0f);
     if (!first) {
-        // A later, truer length; a file that no longer opens keeps the Time it was given.
-        if (length.ms > 0) row->setSubItems(kTime, time);
+        // A later, truer length (mostly the one shown: the view hears of nothing then); a file
+        // that no longer opens keeps the Time it was given.
+        if (length.ms > 0 && row->SubItems(kTime) != time) row->setSubItems(kTime, time);
         return;
     }
     if (length.ms == 0 && length.refusal != snd::OpenRefusal::None)

@@ -1,6 +1,8 @@
 #include "platform/sound/LengthProbe.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,9 @@
 namespace snd {
 
 namespace {
+
+// The nice value of the probing threads (this thread alone: Linux sets it per thread).
+constexpr int kBackgroundNice = 10;
 
 ProbedLength probe(const std::string& path, MpegLength how) {
     ProbedLength r;
@@ -121,6 +126,8 @@ ProbedLength LengthProber::exact(const std::string& path) {
 }
 
 void LengthProber::run() {
+    // Below the user interface's thread: a walk is background work, the window is not.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
     std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
         m_work.wait(lock, [&] { return m_stop || (!m_held && (!m_quick.empty() || !m_exact.empty())); });
