@@ -68,26 +68,30 @@ void LengthProber::request(const std::vector<std::string>& paths) {
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_quick.insert(m_quick.end(), paths.begin(), paths.end());
-        m_outstanding += paths.size();
+        m_outstanding.fetch_add(paths.size());
     }
     m_work.notify_all();
 }
 
+// The user interface's side never waits for the lock: a probing thread, below it in priority,
+// may be held off the processor while it has the lock, and the window would wait with it.
 void LengthProber::take(std::vector<Result>& out) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_outstanding -= m_found.size();
+    std::unique_lock<std::mutex> lock(m_lock, std::try_to_lock);
+    if (!lock || m_found.empty()) return;
+    m_outstanding.fetch_sub(m_found.size());
+    m_ready.store(0);
     std::move(m_found.begin(), m_found.end(), std::back_inserter(out));
     m_found.clear();
 }
 
 bool LengthProber::waitForResult(int ms) {
-    std::unique_lock<std::mutex> lock(m_lock);
-    return m_results.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !m_found.empty(); });
+    for (int i = 0; i < ms && m_ready.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return m_ready.load() > 0;
 }
 
 std::size_t LengthProber::outstanding() const {
-    std::lock_guard<std::mutex> lock(m_lock);
-    return m_outstanding;
+    return m_outstanding.load();
 }
 
 void LengthProber::hold(bool held) {
@@ -102,13 +106,13 @@ ProbedLength LengthProber::quick(const std::string& path) {
     FileIdentity file;
     const bool identified = identityOfPath(path, &file);
     if (identified) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(m_knownLock);
         auto it = m_known.find(path);
         if (it != m_known.end() && it->second.file == file) return it->second.length;
     }
     const ProbedLength r = probeLengthQuickly(path);
     if (identified && r.exact) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(m_knownLock);
         m_known[path] = {file, r};
     }
     return r;
@@ -119,7 +123,7 @@ ProbedLength LengthProber::exact(const std::string& path) {
     const bool identified = identityOfPath(path, &file);
     const ProbedLength r = probeLength(path);
     if (identified) {
-        std::lock_guard<std::mutex> lock(m_lock);
+        std::lock_guard<std::mutex> lock(m_knownLock);
         m_known[path] = {file, r};
     }
     return r;
@@ -141,10 +145,10 @@ void LengthProber::run() {
         lock.lock();
         if (first && !r.exact) {
             m_exact.push_back(path);
-            ++m_outstanding;
+            m_outstanding.fetch_add(1);
         }
         m_found.push_back({std::move(path), r});
-        m_results.notify_all();
+        m_ready.fetch_add(1);
     }
 }
 

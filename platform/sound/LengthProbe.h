@@ -10,6 +10,7 @@
 // order asked, and a length from headers is followed by the true one, after every quick probe
 // asked for meanwhile. The true lengths are kept by the file's identity, so a file probed again
 // unchanged costs no walk. The user interface takes the results when it has time for them.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -46,7 +47,8 @@ class LengthProber {
     LengthProber& operator=(const LengthProber&) = delete;
 
     void request(const std::vector<std::string>& paths);
-    // Moves the results found so far to the end of `out`, in the order found.
+    // Moves the results found so far to the end of `out`, in the order found (none when a probing
+    // thread has the lock just then: the next call takes them).
     void take(std::vector<Result>& out);
     // Waits up to ms for a result to take; true when there is one.
     bool waitForResult(int ms);
@@ -60,12 +62,14 @@ class LengthProber {
     ProbedLength quick(const std::string& path);
     ProbedLength exact(const std::string& path);
 
-    mutable std::mutex m_lock;
-    std::condition_variable m_work, m_results;
+    std::mutex m_lock;
+    std::condition_variable m_work;
     std::deque<std::string> m_quick, m_exact;
     std::vector<Result> m_found;
-    std::size_t m_outstanding = 0;
+    std::atomic<std::size_t> m_outstanding{0};
+    std::atomic<std::size_t> m_ready{0};  // results found and not taken
     bool m_stop = false, m_held = false;
+    std::mutex m_knownLock;
     struct Known {
         FileIdentity file;
         ProbedLength length;
