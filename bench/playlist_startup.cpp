@@ -18,7 +18,8 @@
 //   playlist_startup                          every case
 //   playlist_startup <stored|scan> <wav|mp3> <rows> [...]   the cases named, one triple each
 // DECKMORA_BENCH_MATERIAL names the material folder (default: the temporary folder's
-// deckmora-bench-material).
+// deckmora-bench-material). The figures before and after the playlist's probes left the window's
+// thread are in bench/playlist_startup.md.
 #include <sys/wait.h>
 #include <unistd.h>
 

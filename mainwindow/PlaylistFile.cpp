@@ -107,6 +107,9 @@ void frmMain::loadFileList() {
         readStoredPlaylist(true);
         loadSettingsInfo();
     } catch (const std::exception&) {
+        // The stored list's damage is handled and reported as it is read; a failure beyond that
+        // ends the load with the rows read so far, and the list is usable.
+        noteSwallowed();
     }
     lvFiles.Column(1).setText("Filename");
 }
@@ -196,7 +199,14 @@ void frmMain::loadSettingsInfo() {
         } catch (const std::exception&) {
             noteSwallowed();
         }
+<<<<<<< HEAD
         return;
+=======
+    } catch (const std::exception&) {
+        // A row whose track cannot be read ends the pass: the rows stay, those after it without
+        // their length and tempo.
+        noteSwallowed();
+>>>>>>> main
     }
     tmrLengths.setEnabled(true);
     // The rows are asked for a few hundred at a time, with turns of the event loop in between.
