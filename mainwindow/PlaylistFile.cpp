@@ -199,14 +199,7 @@ void frmMain::loadSettingsInfo() {
         } catch (const std::exception&) {
             noteSwallowed();
         }
-<<<<<<< HEAD
         return;
-=======
-    } catch (const std::exception&) {
-        // A row whose track cannot be read ends the pass: the rows stay, those after it without
-        // their length and tempo.
-        noteSwallowed();
->>>>>>> main
     }
     tmrLengths.setEnabled(true);
     // The rows are asked for a few hundred at a time, with turns of the event loop in between.
