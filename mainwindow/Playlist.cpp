@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <system_error>
-#include <unordered_set>
 
 #include "assets/Resources.h"
 #include "controls/PictureButton.h"
@@ -38,12 +37,10 @@ constexpr const char* kHeaderLoading = "Filename (loading... please wait)";
 
 // Appends (index 0) or inserts a copy of row: text, sub-items and check mark.
 tk::ListItem& copyRow(tk::ListView& lv, const tk::ListItem& row, int index) {
-    std::string texts[kSubItems + 1];
-    texts[0] = row.Text();
-    for (int i = 1; i <= kSubItems; ++i) texts[i] = row.SubItems(i);
+    std::vector<std::string> texts{row.Text()};
+    for (int i = 1; i <= kSubItems; ++i) texts.push_back(row.SubItems(i));
     const bool checked = row.Checked();
-    tk::ListItem& copy = lv.AddItem(texts[0], index);
-    for (int i = 1; i <= kSubItems; ++i) copy.setSubItems(i, texts[i]);
+    tk::ListItem& copy = lv.AddItem(texts, index);
     copy.setChecked(checked);
     return copy;
 }
@@ -118,9 +115,33 @@ std::string frmMain::getFileExt(const std::string& strPath) {
 }
 
 bool frmMain::duplicateExists(const std::string& cFilename) {
-    for (int i = 1; i <= lvFiles.ItemCount(); ++i)
-        if (lvFiles.Item(i).SubItems(kPath) == cFilename) return true;
-    return false;
+    return rowOfPath(cFilename) != nullptr;
+}
+
+tk::ListItem* frmMain::rowOfPath(const std::string& path) {
+    // Rows changed past the index (none should be) are read again rather than trusted.
+    if (m_rowOfPath.size() != static_cast<std::size_t>(lvFiles.ItemCount())) {
+        m_rowOfPath.clear();
+        for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+            tk::ListItem& row = lvFiles.Item(i);
+            m_rowOfPath.emplace(row.SubItems(kPath), &row);
+        }
+    }
+    const auto it = m_rowOfPath.find(path);
+    return it == m_rowOfPath.end() ? nullptr : it->second;
+}
+
+tk::ListItem& frmMain::moveRow(int at, int index) {
+    tk::ListItem& copy = copyRow(lvFiles, lvFiles.Item(at), index);
+    const std::string path = copy.SubItems(kPath);
+    lvFiles.RemoveItem(index <= at && index != 0 ? at + 1 : at);
+    m_rowOfPath[path] = &copy;
+    return copy;
+}
+
+void frmMain::removeRow(int index) {
+    m_rowOfPath.erase(lvFiles.Item(index).SubItems(kPath));
+    lvFiles.RemoveItem(index);
 }
 
 void frmMain::addFileToList(const std::string& cFilename) {
@@ -160,17 +181,19 @@ void frmMain::addNewFile(const std::string& cFilename) {
             notes = id3Text(tag.comment);
         }
     }
-    tk::ListItem& row = lvFiles.AddItem(getFileName(cFilename));
-    row.setSubItems(kArtist, artist);
-    row.setSubItems(kGenre, genre);
-    row.setSubItems(kBPM, "--.--");
-    row.setSubItems(kNotes, notes);
-    row.setSubItems(kPath, cFilename);
-    row.setSubItems(kTime, "--:--");
+    rowOfPath(cFilename);  // the index is whole before the row joins it
+    std::vector<std::string> texts(kSubItems + 1);
+    texts[0] = getFileName(cFilename);
+    texts[kArtist] = artist;
+    texts[kGenre] = genre;
+    texts[kBPM] = "--.--";
+    texts[kNotes] = notes;
+    texts[kPath] = cFilename;
+    texts[kTime] = "--:--";
+    m_rowOfPath[cFilename] = &lvFiles.AddItem(texts);
 }
 
 void frmMain::importFiles(const std::vector<std::string>& paths) {
-    using Clock = std::chrono::steady_clock;
     ++m_collectingRefusals;
     struct Collecting {
         frmMain& main;
@@ -179,61 +202,19 @@ void frmMain::importFiles(const std::vector<std::string>& paths) {
             main.showRefusals();
         }
     } collecting{*this};
-
-    // The listed paths in a set, so that each new path is tested at once rather than against
-    // every row; read again when a turn of the event loop has added or removed rows (a drop, a
-    // folder scan, a removal).
-    std::unordered_set<std::string> listed;
-    int rows = 0;
-    auto readListed = [&] {
-        listed.clear();
-        rows = lvFiles.ItemCount();
-        for (int i = 1; i <= rows; ++i) listed.insert(lvFiles.Item(i).SubItems(kPath));
-    };
-    auto sliceStart = Clock::now();
-    auto turnIfDue = [&] {
-        if (Clock::now() - sliceStart < m_importSlice) return false;
-        tk::doEvents();
-        sliceStart = Clock::now();
-        return true;
-    };
-
-    readListed();
-    for (const std::string& path : paths) {
-        if (listed.insert(path).second) {
-            addNewFile(path);
-            rows = lvFiles.ItemCount();
-        }
-        if (turnIfDue() && lvFiles.ItemCount() != rows) readListed();
-    }
-
-    m_probeRefusals.clear();
-    try {
-        int i = 1;
-        while (i <= lvFiles.ItemCount()) {
-            tk::ListItem& row = lvFiles.Item(i);
-            const std::string path = row.SubItems(kPath);
-            readTrackInfo(row);
-            ++i;
-            if (!turnIfDue()) continue;
-            // Rows may have moved meanwhile: go on after the row just read, or where it stood.
-            if (i - 1 <= lvFiles.ItemCount() && lvFiles.Item(i - 1).SubItems(kPath) == path) continue;
-            int found = 0;
-            for (int k = 1; k <= lvFiles.ItemCount() && found == 0; ++k)
-                if (lvFiles.Item(k).SubItems(kPath) == path) found = k;
-            i = found > 0 ? found + 1 : i - 1;
-        }
-    } catch (const std::exception&) {
-        // As loadSettingsInfo: a row that cannot be read ends the pass, the rows stay.
-        noteSwallowed();
-    }
+    addFiles(paths, true);
+    loadSettingsInfo();
 }
 
-void frmMain::readTrackInfo(tk::ListItem& row) {
-    const std::string path = row.SubItems(kPath);
-    const std::vector<std::string> record = loadTrackData(path);
-    row.setSubItems(kTime, formatTime(getTrackLength(path)));
-    if (record.size() > 6) row.setSubItems(kBPM, record[TrackData::savedBPM]);
+void frmMain::addFiles(const std::vector<std::string>& paths, bool turns) {
+    using Clock = std::chrono::steady_clock;
+    auto sliceStart = Clock::now();
+    for (const std::string& path : paths) {
+        addFileToList(path);
+        if (!turns || Clock::now() - sliceStart < m_importSlice) continue;
+        tk::doEvents();
+        sliceStart = Clock::now();
+    }
 }
 
 void frmMain::dirFiles_Change() {
@@ -241,22 +222,28 @@ void frmMain::dirFiles_Change() {
     isLoading = true;
     setFileHeader(true);
     tk::doEvents();
-    int count = 0;
+    std::vector<std::string> found;
     const std::string folder = dirFiles.Path();
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
+    // A folder of thousands of files is listed with turns of the event loop too.
+    auto sliceStart = std::chrono::steady_clock::now();
+    for (int n = 1; !ec && it != end; it.increment(ec), ++n) {
+        if (n % 256 == 0 && std::chrono::steady_clock::now() - sliceStart >= m_importSlice) {
+            tk::doEvents();
+            sliceStart = std::chrono::steady_clock::now();
+        }
         const std::string name = it->path().filename().string();
         if (name.empty() || name[0] == '.') continue;
         std::error_code typeError;
         if (!it->is_regular_file(typeError)) continue;
         const std::string path = folder + "/" + name;
         const std::string ext = getFileExt(path);
-        if (ext == "wav" || ext == "mp3" || ext == "ogg") {
-            addFileToList(path);
-            ++count;
-        }
+        if (ext == "wav" || ext == "mp3" || ext == "ogg") found.push_back(path);
     }
+    // Counted also when skipped as listed already or empty.
+    const std::size_t count = found.size();
+    addFiles(found, true);
     if (count >= 1) {
         loadSettingsInfo();
         removeInvalidTracks();
@@ -376,37 +363,31 @@ void frmMain::assignNextInPlayList() {
     for (int i = 1; i <= lvFiles.ItemCount() && next == 0; ++i)
         if (!lvFiles.Item(i).Checked()) next = i;
     if (next == 0) return;
-    int selected = row->Index();
-    tk::ListItem& copy = copyRow(lvFiles, *row, next);
-    if (selected >= next) ++selected;
-    lvFiles.RemoveItem(selected);
+    tk::ListItem& copy = moveRow(row->Index(), next);
     copy.setSelected(true);
 }
 
 void frmMain::shiftUp() {
     tk::ListItem* row = lvFiles.SelectedItem();
     if (!row || row->Index() == 1) return;
-    const int selected = row->Index();
-    tk::ListItem& copy = copyRow(lvFiles, *row, selected - 1);
-    lvFiles.RemoveItem(selected + 1);
+    tk::ListItem& copy = moveRow(row->Index(), row->Index() - 1);
     copy.setSelected(true);
 }
 
 void frmMain::shiftDown() {
     tk::ListItem* row = lvFiles.SelectedItem();
     if (!row || row->Index() == lvFiles.ItemCount()) return;
-    const int selected = row->Index();
-    tk::ListItem& copy = copyRow(lvFiles, *row, selected + 2);
-    lvFiles.RemoveItem(selected);
+    tk::ListItem& copy = moveRow(row->Index(), row->Index() + 2);
     copy.setSelected(true);
 }
 
 void frmMain::removeItem() {
-    if (tk::ListItem* row = lvFiles.SelectedItem()) lvFiles.RemoveItem(row->Index());
+    if (tk::ListItem* row = lvFiles.SelectedItem()) removeRow(row->Index());
 }
 
 void frmMain::clearPlaylist() {
     lvFiles.Clear();
+    m_rowOfPath.clear();
 }
 
 void frmMain::removeInvalidTracks() {
@@ -421,7 +402,7 @@ void frmMain::removeInvalidTracks() {
             refuseFile(path, said != m_probeRefusals.rend() ? said->second : "cannot be opened");
         }
         // From the bottom up, so the numbers above stay valid.
-        for (auto i = invalid.rbegin(); i != invalid.rend(); ++i) lvFiles.RemoveItem(*i);
+        for (auto i = invalid.rbegin(); i != invalid.rend(); ++i) removeRow(*i);
     } catch (const tk::Error&) {
         // A row the list no longer has ends the sweep: the rows not yet removed stay in the list.
         noteSwallowed();

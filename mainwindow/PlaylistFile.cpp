@@ -1,9 +1,12 @@
 // The playlist file "playlist.dk" (the rows' paths, each followed by "|", in a DesEnvelope) and the
 // track information columns: the length from the scan engine and the stored tempo.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <future>
+#include <iterator>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -17,6 +20,7 @@
 #include "mainwindow/PlaylistText.h"
 #include "mainwindow/frmMain.h"
 #include "platform/sound/Engines.h"
+#include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/DoEvents.h"
 
 namespace {
@@ -25,6 +29,8 @@ constexpr int kBPM = 3, kPath = 5, kTime = 6;
 // 16-bit, mono, signed: the cheapest open that gives the length.
 constexpr unsigned kModeLengthProbe = 0x130;
 constexpr const char* kPlaylistFile = "playlist.dk";
+// Threads that probe the rows' lengths: two walks at a time leave the rest of the machine free.
+constexpr int kProbeThreads = 2;
 // A whole playlist file is copied here before a save that leaves out a path it held.
 constexpr const char* kPreviousCopy = "playlist.dk.previous";
 // Far beyond any real playlist (some 100 000 paths); a larger file is not read at all.
@@ -49,7 +55,7 @@ int leftOutOfSave(const std::vector<std::string>& stored, const std::vector<std:
 
 bool frmMain::saveFileList() {
     // The stored paths come first if the start-up has not read them yet: they are not lost.
-    if (m_storedPlaylist == StoredPlaylist::NotRead) readStoredPlaylist();
+    if (m_storedPlaylist == StoredPlaylist::NotRead) readStoredPlaylist(false);
     std::string text;
     std::vector<std::string> rows;
     for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
@@ -98,7 +104,7 @@ void frmMain::loadFileList() {
     lvFiles.Column(1).setText("Filename (loading... please wait)");
     tk::doEvents();
     try {
-        readStoredPlaylist();
+        readStoredPlaylist(true);
         loadSettingsInfo();
     } catch (const std::exception&) {
         // The stored list's damage is handled and reported as it is read; a failure beyond that
@@ -108,9 +114,15 @@ void frmMain::loadFileList() {
     lvFiles.Column(1).setText("Filename");
 }
 
-void frmMain::readStoredPlaylist() {
-    m_storedPlaylist = StoredPlaylist::Refused;
+void frmMain::readStoredPlaylist(bool turns) {
+    // Until the read ends the file counts as not read: a save during its turns (an exit while the
+    // start-up lists a library) reads the file whole itself and keeps every path it holds.
+    m_storedPlaylist = StoredPlaylist::NotRead;
     m_storedPaths.clear();
+    const auto refused = [this] {
+        m_storedPlaylist = StoredPlaylist::Refused;
+        m_storedPaths.clear();
+    };
     const std::string file = appFile(kPlaylistFile);
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
@@ -122,19 +134,35 @@ void frmMain::readStoredPlaylist() {
     const std::uintmax_t size =
         std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, ec) : 0;
     if (!ec && size > kMaxPlaylistBytes) {
+        refused();
         showStatus("playlist.dk was not read: it is larger than 16 MB." + kept, 0);
         return;
     }
     auto bytes = ec ? std::nullopt : readFileBytes(file);
     if (!bytes) {
+        refused();
         showStatus("playlist.dk could not be read." + kept, 0);
         return;
     }
     // Every piece before the last "|" is a path; what follows the last one is not taken.
-    const StoredPaths stored = playlistPaths(playlistDes(), std::move(*bytes));
+    StoredPaths stored;
+    if (turns) {
+        // A library's file takes tens of ms to decipher: on a thread of its own, with a cipher of
+        // its own, while the windows go on answering.
+        auto opening = std::async(std::launch::async, [b = std::move(*bytes)]() mutable {
+            clsDes des;
+            return playlistPaths(des, std::move(b));
+        });
+        while (opening.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) tk::doEvents();
+        stored = opening.get();
+    } else {
+        stored = playlistPaths(playlistDes(), std::move(*bytes));
+    }
     ++m_collectingRefusals;
-    for (const std::string& path : stored.paths) addFileToList(path);
+    // The start-up's read gives the windows their turns; a save's read runs as the save does.
+    addFiles(stored.paths, turns);
     --m_collectingRefusals;
+    refused();
     const int pieces = static_cast<int>(stored.paths.size());
     std::string message;
     if (!stored.whole) {
@@ -152,59 +180,123 @@ void frmMain::readStoredPlaylist() {
 }
 
 void frmMain::loadSettingsInfo() {
+    using Clock = std::chrono::steady_clock;
     m_probeRefusals.clear();
-    try {
-        for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
-            tk::ListItem& row = lvFiles.Item(i);
-            const std::string path = row.SubItems(kPath);
-            const std::vector<std::string> record = loadTrackData(path);
-            row.setSubItems(kTime, formatTime(getTrackLength(path)));
-            if (record.size() > 6) row.setSubItems(kBPM, record[TrackData::savedBPM]);
+    std::unordered_set<std::string> waiting;
+    m_passes.push_back(&waiting);
+    struct Pass {
+        frmMain& main;
+        ~Pass() { main.m_passes.pop_back(); }
+    } pass{*this};
+    if (!snd::engine(snd::EngineId::Scan).isInitialised()) {
+        // An engine not set up opens nothing: every length is one that cannot be read.
+        try {
+            for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+                const std::string path = lvFiles.Item(i).SubItems(kPath);
+                waiting.insert(path);
+                applyLength(path, {});
+            }
+        } catch (const std::exception&) {
+            noteSwallowed();
         }
-    } catch (const std::exception&) {
-        // A row whose track cannot be read ends the pass: the rows stay, those after it without
-        // their length and tempo.
-        noteSwallowed();
+        return;
     }
+    tmrLengths.setEnabled(true);
+    // The rows are asked for a few hundred at a time, with turns of the event loop in between.
+    auto sliceStart = Clock::now();
+    std::vector<std::string> chunk;
+    for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
+        std::string path = lvFiles.Item(i).SubItems(kPath);
+        waiting.insert(path);
+        chunk.push_back(std::move(path));
+        if (chunk.size() < 256 && i < lvFiles.ItemCount()) continue;
+        prober().request(chunk);
+        const std::string last = chunk.back();
+        chunk.clear();
+        if (Clock::now() - sliceStart < m_importSlice) continue;
+        tk::doEvents();
+        sliceStart = Clock::now();
+        // Rows may have moved meanwhile: go on after the row just asked for, or where it stood.
+        if (i > lvFiles.ItemCount() || lvFiles.Item(i).SubItems(kPath) != last) {
+            const tk::ListItem* row = rowOfPath(last);
+            i = row ? row->Index() : std::min(i - 1, lvFiles.ItemCount());
+        }
+    }
+    // The window answers meanwhile; this comes back once every row has its first length.
+    while (!waiting.empty() && !m_exiting) {
+        applyTrackInfo(m_importSlice);
+        if (waiting.empty()) break;
+        if (Clock::now() - sliceStart >= m_importSlice || m_probed.empty()) {
+            tk::doEvents();
+            sliceStart = Clock::now();
+        }
+        if (m_probed.empty()) m_prober->waitForResult(5);
+    }
+}
+
+void frmMain::finishTrackInfo() {
+    while (m_prober && (m_prober->outstanding() > 0 || !m_probed.empty()) && !m_exiting) {
+        applyTrackInfo(m_importSlice);
+        tk::doEvents();
+        if (m_probed.empty()) m_prober->waitForResult(5);
+    }
+    tmrLengths_Timer();
+}
+
+snd::LengthProber& frmMain::prober() {
+    if (!m_prober) m_prober = std::make_unique<snd::LengthProber>(kProbeThreads);
+    return *m_prober;
+}
+
+void frmMain::applyTrackInfo(std::chrono::milliseconds budget) {
+    using Clock = std::chrono::steady_clock;
+    if (!m_prober) return;
+    std::vector<snd::LengthProber::Result> taken;
+    m_prober->take(taken);
+    std::move(taken.begin(), taken.end(), std::back_inserter(m_probed));
+    const auto until = Clock::now() + budget;
+    for (int n = 0; !m_probed.empty(); ++n) {
+        if (n % 32 == 31 && Clock::now() >= until) break;
+        const snd::LengthProber::Result r = std::move(m_probed.front());
+        m_probed.pop_front();
+        try {
+            applyLength(r.path, r.length);
+        } catch (const std::exception&) {
+            // As loadSettingsInfo: a row that cannot be read keeps its texts.
+            noteSwallowed();
+        }
+    }
+}
+
+void frmMain::applyLength(const std::string& path, const snd::ProbedLength& length) {
+    bool first = false;
+    for (std::unordered_set<std::string>* pass : m_passes) first = pass->erase(path) > 0 || first;
+    // A row removed meanwhile has no row to show it; one moved is found where it stands.
+    tk::ListItem* row = rowOfPath(path);
+    if (!row) return;
+    const std::string time = formatTime(static_cast<float>(length.ms) / 1000.0f);
+    if (!first) {
+        // A later, truer length (mostly the one shown: the view hears of nothing then); a file
+        // that no longer opens keeps the Time it was given.
+        if (length.ms > 0 && row->SubItems(kTime) != time) row->setSubItems(kTime, time);
+        return;
+    }
+    if (length.ms == 0 && length.refusal != snd::OpenRefusal::None)
+        m_probeRefusals.emplace_back(path, snd::refusalText(length.refusal));
+    const std::vector<std::string> record = loadTrackData(path);
+    row->setSubItems(kTime, time);
+    if (record.size() > 6) row->setSubItems(kBPM, record[TrackData::savedBPM]);
 }
 
 float frmMain::getTrackLength(const std::string& cFilename) {
     snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
     const int stream = scan.Stream_Open(cFilename, kModeLengthProbe, 0, 0);
-    if (stream == 0 && *scan.lastOpenRefusal())
-        m_probeRefusals.emplace_back(cFilename, scan.lastOpenRefusal());
     const int ms = scan.Stream_GetLengthMs(stream);
-    if (!scan.lengthKnown(stream) &&
-        std::find(m_lengthsPending.begin(), m_lengthsPending.end(), cFilename) == m_lengthsPending.end()) {
-        m_lengthsPending.push_back(cFilename);
-        tmrLengths.setEnabled(true);
-    }
     scan.Stream_Close(stream);
     return static_cast<float>(ms) / 1000.0f;
 }
 
 void frmMain::tmrLengths_Timer() {
-    snd::SoundEngine& scan = snd::engine(snd::EngineId::Scan);
-    // A few files a tick, each a short open, so no tick holds the window long.
-    constexpr size_t kPerTick = 8;
-    for (size_t n = std::min(kPerTick, m_lengthsPending.size()); n > 0; --n) {
-        std::string path = std::move(m_lengthsPending.front());
-        m_lengthsPending.pop_front();
-        const int stream = scan.Stream_Open(path, kModeLengthProbe, 0, 0);
-        const bool known = scan.lengthKnown(stream);
-        const int ms = scan.Stream_GetLengthMs(stream);
-        scan.Stream_Close(stream);
-        if (!known) {
-            m_lengthsPending.push_back(std::move(path));
-            continue;
-        }
-        // A file that no longer opens keeps the Time it was given.
-        if (ms <= 0) continue;
-        for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
-            tk::ListItem& row = lvFiles.Item(i);
-            if (row.SubItems(kPath) == path)
-                row.setSubItems(kTime, formatTime(static_cast<float>(ms) / 1000.0f));
-        }
-    }
-    if (m_lengthsPending.empty()) tmrLengths.setEnabled(false);
+    applyTrackInfo(m_importSlice);
+    if (!m_prober || (m_prober->outstanding() == 0 && m_probed.empty())) tmrLengths.setEnabled(false);
 }

@@ -10,12 +10,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
 #include "mainwindow/frmMainPort.h"
+#include "platform/sound/LengthProbe.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
 #include "platform/toolkit/DirListBox.h"
@@ -92,8 +95,14 @@ class frmMain : public tk::Form {
     void removeItem();
     void clearPlaylist();
     void removeInvalidTracks();
-    // Fills the Time and BPM columns of every row from the scan engine and the track data.
+    // Fills the Time and BPM columns of every row from the scan engine's probe and the track data.
+    // The lengths are probed on threads of their own while the event loop turns; it comes back
+    // once every row has a length. An MP3's may be its headers' at first: the true one follows,
+    // set by tmrLengths, on the row of that path wherever it stands by then.
     void loadSettingsInfo();
+    // Turns the event loop until every length asked for, the true ones too, is in its row (for a
+    // caller that needs them all).
+    void finishTrackInfo();
     // Seconds, from the scan engine; 0 when the file cannot be opened.
     float getTrackLength(const std::string& cFilename);
     // True while a folder scan runs; column clicks are ignored meanwhile.
@@ -155,8 +164,8 @@ class frmMain : public tk::Form {
     tk::Label lblHelp{&pFileList};
 
     tk::Timer tmrLoad{50, false};
-    // Asks again for the lengths that were still estimates (see getTrackLength).
-    tk::Timer tmrLengths{250, false};
+    // Sets the lengths that come in after loadSettingsInfo came back (the true ones of MP3 files).
+    tk::Timer tmrLengths{100, false};
 
   protected:
     void Form_Load() override;
@@ -201,10 +210,30 @@ class frmMain : public tk::Form {
     void setFileHeader(bool loading);
     // addFileToList for a path known not to be listed yet.
     void addNewFile(const std::string& cFilename);
-    // One row's Time from the scan engine and BPM from the track data (the step of loadSettingsInfo).
-    void readTrackInfo(tk::ListItem& row);
+    // addFileToList for each path in order; with `turns`, the event loop gets a turn every
+    // m_importSlice (a drop, a removal or a scan may come in between).
+    void addFiles(const std::vector<std::string>& paths, bool turns);
     // The longest the import works before the event loop gets a turn.
-    std::chrono::milliseconds m_importSlice{20};
+    std::chrono::milliseconds m_importSlice{10};
+
+    // The row of each path (a path is in one row at most), so that a row is found by its path
+    // without a walk over the rows. Every change of the rows goes through these.
+    std::unordered_map<std::string, tk::ListItem*> m_rowOfPath;
+    tk::ListItem* rowOfPath(const std::string& path);
+    // A copy of row (texts and check mark) at index (as AddItem's), the row itself removed;
+    // `at` is the row's own index. Gives the copy.
+    tk::ListItem& moveRow(int at, int index);
+    void removeRow(int index);
+
+    // The lengths' probes and what came of them, applied a slice at a time.
+    snd::LengthProber& prober();
+    std::unique_ptr<snd::LengthProber> m_prober;
+    std::deque<snd::LengthProber::Result> m_probed;
+    // The paths each running loadSettingsInfo waits for (the first length of its rows).
+    std::vector<std::unordered_set<std::string>*> m_passes;
+    // Sets what came in, for up to `budget`.
+    void applyTrackInfo(std::chrono::milliseconds budget);
+    void applyLength(const std::string& path, const snd::ProbedLength& length);
 
     // What the main window asks of the decks and the mixer, through their ports
     // (frmMainPeers.cpp). The skin of those windows is laid there too (skinAllWindows).
@@ -242,9 +271,6 @@ class frmMain : public tk::Form {
     // The scan engine's reason for each file the last pass over the rows' lengths could not open,
     // for the status line when the invalid tracks are taken out.
     std::vector<std::pair<std::string, std::string>> m_probeRefusals;
-    // Files whose length the probe gave as an estimate (a long MP3 whose frames are being counted);
-    // their rows' Time is set again once the true length is in.
-    std::deque<std::string> m_lengthsPending;
 
     // The stored playlist file: not read yet in this run, read whole (or absent), or refused (too
     // large, damaged, unreadable), so that the next save moves it aside first.
@@ -254,7 +280,8 @@ class frmMain : public tk::Form {
     // keeps the file it replaces as playlist.dk.previous first.
     std::vector<std::string> m_storedPaths;
     // Appends the stored paths; a status line says what could not be read.
-    void readStoredPlaylist();
+    // With `turns`, the event loop gets its turns while the rows go in.
+    void readStoredPlaylist(bool turns);
 
     std::unique_ptr<frmSearch> m_search;
     std::unique_ptr<frmSettings> m_settings;

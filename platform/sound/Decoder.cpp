@@ -113,7 +113,7 @@ const char* refusalText(OpenRefusal why) {
     return "";
 }
 
-std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why) {
+std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why, MpegLength how) {
     OpenRefusal local = OpenRefusal::None;
     OpenRefusal& r = why ? *why : local;
     r = OpenRefusal::None;
@@ -149,7 +149,7 @@ std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why) 
                 r = OpenRefusal::WrongFormat;
                 return nullptr;
             }
-            return openMpegDecoder(path, &r);
+            return openMpegDecoder(path, &r, how);
         case Kind::Ogg:
             if (!startsWith(h, "OggS")) {
                 r = OpenRefusal::WrongFormat;

@@ -51,6 +51,8 @@ class Decoder {
     // The true length in frames, or -1 while it is still being found (frames() is then an estimate,
     // longer or shorter). Any thread.
     virtual int64_t settledFrames() const { return m_frames; }
+    // The length is an MPEG file's headers' (MpegLength::Header), not the walk's.
+    virtual bool lengthFromHeaders() const { return false; }
     // Reader thread: takes what the background walk left for this decoder (its seek index) once the
     // walk has ended; true when nothing is left to take. `reopened` is set when the decoder had to
     // start again from the file's start (the next read needs a seek).
@@ -71,8 +73,18 @@ class Decoder {
     bool m_withinFullScaleByFormat = false;
 };
 
+// How an MPEG file's length is found at its open:
+// - Open: walked inside the open when the file is small enough, else estimated and walked in the
+//   background (what a stream to play wants);
+// - Walk: walked inside the open whatever its size (a probe that runs off the user interface's
+//   thread and wants the true length);
+// - Header: from its headers where they agree with the file (MpegHeader.h), not walked; where
+//   they do not, the open gives nullptr with the reason None. Such a decoder is for its length.
+enum class MpegLength { Open, Walk, Header };
+
 // nullptr and the reason when the file is refused.
-std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why);
+std::unique_ptr<Decoder> openDecoder(const std::string& path, OpenRefusal* why,
+                                     MpegLength how = MpegLength::Open);
 
 // Inside the decoders.
 
@@ -94,7 +106,8 @@ void setMpegWalkInsideOpen(int64_t bytes);
 void holdMpegWalks(bool held);
 
 std::unique_ptr<Decoder> openWavDecoder(const std::string& path, OpenRefusal* why);
-std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why);
+std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why,
+                                         MpegLength how = MpegLength::Open);
 std::unique_ptr<Decoder> openOggDecoder(const std::string& path, OpenRefusal* why);
 
 }  // namespace snd

@@ -28,6 +28,7 @@
 
 #include "foundation/Realtime.h"
 #include "platform/sound/Decoder.h"
+#include "platform/sound/MpegHeader.h"
 
 namespace snd {
 
@@ -94,6 +95,9 @@ class MpegDecoder final : public Decoder {
 
     // Six frames: what the decoder needs to sound again after a seek, with room to spare.
     int64_t seekPreroll() const override { return 6 * 1152; }
+
+    bool lengthFromHeaders() const override { return m_fromHeaders; }
+    bool m_fromHeaders = false;
 
     int64_t settledFrames() const override {
         if (!m_lengthWalked) return m_frames;
@@ -181,6 +185,18 @@ mpg123_handle* newHandle() {
 }
 
 constexpr size_t kReadBuffer = size_t{1} << 18;
+
+// Bytes of the file for the header rules; the decoder's place in the file is kept.
+std::vector<std::uint8_t> readAt(FILE* f, int64_t offset, size_t n) {
+    std::vector<std::uint8_t> bytes;
+    const off_t was = ftello(f);
+    if (offset < 0 || was < 0 || fseeko(f, static_cast<off_t>(offset), SEEK_SET) != 0) return bytes;
+    bytes.resize(n);
+    bytes.resize(std::fread(bytes.data(), 1, n, f));
+    std::clearerr(f);
+    fseeko(f, was, SEEK_SET);
+    return bytes;
+}
 
 // A walk that finds the info frame's claim longer than the audio voids the encoder's padding
 // figures (the decoder's delay is then played and counted too), and a file without an info frame
@@ -388,7 +404,7 @@ void holdMpegWalks(bool held) {
     Walker::get().hold(held);
 }
 
-std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why) {
+std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* why, MpegLength how) {
     initLibrary();
     *why = OpenRefusal::Damaged;
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -416,8 +432,20 @@ std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* w
         mpg123_getformat(h, &rate, &channels, &encoding) == MPG123_OK && encoding == MPG123_ENC_FLOAT_32 &&
         (channels == 1 || channels == 2)) {
         claimed = mpg123_length(h);
-        if (takeEarlierWalk(h, file, claimed, &length)) {
-        } else if (file.size <= walkInsideOpenBytes.load()) {
+        if (how == MpegLength::Header) {
+            const auto byHeader =
+                mpegHeaderLength(file.size, [f](int64_t offset, size_t n) { return readAt(f, offset, n); });
+            if (!byHeader || byHeader->rate != rate) {
+                // The headers do not tell: not an open that failed.
+                mpg123_close(h);
+                mpg123_delete(h);
+                std::fclose(f);
+                *why = OpenRefusal::None;
+                return nullptr;
+            }
+            length = static_cast<off_t>(byHeader->samples);
+        } else if (takeEarlierWalk(h, file, claimed, &length)) {
+        } else if (how == MpegLength::Walk || file.size <= walkInsideOpenBytes.load()) {
             if (mpg123_scan(h) == MPG123_OK) length = mpg123_length(h);
             if (length > 0) keepWalk(h, file, claimed, length);
         } else {
@@ -447,8 +475,10 @@ std::unique_ptr<Decoder> openMpegDecoder(const std::string& path, OpenRefusal* w
         mpg123_format_none(h);
         mpg123_format(h, rate, channels, MPG123_ENC_FLOAT_32);
         *why = OpenRefusal::None;
-        return std::make_unique<MpegDecoder>(h, f, static_cast<int64_t>(length), static_cast<int>(rate),
-                                             channels, job, lengthWalked, plain);
+        auto dec = std::make_unique<MpegDecoder>(h, f, static_cast<int64_t>(length), static_cast<int>(rate),
+                                                 channels, job, lengthWalked, plain);
+        dec->m_fromHeaders = how == MpegLength::Header;
+        return dec;
     }
     mpg123_close(h);
     mpg123_delete(h);

@@ -17,18 +17,8 @@ std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsign
     OpenRefusal local = OpenRefusal::None;
     OpenRefusal& r = why ? *why : local;
     std::unique_ptr<Decoder> dec = openDecoder(path, &r);
-    if (!dec) return nullptr;
-    r = OpenRefusal::Damaged;
+    if (!dec || !playable(*dec, &r)) return nullptr;
     const int channels = dec->channels();
-    if (dec->frames() <= 0 || dec->rate() < kMinFileRate || dec->rate() > kMaxFileRate || channels < 1 ||
-        channels > kMaxFileChannels || dec->frames() >= static_cast<int64_t>(kPosMask))
-        return nullptr;
-    // The first chunk must decode.
-    std::vector<float> probe(static_cast<size_t>(channels) * 64);
-    if (dec->read(probe.data(), static_cast<long>(std::min<int64_t>(64, dec->frames()))) <= 0 ||
-        !dec->seek(0))
-        return nullptr;
-    r = OpenRefusal::None;
 
     std::unique_ptr<StreamSource> s(new StreamSource);
     s->m_estimate = dec->frames();
@@ -42,6 +32,20 @@ std::unique_ptr<StreamSource> StreamSource::open(const std::string& path, unsign
     if (s->m_fileChannels != s->m_outChannels)
         s->m_scratch.assign(static_cast<size_t>(kChunkFrames) * s->m_fileChannels, 0.0f);
     return s;
+}
+
+bool StreamSource::playable(Decoder& dec, OpenRefusal* why) {
+    *why = OpenRefusal::Damaged;
+    const int channels = dec.channels();
+    if (dec.frames() <= 0 || dec.rate() < kMinFileRate || dec.rate() > kMaxFileRate || channels < 1 ||
+        channels > kMaxFileChannels || dec.frames() >= static_cast<int64_t>(kPosMask))
+        return false;
+    // The first chunk must decode.
+    std::vector<float> probe(static_cast<size_t>(channels) * 64);
+    if (dec.read(probe.data(), static_cast<long>(std::min<int64_t>(64, dec.frames()))) <= 0 || !dec.seek(0))
+        return false;
+    *why = OpenRefusal::None;
+    return true;
 }
 
 StreamSource::~StreamSource() = default;

@@ -26,6 +26,9 @@ class StreamSource {
     // then says which.
     static std::unique_ptr<StreamSource> open(const std::string& path, unsigned mode,
                                               OpenRefusal* why = nullptr);
+    // Whether a decoder just opened is one a stream can play: a length, a rate and channels in
+    // range, and first audio that decodes (it is then back at its start). `why` says what is not.
+    static bool playable(Decoder& dec, OpenRefusal* why);
     ~StreamSource();
     StreamSource(const StreamSource&) = delete;
     StreamSource& operator=(const StreamSource&) = delete;

@@ -164,21 +164,30 @@ int ListView::sortedPlace(const std::string& text) const {
 }
 
 ListItem& ListView::AddItem(const std::string& text, int index, const std::string& key) {
+    ListItem& item = AddItem(std::vector<std::string>{text}, index);
+    item.Key = key;
+    return item;
+}
+
+ListItem& ListView::AddItem(const std::vector<std::string>& texts, int index) {
     const int n = tree_->topLevelItemCount();
     if (index < 0 || index > n + 1) throw Error(kErrIndexOutOfBounds);
+    if (static_cast<int>(texts.size()) > std::max(1, ColumnCount())) throw Error(kErrIndexOutOfBounds);
     auto* r = new Row(this);
-    r->item.Key = key;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (checkboxes_) flags |= Qt::ItemIsUserCheckable;
     r->setFlags(flags);
+    const std::string text = texts.empty() ? std::string() : texts[0];
     {
         QSignalBlocker block(tree_);
         setCellText(*r, 0, text);
+        for (std::size_t i = 1; i < texts.size(); ++i) setCellText(*r, static_cast<int>(i), texts[i]);
         if (checkboxes_) r->setCheckState(0, Qt::Unchecked);
     }
     int place = index == 0 ? n : index - 1;
-    // Only the first column is known yet; the row moves when its sort column is the first.
-    if (sorted_ && sortKey_ == 0) place = sortedPlace(text);
+    // The row goes to its sorted place when its sort column's text is given (the row text always).
+    if (sorted_ && (sortKey_ == 0 || static_cast<std::size_t>(sortKey_) < texts.size()))
+        place = sortedPlace(texts.empty() ? std::string() : texts[static_cast<std::size_t>(sortKey_)]);
     tree_->insertTopLevelItem(place, r);
     return r->item;
 }

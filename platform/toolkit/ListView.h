@@ -51,6 +51,9 @@ class ListView : public Control, public MouseEvents {
     // index 0 appends; 1 .. ItemCount + 1 inserts there (ignored while Sorted); others fail with
     // error 35600.
     ListItem& AddItem(const std::string& text, int index = 0, const std::string& key = {});
+    // The same with every text of the row at once: texts[0] its text, then its sub-items in order
+    // (the view hears of the row once, not once a text: what a list of thousands of rows needs).
+    ListItem& AddItem(const std::vector<std::string>& texts, int index = 0);
     void RemoveItem(int index);
     void Clear();
     int ItemCount() const;

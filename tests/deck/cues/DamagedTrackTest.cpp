@@ -103,25 +103,26 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
 // A long MP3 (here every one counts as long) loads at once with an estimated length: the cut
 // file's info frame claims 10 s and it holds 2.5 s. Once its frames are counted, the deck's length,
 // the waveform's width and the playlist's Time are the true ones, and the deck plays to its end.
+// The playlist does not show the claim: its probe, off the window's thread, walks a file whose
+// info frame does not agree with its size.
 TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     soundtest::BackgroundMpegWalks walks;
     frmPlayer& d = deck1();
     const std::string full =
         readAll(writeMono("full.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 10));
     const std::string path = writeBytes("cut.mp3", full.substr(0, full.size() / 4));
-    main->addFileToList(path);
-    main->loadSettingsInfo();
-    tk::ListItem& row = main->lvFiles.Item(main->lvFiles.ItemCount());
-    const std::string estimatedTime = row.SubItems(6);
     d.loadFile(path, true);
     const int estimate = Access::trackLength(d);
     EXPECT_GT(estimate, 4000);
-    EXPECT_EQ(estimatedTime, formatTime(static_cast<float>(estimate) / 1000.0f));
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), estimate / 50.0);
     // A paused deck whose length is an estimate keeps looking for the true one.
     Access::waveUpdateTick(d);
     Access::waveUpdateTick(d);
     EXPECT_TRUE(d.tmrWaveUpdate.isRunning());
+    main->addFileToList(path);
+    main->loadSettingsInfo();
+    tk::ListItem& row = main->lvFiles.Item(main->lvFiles.ItemCount());
+    const std::string playlistTime = row.SubItems(6);
 
     walks.release();
     for (int i = 0; i < 1000 && !out(1).lengthKnown(d.streams().outStream()); ++i)
@@ -133,8 +134,9 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     EXPECT_LE(length, 2700);
     EXPECT_EQ(Access::trackLength(d), length);
     EXPECT_DOUBLE_EQ(Access::waveWidth(d), length / 50.0);
-    main->tmrLengths.onTimer();
-    EXPECT_EQ(row.SubItems(6), formatTime(static_cast<float>(length) / 1000.0f));
+    main->finishTrackInfo();
+    EXPECT_EQ(playlistTime, formatTime(static_cast<float>(length) / 1000.0f));
+    EXPECT_EQ(row.SubItems(6), playlistTime);
     EXPECT_FALSE(main->tmrLengths.Enabled());
     buildWave(d);
     EXPECT_FALSE(d.tmrWaveForm.Enabled());

@@ -3,14 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "foundation/clsDes.h"
+#include "foundation/modHelpers.h"
 #include "foundation/modTrackData.h"
+#include "platform/sound/SoundFixtures.h"
+#include "platform/toolkit/Timer.h"
 #include "support/MainWindowSet.h"
+
+struct frmMainTestAccess {
+    static void holdProbes(frmMain& m, bool held) { m.prober().hold(held); }
+    static void turnAfterEveryRow(frmMain& m) { m.m_importSlice = std::chrono::milliseconds(0); }
+};
 
 namespace {
 
@@ -311,6 +323,134 @@ TEST_F(PlaylistFileTest, BpmColumnShowsTheStoredTempoVerbatim) {
     EXPECT_EQ("128.50", main->lvFiles.Item(1).SubItems(3));
     EXPECT_EQ("--.--", main->lvFiles.Item(2).SubItems(3));
     EXPECT_EQ("00:00.50", main->lvFiles.Item(2).SubItems(6));
+}
+
+// A library with missing, damaged, listed-twice and long MP3 files comes out of the stored file as
+// it always did: its rows in the stored order once each, their titles, their true lengths and
+// stored tempi, and the files left out said on the status line; meanwhile every row shows a length
+// as soon as loadFileList comes back (an MP3's from its header until the walk's is in).
+TEST_F(PlaylistFileTest, AStoredLibraryGivesItsRowsLengthsTemposAndRefusalsAsBefore) {
+    buildWindows();
+    main->initXXSound();
+    const std::string music = appDir() + "/music/";
+    soundtest::SoundFormat mp3;
+    mp3.sndfile = SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    auto writeMp3 = [&](const std::string& name, double seconds, bool constant) {
+        mp3.mp3At320 = constant;
+        soundtest::writeSound(music + name, mp3, static_cast<long>(44100 * seconds), [](long i, float* x) {
+            x[0] = x[1] = static_cast<float>(0.3 * std::sin(static_cast<double>(i) * 0.03));
+        });
+        return music + name;
+    };
+    const std::string a = writeTone("a.wav", 440, 1.25), longCbr = writeMp3("long cbr.mp3", 4, true),
+                      longVbr = writeMp3("long vbr.mp3", 3.5, false), missing = music + "missing.wav";
+    const std::string whole = readBytes(longCbr);
+    const std::string cut = music + "cut.mp3", damaged = music + "damaged.mp3";
+    writeBytes(cut, whole.substr(0, whole.size() / 3));  // its info frame claims three times what it holds
+    writeBytes(damaged, std::string(3000, 'x'));
+    TrackData record;
+    record.fields.fill("0");
+    record.fields[TrackData::savedBPM] = "128,5";
+    saveTrackData(longVbr, record);
+    const std::vector<std::string> stored{a, longCbr, missing, damaged, a, longVbr, cut, longCbr};
+    const std::vector<std::string> rows{a, longCbr, damaged, longVbr, cut};
+    // What the scan engine's probe gives each, as the playlist always showed it.
+    std::map<std::string, std::string> times;
+    for (const std::string& p : rows) times[p] = formatTime(main->getTrackLength(p));
+    ASSERT_EQ("00:00.00", times[damaged]);
+    ASSERT_EQ("00:04.00", times[longCbr]);
+
+    std::string text;
+    for (const std::string& p : stored) text += p + "|";
+    writeBytes(playlistFile(), clsDes().EncryptString(text) + "\r\n");
+    {
+        soundtest::BackgroundMpegWalks walks;  // every MP3 counts as long
+        main->loadFileList();
+    }
+    ASSERT_EQ(rows, paths());
+    EXPECT_EQ("Left out of the playlist: missing.wav (not found).", main->lblText.Caption());
+    EXPECT_EQ("Filename", main->lvFiles.Column(1).Text());
+    for (int i = 1; i <= main->lvFiles.ItemCount(); ++i)
+        EXPECT_NE("--:--", main->lvFiles.Item(i).SubItems(6)) << i;
+    main->finishTrackInfo();
+    for (int i = 1; i <= main->lvFiles.ItemCount(); ++i) {
+        const tk::ListItem& row = main->lvFiles.Item(i);
+        const std::string path = row.SubItems(5);
+        SCOPED_TRACE(path);
+        EXPECT_EQ(getFileName(path), row.Text());
+        EXPECT_EQ(times[path], row.SubItems(6));
+        EXPECT_EQ(path == longVbr ? "128,5" : "--.--", row.SubItems(3));
+    }
+    EXPECT_FALSE(main->tmrLengths.Enabled());
+}
+
+// Lengths that come in after rows were moved or removed land on the row of their path, wherever
+// it stands by then; a removed row gets none, and the index of the paths follows every change.
+TEST_F(PlaylistFileTest, ALateLengthLandsOnItsOwnRowAfterRowsMovedOrRemoved) {
+    buildWindows();
+    main->initXXSound();
+    std::vector<std::string> files;
+    for (int i = 1; i <= 5; ++i) files.push_back(writeTone("t" + std::to_string(i) + ".wav", 440, 0.25 * i));
+    for (const std::string& f : files) main->addFileToList(f);
+    frmMainTestAccess::holdProbes(*main, true);
+    // While the lengths are asked for: row 1 goes down one, row 4 is removed, and with three rows
+    // ticked the first is made the next one (it goes before the fourth).
+    tk::Timer meanwhile{1};
+    meanwhile.onTimer = [&] {
+        meanwhile.setEnabled(false);
+        main->lvFiles.Item(1).setSelected(true);
+        main->shiftDown();
+        main->lvFiles.Item(4).setSelected(true);
+        main->removeItem();
+        for (int i = 1; i <= 3; ++i) main->lvFiles.Item(i).setChecked(true);
+        main->lvFiles.Item(1).setSelected(true);
+        main->assignNextInPlayList();
+        frmMainTestAccess::holdProbes(*main, false);
+    };
+    main->loadSettingsInfo();
+    EXPECT_FALSE(meanwhile.Enabled());
+    main->finishTrackInfo();
+    const std::vector<std::string> order{files[0], files[2], files[1], files[4]};
+    ASSERT_EQ(order, paths());
+    for (int i = 1; i <= 4; ++i) {
+        const std::string path = main->lvFiles.Item(i).SubItems(5);
+        const auto n = std::find(files.begin(), files.end(), path) - files.begin() + 1;
+        EXPECT_EQ(formatTime(0.25f * static_cast<float>(n)), main->lvFiles.Item(i).SubItems(6)) << path;
+    }
+    EXPECT_FALSE(main->duplicateExists(files[3]));
+    for (const std::string& f : order) EXPECT_TRUE(main->duplicateExists(f)) << f;
+    for (const std::string& f : files) main->addFileToList(f);
+    EXPECT_EQ((std::vector<std::string>{files[0], files[2], files[1], files[4], files[3]}), paths());
+    main->clearPlaylist();
+    EXPECT_FALSE(main->duplicateExists(files[0]));
+}
+
+// The start-up lists a stored library with turns of the event loop: a save meanwhile (an exit
+// then) keeps every path the file holds, not only the rows listed so far, and moves nothing aside.
+TEST_F(PlaylistFileTest, ASaveWhileTheStoredListIsReadKeepsEveryPath) {
+    buildWindows();
+    std::vector<std::string> files;
+    std::string text;
+    for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"}) {
+        files.push_back(writeTone(name, 440, 0.25));
+        text += files.back() + "|";
+    }
+    writeBytes(playlistFile(), clsDes().EncryptString(text) + "\r\n");
+    frmMainTestAccess::turnAfterEveryRow(*main);
+    std::string saved;
+    QTimer meanwhile;
+    meanwhile.setInterval(0);
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        if (main->lvFiles.ItemCount() < 2) return;
+        meanwhile.stop();
+        EXPECT_TRUE(main->saveFileList());
+        saved = plainText();
+    });
+    meanwhile.start();
+    main->loadFileList();
+    EXPECT_EQ(text, saved);
+    EXPECT_EQ(files, paths());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
 }
 
 }  // namespace

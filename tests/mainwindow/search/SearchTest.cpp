@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 // every row however fast the machine.
 struct frmMainTestAccess {
     static void turnAfterEveryRow(frmMain& m) { m.m_importSlice = std::chrono::milliseconds(0); }
+    static void holdProbes(frmMain& m, bool held) { m.prober().hold(held); }
 };
 
 namespace {
@@ -328,6 +329,8 @@ TEST_F(SearchTest, AnImportTurnsTheEventLoopAndKeepsItsRowsInOrder) {
     for (int i = 0; i < dlg().lvGrid.ListCount(); ++i) dlg().lvGrid.setSelected(i, true);
     main->initXXSound();
     frmMainTestAccess::turnAfterEveryRow(*main);
+    // The lengths wait until a row was removed.
+    frmMainTestAccess::holdProbes(*main, true);
 
     int turns = 0;
     bool shownDuring = false;
@@ -340,6 +343,7 @@ TEST_F(SearchTest, AnImportTurnsTheEventLoopAndKeepsItsRowsInOrder) {
         if (turns == 16) {  // while the times are read
             main->lvFiles.Item(1).setSelected(true);
             main->removeItem();
+            frmMainTestAccess::holdProbes(*main, false);
         }
         return false;
     });
