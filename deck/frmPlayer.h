@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "deck/CueMarkers.h"
 #include "deck/CueSet.h"
 #include "deck/DeckPeers.h"
 #include "deck/DeckPitch.h"
@@ -28,7 +29,7 @@ namespace automation {
 struct DeckMoment;
 }
 
-class frmPlayer : public frmPlayerControls {
+class frmPlayer : public tk::Form, private frmPlayerControls {
   public:
     // deckNo is 1 or 2. The constructor builds the window; its load sequence (engines included)
     // runs with Load() or the first Show().
@@ -103,7 +104,7 @@ class frmPlayer : public frmPlayerControls {
     void Form_Unload(int& Cancel) override;
 
   private:
-    friend struct frmPlayerTestAccess;
+    friend class DeckView;
     friend class frmPlayerPort;
     friend class frmBPM;
 
@@ -231,8 +232,10 @@ class frmPlayer : public frmPlayerControls {
     double cueMarkerX(std::int32_t ms);
     void setCuePoint(bool cueOut, float X, float Y);
     void stepCueIndex(bool cueOut, int step, float X, float Y);
-    CueSet cues{{lnCueIn, lblCueInPoint, lblCueInIndex, lblCueIn},
-                {lnCueOut, lblCueOutPoint, lblCueOutIndex, lblCueOut}};
+    CueSet cues;
+    CueMarkers cueMarkers{cues,
+                          {lnCueIn, lblCueInPoint, lblCueInIndex, lblCueIn},
+                          {lnCueOut, lblCueOutPoint, lblCueOutIndex, lblCueOut}};
     void butImgCue_MouseDown(float X, float Y);
     double waveWidth() const;
     double waveLeft() const;
