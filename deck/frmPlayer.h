@@ -1,9 +1,11 @@
 #pragma once
 // One playback deck: the window class frmPlayer, built twice (deck 1 and deck 2). Its controls and
-// timers are declared in frmPlayerControls.h; here are the procedures a reader looks for and the
-// deck's parts. It owns the deck's output and analysis engines and, per loaded track, one stream on
-// each of them and one on the shared monitor engine (DeckStreams: seeks, pauses and rate changes go
-// to the three streams together). Everything here runs on the user-interface thread.
+// timers are declared in frmPlayerControls.h and are its own (a private base): the other windows
+// ask its port, the tests their view of a deck (tests/support/DeckView.h). Here are the procedures
+// a reader looks for and the deck's parts. It owns the deck's output and analysis engines and, per
+// loaded track, one stream on each of them and one on the shared monitor engine (DeckStreams:
+// seeks, pauses and rate changes go to the three streams together). Everything here runs on the
+// user-interface thread.
 #include <cstdint>
 #include <string>
 

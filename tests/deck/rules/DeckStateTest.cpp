@@ -20,8 +20,8 @@ TEST(DeckPitch, TheSlidersPitchIsItsShareOfTheRangeAndTheRateRoundsHalvesToEven)
         std::int32_t hz;
     };
     const Case cases[] = {
-        {8, 100, 8, 47628},  {8, -100, -8, 40572}, {8, 1, 0.08, 44135}, {8, 0, 0, 44100},
-        {96, -100, -96, 1764}, {1, 50, 0.5, 44320}, {9, 50, 4.5, 46084},  // 46084.5 goes to even
+        {8, 100, 8, 47628},    {8, -100, -8, 40572}, {8, 1, 0.08, 44135}, {8, 0, 0, 44100},
+        {96, -100, -96, 1764}, {1, 50, 0.5, 44320},  {9, 50, 4.5, 46084},  // 46084.5 goes to even
     };
     for (const Case& c : cases) {
         DeckPitch p;
@@ -40,8 +40,8 @@ TEST(DeckPitch, TheRangeStepsByOnePercentAndStaysAtItsLimits) {
         double to;
     };
     const Case cases[] = {
-        {8, true, true, 9}, {95, true, true, 96},  {96, true, false, 96},
-        {8, false, true, 7}, {2, false, true, 1}, {1, false, false, 1},
+        {8, true, true, 9},  {95, true, true, 96}, {96, true, false, 96},
+        {8, false, true, 7}, {2, false, true, 1},  {1, false, false, 1},
     };
     for (const Case& c : cases) {
         DeckPitch p;
@@ -58,17 +58,16 @@ TEST(DeckTransport, FastScansStep200MsThen400MsAfter50StepsAndStandStillNearTheE
         std::optional<std::int32_t> next;
     };
     const Case cases[] = {
-        {true, 0, 1000, 1200},          {true, 49, 1000, 1200},
-        {true, 50, 1000, 1400},         {true, 0, 9799, 9999},
-        {true, 0, 9800, std::nullopt},  {true, 50, 9600, std::nullopt},
-        {false, 0, 1000, 800},          {false, 49, 1000, 800},
-        {false, 50, 1000, 600},         {false, 0, 201, 1},
-        {false, 0, 200, std::nullopt},  {false, 50, 400, std::nullopt},
+        {true, 0, 1000, 1200}, {true, 49, 1000, 1200},        {true, 50, 1000, 1400},
+        {true, 0, 9799, 9999}, {true, 0, 9800, std::nullopt}, {true, 50, 9600, std::nullopt},
+        {false, 0, 1000, 800}, {false, 49, 1000, 800},        {false, 50, 1000, 600},
+        {false, 0, 201, 1},    {false, 0, 200, std::nullopt}, {false, 50, 400, std::nullopt},
     };
     for (const Case& c : cases) {
         DeckTransport tr;
         (c.forward ? tr.fastForwardSteps : tr.rewindSteps) = c.stepsTaken;
-        const std::optional<std::int32_t> next = c.forward ? tr.fastForwardStep(c.t, 10000) : tr.rewindStep(c.t);
+        const std::optional<std::int32_t> next =
+            c.forward ? tr.fastForwardStep(c.t, 10000) : tr.rewindStep(c.t);
         const std::string what = std::string(c.forward ? "forward" : "rewind") + " after " +
                                  std::to_string(c.stepsTaken) + " steps at " + std::to_string(c.t);
         EXPECT_EQ(next, c.next) << what;
@@ -147,7 +146,8 @@ TEST(DelayTap, TwoClicksSetTheDelayUpTo2sAndOneBeatFollowsTheTempo) {
         bool set;
         std::int32_t delay;
     };
-    for (const Beat b : {Beat{120, true, 500}, Beat{128, true, 469}, Beat{90, true, 667}, Beat{0, false, 150}}) {
+    for (const Beat b :
+         {Beat{120, true, 500}, Beat{128, true, 469}, Beat{90, true, 667}, Beat{0, false, 150}}) {
         DelayTap tap;
         EXPECT_EQ(tap.oneBeat(b.bpm), b.set) << b.bpm;
         EXPECT_EQ(tap.delayMs(), b.delay) << b.bpm;
@@ -161,10 +161,15 @@ TEST(CueSet, TheIndexCaptionNamesTheSlotAndTheButtonsStopAtSlots1And10) {
         std::optional<int> up, down;
     };
     const Case cases[] = {
-        {"1", 1, 2, std::nullopt},   {"2", 2, 3, 1},    {"10", 10, std::nullopt, 9},
-        {"2.5", 2, 3, 1},            {"3.5", 4, 5, 3},  // to the nearest, halves to even
-        {"0", 1, 2, std::nullopt},   {"11", 10, std::nullopt, 9},
-        {"", 1, 2, std::nullopt},    {"x", 1, 2, std::nullopt},
+        {"1", 1, 2, std::nullopt},
+        {"2", 2, 3, 1},
+        {"10", 10, std::nullopt, 9},
+        {"2.5", 2, 3, 1},
+        {"3.5", 4, 5, 3},  // to the nearest, halves to even
+        {"0", 1, 2, std::nullopt},
+        {"11", 10, std::nullopt, 9},
+        {"", 1, 2, std::nullopt},
+        {"x", 1, 2, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CueSet::slotOf(c.caption), c.slot) << '"' << c.caption << '"';
