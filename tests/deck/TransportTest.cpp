@@ -296,3 +296,23 @@ TEST_F(TransportTest, PanMovesTheOutputBetweenTheSides) {
     EXPECT_GT(l2, 1000);
     EXPECT_LT(r2, 50);
 }
+
+// The program's scripted run asks the port what a user would do: it sets the pitch slider (its
+// change event reaching the three channels), ticks the four effects and unticks the trigger.
+TEST_F(TransportTest, ThePortDoesWhatTheScriptedRunAsksAsTheUserWould) {
+    DeckView d = deck1();
+    d.port().setPitch(50);
+    EXPECT_EQ(d.ui().sldPitch.value(), 50);
+    EXPECT_EQ(rates(d), (std::array<int, 3>{45864, 45864, 45864}));
+
+    d.port().applyAllEffects();
+    for (tk::CheckBox* box :
+         {&d.ui().chkApplyEQ, &d.ui().chkApplyFlange, &d.ui().chkApplyDelay, &d.ui().chkApplyReverb})
+        EXPECT_EQ(box->Value(), 1);
+
+    d.ui().chkEnableCueOut.setValue(1);
+    EXPECT_TRUE(d.port().cueOutTriggerTicked());
+    d.port().untickCueOutTrigger();
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 0);
+    EXPECT_FALSE(d.port().cueOutTriggerTicked());
+}
