@@ -155,6 +155,11 @@ void frmMain::tmrLoad_Timer() {
 void frmMain::butExit_Click() {
     if (m_exiting) return;
     m_exiting = true;
+    // Nothing of the decks or of this window's own timers (the playlist's first read, the lengths
+    // still to come) runs from here on, also not inside the message box below.
+    stopDecks();
+    tmrLoad.setEnabled(false);
+    tmrLengths.setEnabled(false);
     const std::vector<std::string> tracksLost = saveDecks();
     scanEngine().Close();
     monitorEngine().Close();

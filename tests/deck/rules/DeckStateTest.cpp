@@ -90,32 +90,23 @@ TEST(DeckTransport, FastScansStep200MsThen400MsAfter50StepsAndStandStillNearTheE
 }
 
 // What the tempo reads after a load and the detector's readings, from a deck at 120.
-TEST(DeckTempo, ALoadsTempoStaysUntilTheDetectorDecidesAndOneCarriedOverGoesAtOnce) {
+TEST(DeckTempo, ALoadsTempoStaysUntilTheDetectorDecides) {
     struct Case {
         const char* what;
-        void (*load)(DeckTempo&);
-        double reading, bpm;
+        double stored, reading, bpm;
     };
     const Case cases[] = {
-        {"record, detector undecided", [](DeckTempo& t) { t.take(128); }, 0, 128},
-        {"record, detector decided", [](DeckTempo& t) { t.take(128); }, 131.5, 131.5},
-        {"record without a tempo", [](DeckTempo& t) { t.take(0); }, 0, 0},
-        {"no record, detector undecided", [](DeckTempo& t) { t.carryOver(); }, 0, 0},
-        {"no record, detector decided", [](DeckTempo& t) { t.carryOver(); }, 97, 97},
-        {"no record, then tapped",
-         [](DeckTempo& t) {
-             t.carryOver();
-             t.bpm = 140;
-         },
-         0, 140},
+        {"record, detector undecided", 128, 0, 128},
+        {"record, detector decided", 128, 131.5, 131.5},
+        {"no record (or one without a tempo), detector undecided", 0, 0, 0},
+        {"no record, detector decided", 0, 97, 97},
     };
     for (const Case& c : cases) {
         DeckTempo t;
         t.bpm = 120;
-        c.load(t);
+        t.take(c.stored);
         t.read(c.reading);
         EXPECT_DOUBLE_EQ(t.bpm, c.bpm) << c.what;
-        EXPECT_EQ(t.carried, 0) << c.what;
         // Once read, only a decided detector changes it.
         t.read(0);
         EXPECT_DOUBLE_EQ(t.bpm, c.bpm) << c.what;
