@@ -16,6 +16,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/sound/PortAudioDevice.h"
+#include "platform/sound/RealtimeScheduling.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/sound/SoundFixtures.h"
 
@@ -130,6 +131,18 @@ class JackStopTest : public ::testing::Test {
     snd::SoundEngine e;
     int driver = -1;
 };
+
+// The stream's callback thread gets its scheduling from the start, outside the callback: the
+// start has asked for it by the time it returns. (A callback that asked for itself would break the
+// mixing thread's contract, which stops this program.)
+TEST_F(JackStopTest, TheStartAsksForTheCallbackThreadsScheduling) {
+    const int asked = snd::realtimeCounts().asked;
+    e.SetBufferSize(20);
+    e.SetDriver(driver);
+    ASSERT_TRUE(e.Init(44100, 32, 10));
+    EXPECT_EQ(snd::realtimeCounts().asked, asked + 1);
+    e.Close();
+}
 
 // The engine's close waits for the fade (a quarter of a second at most) and then the stop.
 constexpr double kCloseBoundMs = snd::PortAudioDevice::kStopDeadlineMs + 250 + 100 + 500;
