@@ -30,12 +30,13 @@ tracks=$build/bench/bench_tracks
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill "$pid"; wait "$pid" 2>/dev/null || true; fi
+  end_program
   rm -rf "$work"
   rm -f "$build"/app/trackdata/benchdeck[12]_mp3__def__*
 }
 trap cleanup EXIT
 
+. "$here/proc_threads.sh"
 hz=$(getconf CLK_TCK)
 # utime + stime of the whole process, in clock ticks.
 ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
@@ -51,17 +52,6 @@ ui_switches() {
   awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "/proc/$1/task/$1/status"
 }
 now() { date +%s.%N; }
-# One line per thread alive now: id, name, CPU ticks, context switches. (A thread may end while it
-# is read.)
-threads() {
-  local t
-  for t in /proc/"$1"/task/*; do
-    { awk -v id="${t##*/}" '{ n = $0; sub(/^[^(]*\(/, "", n); sub(/\) .*$/, "", n); gsub(/ /, "_", n)
-                              sub(/^.*\) /, ""); printf "%s %s %d ", id, n, $12 + $13 }' "$t/stat"
-      awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { n += $2 } END { print n + 0 }' "$t/status"; } 2>/dev/null || true
-  done
-}
-
 # start <script or empty>: starts the program and waits for deck 1's window; sets `up` to the
 # seconds from exec to that window.
 start() {
@@ -110,9 +100,7 @@ measure() {
 }
 
 stop() {
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  pid=""
+  end_program
 }
 
 start ""

@@ -3,7 +3,7 @@
 #include <QCheckBox>
 #include <QString>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -14,13 +14,7 @@ CheckBox::CheckBox(Control* parent) : Control(parent), box_(new QCheckBox(contai
     QObject::connect(box_, &QCheckBox::stateChanged, [this](int state) {
         if (fromCode_) return;
         value_ = state == Qt::Checked ? vbChecked : state == Qt::PartiallyChecked ? vbGrayed : vbUnchecked;
-        if (!onClick) return;
-        try {
-            onClick();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
+        detail::guarded(onClick);
     });
     attach(box_);
     look();

@@ -4,7 +4,7 @@
 #include <QSignalBlocker>
 #include <QString>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -13,13 +13,7 @@ namespace tk {
 ComboBox::ComboBox(Control* parent) : Control(parent), combo_(new QComboBox(containerWidget())) {
     combo_->setEditable(false);
     QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int) {
-        if (fromCode_ || !onChange) return;
-        try {
-            onChange();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
+        if (!fromCode_) detail::guarded(onChange);
     });
     attach(combo_);
     look();

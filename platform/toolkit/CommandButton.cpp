@@ -3,21 +3,13 @@
 #include <QPushButton>
 #include <QString>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 
 namespace tk {
 
 CommandButton::CommandButton(Control* parent) : Control(parent), button_(new QPushButton(containerWidget())) {
     button_->setAutoDefault(false);
-    QObject::connect(button_, &QPushButton::clicked, [this] {
-        if (!onClick) return;
-        try {
-            onClick();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
-    });
+    QObject::connect(button_, &QPushButton::clicked, [this] { detail::guarded(onClick); });
     attach(button_);
     setFont(font_);
 }

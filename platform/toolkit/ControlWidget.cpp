@@ -1,12 +1,16 @@
 #include "platform/toolkit/ControlWidget.h"
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "foundation/Swallowed.h"
@@ -15,25 +19,33 @@
 #include "platform/toolkit/Timer.h"
 
 namespace tk::detail {
-namespace {
 
-// Handlers run from the event loop; a failure must not unwind through it.
-template <class F>
-void guarded(F&& f, std::source_location where = std::source_location::current()) {
+void guarded(const std::function<void()>& handler, std::source_location where) {
+    if (!handler) return;
     try {
-        f();
+        handler();
     } catch (...) {
         noteSwallowed(where);
     }
 }
 
+namespace {
+
 // A window repaints what changed 5 to 15 ms after the first change, together with whatever else
 // changed meanwhile: displays driven by different timers share one paint and one flush to the
 // window system. The repaint comes at the next 10 ms mark of the toolkit's clock, where the
-// decks' 10 ms timers tick: it needs no wake-up of its own while they run. At most 15 ms,
-// shorter than the fastest display's period, so no change is ever skipped.
+// decks' 10 ms timers tick: it needs no wake-up of its own while they run. A window paints at
+// most once per frame of its screen: the screen could not show a second paint, so one that
+// follows the last one sooner waits for the next mark after that frame, and shows what changed
+// meanwhile. No change is lost, and a display's newest picture is never more than a frame and a
+// mark late.
 constexpr int kPaintHoldMinMs = 5;
 constexpr int kPaintHoldGridMs = 10;
+constexpr double kFallbackFrameMs = 1000.0 / 60;
+
+long long clockNowMs() {
+    return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
+}
 
 std::set<ControlWidget*>& holding() {
     static std::set<ControlWidget*> windows;
@@ -59,7 +71,10 @@ ControlWidget::~ControlWidget() {
 bool ControlWidget::event(QEvent* e) {
     if (e->type() == QEvent::UpdateRequest && isWindow()) {
         if (!paintHold_) {
-            paintHold_ = clockCall(kPaintHoldMinMs, kPaintHoldGridMs, [this] {
+            const double sinceLast = static_cast<double>(clockNowMs() - lastPaintMs_);
+            const int wait =
+                static_cast<int>(std::ceil(std::max<double>(kPaintHoldMinMs, frameMs() - sinceLast)));
+            paintHold_ = clockCall(wait, kPaintHoldGridMs, [this] {
                 paintHold_ = 0;
                 paintNow();
             });
@@ -70,10 +85,17 @@ bool ControlWidget::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+double ControlWidget::frameMs() const {
+    const QScreen* s = screen();
+    const double hz = s ? s->refreshRate() : 0;
+    return hz >= 1 ? 1000.0 / hz : kFallbackFrameMs;
+}
+
 void ControlWidget::paintNow() {
     if (paintHold_) cancelClockCall(paintHold_);
     paintHold_ = 0;
     holding().erase(this);
+    lastPaintMs_ = clockNowMs();
     QEvent request(QEvent::UpdateRequest);
     QWidget::event(&request);
 }

@@ -3,12 +3,20 @@
 // Used only inside platform/toolkit.
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <source_location>
 
 namespace tk {
 class Control;
 }
 
 namespace tk::detail {
+
+// Runs a handler that an event, a timer tick or a queued call of the event loop reached: a failure
+// must not unwind through Qt's event loop, so it ends the handler quietly and is noted
+// (noteSwallowed) with the place of the call. An empty handler does nothing.
+void guarded(const std::function<void()>& handler,
+             std::source_location where = std::source_location::current());
 
 class ControlWidget : public QWidget {
   public:
@@ -45,7 +53,10 @@ class ControlWidget : public QWidget {
   private:
     Control* owner_;
     void paintNow();
+    // The period of the window's screen (ms).
+    double frameMs() const;
     int paintHold_ = 0;  // the clock's call of a window's repaint waiting for the other changes of its moment
+    long long lastPaintMs_ = 0;  // on the toolkit's clock: the window's last paint
 };
 
 }  // namespace tk::detail

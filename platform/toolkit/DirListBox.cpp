@@ -4,7 +4,7 @@
 #include <QString>
 #include <filesystem>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/FolderListing.h"
 #include "platform/toolkit/WidgetLook.h"
@@ -20,12 +20,8 @@ DirListBox::DirListBox(Control* parent) : Control(parent), list_(new QListWidget
     QObject::connect(list_, &QListWidget::itemActivated, [this](QListWidgetItem* item) {
         const int row = list_->row(item);
         if (row < 0) return;
-        try {
-            setPath(List(row - static_cast<int>(chain_.size())));
-        } catch (...) {
-            // A folder that cannot be opened: the list stays where it is.
-            noteSwallowed();
-        }
+        // A folder that cannot be opened: the list stays where it is.
+        detail::guarded([&] { setPath(List(row - static_cast<int>(chain_.size()))); });
     });
     attach(list_);
     look();

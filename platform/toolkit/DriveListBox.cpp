@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/FolderListing.h"
 #include "platform/toolkit/WidgetLook.h"
@@ -64,13 +64,7 @@ DriveListBox::DriveListBox(Control* parent) : Control(parent), combo_(new QCombo
     QObject::connect(combo_, &QComboBox::currentIndexChanged, [this](int i) {
         if (filling_ || i < 0 || i == index_) return;
         index_ = i;
-        if (!onChange) return;
-        try {
-            onChange();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
+        detail::guarded(onChange);
     });
     attach(combo_);
     look();

@@ -34,6 +34,13 @@ class Line : public Control {
     void widgetPaint(QWidget* w, const QRegion& region) override;
 
   private:
+    // What the widget shows: its place and size, and the line's ends in it (pixels).
+    struct Drawn {
+        int left = 0, top = 0, width = 0, height = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        bool operator==(const Drawn&) const = default;
+    };
+    Drawn drawn() const;
+
     double x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     Color color_ = kWindowText;
     int width_ = 1;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -18,27 +18,14 @@ ListBox::ListBox(Control* parent) : Control(parent), list_(new QListWidget(conta
     QObject::connect(list_, &QListWidget::itemSelectionChanged, [this] {
         if (!fromCode_) raiseClick();
     });
-    QObject::connect(list_, &QListWidget::itemDoubleClicked, [this](QListWidgetItem*) {
-        if (!onDblClick) return;
-        try {
-            onDblClick();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
-    });
+    QObject::connect(list_, &QListWidget::itemDoubleClicked,
+                     [this](QListWidgetItem*) { detail::guarded(onDblClick); });
     attach(list_);
     look();
 }
 
 void ListBox::raiseClick() {
-    if (!onClick) return;
-    try {
-        onClick();
-    } catch (...) {
-        // A failing handler must not unwind through the toolkit's event loop.
-        noteSwallowed();
-    }
+    detail::guarded(onClick);
 }
 
 void ListBox::AddItem(const std::string& text, int index) {

@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "foundation/Swallowed.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Screen.h"
@@ -30,15 +29,7 @@ Row* rowOf(QTreeWidgetItem* q) {
     return q && q->type() == QTreeWidgetItem::UserType ? static_cast<Row*>(q) : nullptr;
 }
 
-template <class F>
-void guarded(F&& f, std::source_location where = std::source_location::current()) {
-    try {
-        f();
-    } catch (...) {
-        // A failing handler must not unwind through the toolkit's event loop.
-        noteSwallowed(where);
-    }
-}
+using detail::guarded;
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QString>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Screen.h"
@@ -66,14 +66,7 @@ MenuBar::Item& MenuBar::add(const std::string& caption) {
 namespace {
 
 void connectChoice(QAction* a, MenuBar::Item& item) {
-    QObject::connect(a, &QAction::triggered, [&item] {
-        try {
-            if (item.onClick) item.onClick();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
-    });
+    QObject::connect(a, &QAction::triggered, [&item] { detail::guarded(item.onClick); });
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 #include <QString>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/WidgetLook.h"
 
 namespace tk {
@@ -26,13 +26,8 @@ QButtonGroup* groupOf(QWidget* container) {
 
 OptionButton::OptionButton(Control* parent) : Control(parent), button_(new QRadioButton(containerWidget())) {
     QObject::connect(button_, &QRadioButton::toggled, [this](bool on) {
-        if (fromCode_ || !on || !onClick) return;
-        try {
-            onClick();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
+        if (fromCode_ || !on) return;
+        detail::guarded(onClick);
     });
     button_->setAutoExclusive(false);
     if (QButtonGroup* g = groupOf(containerWidget())) g->addButton(button_);

@@ -3,24 +3,12 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Error.h"
 
 namespace tk {
-namespace {
 
-template <class F>
-void guarded(const F& f, std::source_location where = std::source_location::current()) {
-    if (!f) return;
-    try {
-        f();
-    } catch (...) {
-        // A failing handler must not unwind through the toolkit's event loop.
-        noteSwallowed(where);
-    }
-}
-
-}  // namespace
+using detail::guarded;
 
 HScrollBar::HScrollBar(Control* parent)
     : Control(parent), bar_(new QScrollBar(Qt::Horizontal, containerWidget())) {

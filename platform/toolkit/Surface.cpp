@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "foundation/Swallowed.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/Screen.h"
 
@@ -204,12 +203,7 @@ void Surface::widgetPaint(QWidget* w, const QRegion& region) {
         inPaint_ = true;
         canvas_.Cls(backColor_);
         canvas_.PaintPicture(picture_, 0, 0);
-        try {
-            paintRequested();
-        } catch (...) {
-            // A failing paint handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
+        detail::guarded([this] { paintRequested(); });
         inPaint_ = false;
     }
     QPainter p(w);

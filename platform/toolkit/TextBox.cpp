@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QString>
 
-#include "foundation/Swallowed.h"
 #include "platform/toolkit/ControlWidget.h"
 #include "platform/toolkit/WidgetLook.h"
 
@@ -19,12 +18,7 @@ class TextBox::KeyFilter : public QObject {
         if (e->type() != QEvent::KeyPress || !owner_->onKeyDown) return false;
         auto* k = static_cast<QKeyEvent*>(e);
         int code = keyCodeOf(k->key());
-        try {
-            owner_->onKeyDown(code, detail::ControlWidget::shiftBits(k->modifiers()));
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
+        detail::guarded([&] { owner_->onKeyDown(code, detail::ControlWidget::shiftBits(k->modifiers())); });
         if (code != 0) return false;
         const bool types = !k->text().isEmpty() && k->text().at(0).isPrint();
         return !(types || k->key() == Qt::Key_Backspace);
@@ -37,15 +31,7 @@ class TextBox::KeyFilter : public QObject {
 TextBox::TextBox(Control* parent)
     : Control(parent), edit_(new QLineEdit(containerWidget())), filter_(new KeyFilter(this)) {
     edit_->installEventFilter(filter_);
-    QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString&) {
-        if (!onChange) return;
-        try {
-            onChange();
-        } catch (...) {
-            // A failing handler must not unwind through the toolkit's event loop.
-            noteSwallowed();
-        }
-    });
+    QObject::connect(edit_, &QLineEdit::textChanged, [this](const QString&) { detail::guarded(onChange); });
     attach(edit_);
     look();
 }

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "foundation/Swallowed.h"
+#include "platform/toolkit/ControlWidget.h"
 
 namespace tk {
 namespace {
@@ -29,13 +29,11 @@ long long nowMs() {
     return QDeadlineTimer::current(Qt::PreciseTimer).deadline();
 }
 
+// No skip on a failing answer.
 int askQuiet(const std::function<int()>& quietFor) {
-    try {
-        return quietFor();
-    } catch (...) {
-        noteSwallowed();
-        return 0;  // no skip on a failing answer
-    }
+    int quiet = 0;
+    detail::guarded([&] { quiet = quietFor(); });
+    return quiet;
 }
 
 // The event loop of the user-interface thread says when it is about to wait and when it has woken
@@ -131,11 +129,7 @@ struct ClockAccess {
             if (it == v.end()) continue;
             std::function<void()> f = std::move(it->f);
             v.erase(it);
-            try {
-                f();
-            } catch (...) {
-                noteSwallowed();
-            }
+            detail::guarded(f);
         }
         arm();
     }
@@ -227,12 +221,8 @@ void Timer::apply() {
 
 void Timer::Tick() {
     if (!onTimer) return;
-    try {
-        onTimer();
-    } catch (...) {
-        // A failing tick ends quietly; the next one starts afresh.
-        noteSwallowed();
-    }
+    // A failing tick ends quietly; the next one starts afresh.
+    detail::guarded(onTimer);
     afterTick();
 }
 

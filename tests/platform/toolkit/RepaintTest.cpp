@@ -1,5 +1,6 @@
-// What the toolkit repaints: only real changes of a label, an image or a surface's pixels; a knob
-// at rest not at all; changes of one window share one paint. A caption too long for its label is
+// What the toolkit repaints: only real changes of a label, a line's pixels, an image or a surface's
+// pixels; a knob at rest not at all; changes of one window share one paint, at most one per frame
+// of the screen. A caption too long for its label is
 // drawn smaller, whole. Quick presses that the window system reports as double clicks still press;
 // a modal window is modal while it runs.
 #include <gtest/gtest.h>
@@ -7,8 +8,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -20,6 +23,7 @@
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Image.h"
 #include "platform/toolkit/Label.h"
+#include "platform/toolkit/Line.h"
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Simulate.h"
 #include "platform/toolkit/Timer.h"
@@ -31,6 +35,15 @@ void settle() {
     for (int i = 0; i < 5; ++i) tk::doEvents();
 }
 
+// Runs `seen` at each paint of the widgets it is installed on, as the paint begins.
+struct PaintWatch : QObject {
+    std::function<void()> seen;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) seen();
+        return false;
+    }
+};
+
 class RepaintTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -41,6 +54,7 @@ class RepaintTest : public ::testing::Test {
         pic.setScaleMode(tk::ScaleMode::Pixels);
         img.Move(1500, 0);
         img.setPicture(picture(0x0000FF));
+        ln.setPoints(600, 1500, 600, 2250);
         frm.Show();
         settle();
     }
@@ -55,6 +69,7 @@ class RepaintTest : public ::testing::Test {
     tk::Label lbl{&frm};
     tk::PictureBox pic{&frm};
     tk::Image img{&frm};
+    tk::Line ln{&frm};
 };
 
 TEST_F(RepaintTest, SettersRepaintOnlyOnARealChange) {
@@ -77,6 +92,9 @@ TEST_F(RepaintTest, SettersRepaintOnlyOnARealChange) {
          lbl.widget()},
         {"picture", [&] { img.setPicture(picture(0x0000FF)); }, [&] { img.setPicture(picture(0x00FF00)); },
          img.widget()},
+        // A fifth of a pixel (15 twips) leaves the line on its pixels; a whole one moves it.
+        {"line", [&] { ln.setPoints(603, 1500, 603, 2250); }, [&] { ln.setPoints(615, 1500, 615, 2250); },
+         ln.widget()},
     };
     for (const Case& c : cases) {
         PaintCounter paints;
@@ -159,13 +177,7 @@ TEST_F(RepaintTest, RepaintsShareTheWakeUpsOfTheTimersOnTheClock) {
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, &guard,
                      [&] { ++wakeUps; });
     std::vector<int> tickWakeUps, paintWakeUps;
-    struct PaintWatch : QObject {
-        std::function<void()> seen;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Paint) seen();
-            return false;
-        }
-    } watch;
+    PaintWatch watch;
     watch.seen = [&] { paintWakeUps.push_back(wakeUps); };
     lbl.widget()->installEventFilter(&watch);
     tk::Timer display(10), other(35);
@@ -184,6 +196,39 @@ TEST_F(RepaintTest, RepaintsShareTheWakeUpsOfTheTimersOnTheClock) {
     ASSERT_GE(paintWakeUps.size(), 5u);
     for (int w : paintWakeUps)
         EXPECT_NE(std::find(tickWakeUps.begin(), tickWakeUps.end(), w), tickWakeUps.end()) << w;
+}
+
+// A display changed at every tick of a 10 ms timer: its window paints at most once per frame of
+// its screen, and the last change is shown.
+TEST_F(RepaintTest, AWindowPaintsAtMostOncePerFrameOfItsScreen) {
+    const double frameMs = 1000.0 / frm.widget()->screen()->refreshRate();
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<double> paintsAt;
+    std::string painted;
+    PaintWatch watch;
+    watch.seen = [&] {
+        paintsAt.push_back(clock.nsecsElapsed() / 1e6);
+        painted = lbl.Caption();
+    };
+    lbl.widget()->installEventFilter(&watch);
+    tk::Timer display(10);
+    int n = 0;
+    display.onTimer = [&] { lbl.Caption(std::to_string(++n)); };
+    display.setOnClock(true);
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    display.setEnabled(false);
+    QTimer::singleShot(100, &loop, &QEventLoop::quit);
+    loop.exec();
+    lbl.widget()->removeEventFilter(&watch);
+    ASSERT_GE(paintsAt.size(), 3u);
+    // A paint begins after its window's clock says the frame has passed: a millisecond's grace
+    // for the two clocks' readings.
+    for (std::size_t i = 1; i < paintsAt.size(); ++i)
+        EXPECT_GE(paintsAt[i] - paintsAt[i - 1], frameMs - 1) << i;
+    EXPECT_EQ(painted, std::to_string(n));  // the last change is on the screen
 }
 
 TEST_F(RepaintTest, AKnobAtRestNeitherPaintsNorAnnounces) {

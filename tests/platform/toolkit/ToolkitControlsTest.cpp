@@ -1,21 +1,34 @@
-// Check boxes, options, lists and text boxes: the change events that code and user raise.
+// Check boxes, options, lists and text boxes: the change events that code and user raise, and a
+// failing handler of any event, which ends quietly.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <functional>
+#include <stdexcept>
 
+#include "foundation/Swallowed.h"
 #include "platform/toolkit/CheckBox.h"
 #include "platform/toolkit/ComboBox.h"
+#include "platform/toolkit/CommandButton.h"
+#include "platform/toolkit/DoEvents.h"
 #include "platform/toolkit/Error.h"
 #include "platform/toolkit/Form.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Line.h"
+#include "platform/toolkit/ListBox.h"
 #include "platform/toolkit/OptionButton.h"
 #include "platform/toolkit/PictureBox.h"
+#include "platform/toolkit/ScrollBar.h"
 #include "platform/toolkit/Simulate.h"
 #include "platform/toolkit/TextBox.h"
+#include "platform/toolkit/Timer.h"
 
 namespace {
 
@@ -121,6 +134,80 @@ TEST(LabelAndLine, TransparentLabelsShowTheSurfaceAndLinesKeepTheirEnds) {
     EXPECT_EQ(ln.Left(), 3120);
     EXPECT_EQ(ln.Height(), 3015);
     f.Hide();
+}
+
+// Whatever event reaches a handler that fails, the failure ends the handler: it never unwinds
+// through the event loop (nor out of the user's action here), and it is noted, once per event.
+TEST(FailingHandlers, EndQuietlyAndAreNoted) {
+    tk::Form f;
+    f.Move(0, 0, 4000, 3000);
+    tk::CheckBox chk(&f);
+    tk::OptionButton opt(&f);
+    tk::ComboBox cbo(&f);
+    tk::TextBox txt(&f);
+    tk::CommandButton cmd(&f);
+    tk::ListBox lst(&f);
+    tk::HScrollBar bar(&f);
+    tk::PictureBox pic(&f);
+    tk::PictureBox drawn(&f);
+    tk::Timer tick(0);
+    cbo.AddItem("a");
+    cbo.AddItem("b");
+    lst.AddItem("row");
+    bar.setMax(10);
+    drawn.Move(0, 0, 600, 600);
+    drawn.setAutoRedraw(false);
+    f.Show();
+    tk::doEvents();
+
+    auto fail = [] { throw std::runtime_error("handler failed"); };
+    for (std::function<void()>* h : {&chk.onClick, &opt.onClick, &cbo.onChange, &txt.onChange, &cmd.onClick,
+                                     &lst.onDblClick, &bar.onChange, &drawn.onPaint})
+        *h = fail;
+    txt.onKeyDown = [](int&, int) { throw std::runtime_error("key failed"); };
+    pic.onMouseDown = [](int, int, float, float) { throw std::logic_error("press failed"); };
+    tick.onTimer = fail;
+
+    struct Case {
+        const char* event;
+        std::function<void()> raise;
+    } cases[] = {
+        {"check box click", [&] { static_cast<QCheckBox*>(chk.widget())->click(); }},
+        {"option click", [&] { static_cast<QRadioButton*>(opt.widget())->click(); }},
+        {"combo box choice", [&] { static_cast<QComboBox*>(cbo.widget())->setCurrentIndex(1); }},
+        {"text change", [&] { static_cast<QLineEdit*>(txt.widget())->setText("x"); }},
+        {"key press", [&] { tk::sim::keyDown(txt, Qt::Key_F5); }},
+        {"button click", [&] { static_cast<QPushButton*>(cmd.widget())->click(); }},
+        {"list double click",
+         [&] {
+             auto* l = static_cast<QListWidget*>(lst.widget());
+             emit l->itemDoubleClicked(l->item(0));
+         }},
+        {"scroll", [&] { static_cast<QScrollBar*>(bar.widget())->setValue(5); }},
+        {"mouse press", [&] { tk::sim::mouseDown(pic, tk::vbLeftButton, 2, 2); }},
+        {"repaint", [&] { drawn.Refresh(); }},
+        {"timer tick", [&] { tick.Tick(); }},
+        {"call on the clock",
+         [&] {
+             bool ran = false;
+             tk::detail::clockCall(0, 1, [&] {
+                 ran = true;
+                 fail();
+             });
+             QElapsedTimer waited;
+             waited.start();
+             while (!ran && waited.elapsed() < 5000) tk::doEvents();
+         }},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        const long before = swallowedCount();
+        EXPECT_NO_THROW(c.raise()) << c.event;
+        EXPECT_EQ(swallowedCount(), before + 1) << c.event;
+    }
+    tk::sim::mouseUp(pic, tk::vbLeftButton, 2, 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("press failed"), std::string::npos) << said;
 }
 
 }  // namespace
