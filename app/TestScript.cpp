@@ -27,8 +27,9 @@ ProgramWindows& windows() {
     return gWindows;
 }
 
-frmPlayer* deck(int n) {
-    return n == 1 ? windows().deck1 : n == 2 ? windows().deck2 : nullptr;
+DeckPort* deck(int n) {
+    frmPlayer* d = n == 1 ? windows().deck1 : n == 2 ? windows().deck2 : nullptr;
+    return d ? &d->port() : nullptr;
 }
 
 // The playlist's Path column, one row a line.
@@ -45,9 +46,9 @@ void untickWhenLoaded(const std::string& path) {
     auto* watch = new QTimer;
     QObject::connect(watch, &QTimer::timeout, [watch, path] {
         for (int n : {1, 2}) {
-            frmPlayer* d = deck(n);
-            if (d == nullptr || d->trackPath() != path || d->chkEnableCueOut.Value() == 0) continue;
-            d->chkEnableCueOut.setValue(0);
+            DeckPort* d = deck(n);
+            if (d == nullptr || d->trackPath() != path || !d->cueOutTriggerTicked()) continue;
+            d->untickCueOutTrigger();
             watch->stop();
             watch->deleteLater();
             return;
@@ -121,16 +122,14 @@ void runFrom(const std::shared_ptr<Script>& s) {
         if (op == "load") {
             std::string path;
             std::getline(in >> std::ws, path);
-            if (!path.empty()) deck(n)->loadFile(path, true);
+            if (!path.empty()) deck(n)->loadTrack(path);
         } else if (op == "pitch") {
             int v = 0;
-            if (in >> v && v >= -100 && v <= 100) deck(n)->sldPitch.setValue(v);
+            if (in >> v && v >= -100 && v <= 100) deck(n)->setPitch(v);
         } else if (op == "play") {
             deck(n)->playPause();
         } else if (op == "effects") {
-            for (tk::CheckBox* box : {&deck(n)->chkApplyEQ, &deck(n)->chkApplyFlange, &deck(n)->chkApplyDelay,
-                                      &deck(n)->chkApplyReverb})
-                box->setValue(1);
+            deck(n)->applyAllEffects();
         }
     }
 }

@@ -156,7 +156,7 @@ Row measure(frmMain& main, frmPlayer& deck, const std::string& path) {
     // true length when the walk ends.
     {
         const auto t = Clock::now();
-        deck.loadFile(path, true);
+        deck.port().loadTrack(path);
         r.firstLoadMs = msSince(t);
         r.walkMs = -1;
         r.firstLoopMs = longestLoopPass(deck, 2, t, &r.walkMs);
@@ -175,7 +175,7 @@ Row measure(frmMain& main, frmPlayer& deck, const std::string& path) {
     }
     for (int i = 0; i < 3; ++i) {
         const auto t = Clock::now();
-        deck.loadFile(path, true);
+        deck.port().loadTrack(path);
         const double ms = msSince(t);
         r.loadBestMs = std::min(r.loadBestMs, ms);
         r.loadWorstMs = std::max(r.loadWorstMs, ms);
@@ -252,8 +252,8 @@ int main(int argc, char** argv) {
             r.probeMs, r.loadBestMs, r.loadWorstMs, r.loopMs, r.status.c_str());
         std::fflush(stdout);
     }
-    player1.closeFMod();
-    player2.closeFMod();
+    player1.port().closeEngines();
+    player2.port().closeEngines();
     scan.Close();
     wireWindows({});
     return 0;

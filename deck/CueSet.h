@@ -1,60 +1,30 @@
 #pragma once
-// The deck's cue points: ten cue-in and ten cue-out times per track (ms, 0 = unset), the selected
-// slot of each (the caption of its index label is the only store of the selection), the time
-// labels of the selected slots and the markers on the waveform picture. The deck owns the controls
-// and hands them over; the set keeps the times and keeps the controls in step with them.
-// User-interface thread only.
+// The deck's cue points: ten cue-in and ten cue-out times per track (ms, 0 = unset), and how the
+// selected slot of each side is read and stepped. The caption of a side's index label is the only
+// store of its selection (CueMarkers.h keeps the label and the markers in step with the times);
+// the set reads a slot from such a caption. No window here. User-interface thread only.
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <memory>
-
-namespace tk {
-class Label;
-class Line;
-class PictureBox;
-}  // namespace tk
+#include <optional>
+#include <string>
 
 class CueSet {
   public:
     using Times = std::array<std::int32_t, 10>;
-    using Lines = std::array<std::unique_ptr<tk::Line>, 10>;
-    using Labels = std::array<std::unique_ptr<tk::Label>, 10>;
-
-    // The controls of one side (cue in or cue out): a marker line and a label per slot on the
-    // waveform picture, the index label that holds the selected slot and the time label.
-    struct Side {
-        Lines& lines;
-        Labels& labels;
-        tk::Label& index;
-        tk::Label& time;
-    };
-
-    // Marker lines run down the whole 57-pixel waveform picture.
-    static constexpr double kLineBottomPx = 56;
-
-    CueSet(Side in, Side out) : sides{in, out} {}
-
-    // Makes the forty markers on `wave`, hidden.
-    void build(tk::PictureBox& wave);
 
     // cueOut false: the cue-in side, true: the cue-out side. Slots are 1..10.
-    int slot(bool cueOut) const;
     Times& times(bool cueOut) { return cueOut ? outTimes : inTimes; }
     const Times& times(bool cueOut) const { return cueOut ? outTimes : inTimes; }
-    // The time of the selected slot.
-    std::int32_t selected(bool cueOut) const { return times(cueOut)[slot(cueOut) - 1]; }
-    // The selected slot takes `ms`; its marker moves to where `at` stands and shows alone.
-    void setSelected(bool cueOut, std::int32_t ms, const tk::Line& at);
-    // The selection moves by `step`; the time label and the marker follow.
-    void stepSelection(bool cueOut, int step);
-    // Every marker to its time (xOf gives the picture's pixel for a time), the time labels and
-    // the selected slots' markers shown.
-    void placeMarkers(const std::function<double(std::int32_t)>& xOf);
+    std::int32_t at(bool cueOut, int slot) const { return times(cueOut)[slot - 1]; }
+    void set(bool cueOut, int slot, std::int32_t ms) { times(cueOut)[slot - 1] = ms; }
+
+    // The slot an index label's caption names: its number to the nearest whole one, limited to
+    // 1..10; a caption that is no number names slot 1.
+    static int slotOf(const std::string& indexCaption);
+    // The slot a step of an index button (+1 or -1) reaches from the caption's; none past slot 1
+    // or 10, where the button does nothing at all.
+    static std::optional<int> stepped(const std::string& indexCaption, int step);
 
   private:
-    // Shows the marker of `slot` where it last stood and hides the other nine.
-    void showSelected(bool cueOut, int slot);
-    std::array<Side, 2> sides;
     Times inTimes{}, outTimes{};
 };

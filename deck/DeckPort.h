@@ -56,6 +56,14 @@ class DeckPort {
     // The tempo library file this deck loads, relative to the application folder.
     virtual std::string tempoLibraryFile() const = 0;
 
+    // Asked by the program's scripted test run (app/TestScript.cpp), as a user would do it: the
+    // pitch slider set to sliderValue (-100..100); the four effects' Apply boxes ticked; the
+    // "Enable Cue Out Trigger" box read and unticked.
+    virtual void setPitch(int sliderValue) = 0;
+    virtual void applyAllEffects() = 0;
+    virtual bool cueOutTriggerTicked() const = 0;
+    virtual void untickCueOutTrigger() = 0;
+
     // Engines and effects: loads the window and sets up its engines again on its device; closes
     // them; takes the effects away (ticks off, greyed, marked disabled).
     virtual void reopenEngines() = 0;

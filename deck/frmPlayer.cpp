@@ -8,7 +8,10 @@
 #include "platform/toolkit/Round.h"
 
 frmPlayer::frmPlayer(int deckNo)
-    : peers(deckNo), nPlayerNo(static_cast<std::int16_t>(deckNo)), trackStreams(deckNo) {
+    : frmPlayerControls(this),
+      peers(deckNo),
+      nPlayerNo(static_cast<std::int16_t>(deckNo)),
+      trackStreams(deckNo) {
     buildWindow();
     buildOptionPages();
     connectEvents();

@@ -1,12 +1,15 @@
 #pragma once
 // One playback deck: the window class frmPlayer, built twice (deck 1 and deck 2). Its controls and
-// timers are declared in frmPlayerControls.h; here are the procedures a reader looks for and the
-// deck's parts. It owns the deck's output and analysis engines and, per loaded track, one stream on
-// each of them and one on the shared monitor engine (DeckStreams: seeks, pauses and rate changes go
-// to the three streams together). Everything here runs on the user-interface thread.
+// timers are declared in frmPlayerControls.h and are its own (a private base): the other windows
+// ask its port, the tests their view of a deck (tests/support/DeckView.h). Here are the procedures
+// a reader looks for and the deck's parts. It owns the deck's output and analysis engines and, per
+// loaded track, one stream on each of them and one on the shared monitor engine (DeckStreams:
+// seeks, pauses and rate changes go to the three streams together). Everything here runs on the
+// user-interface thread.
 #include <cstdint>
 #include <string>
 
+#include "deck/CueMarkers.h"
 #include "deck/CueSet.h"
 #include "deck/DeckPeers.h"
 #include "deck/DeckPitch.h"
@@ -28,7 +31,7 @@ namespace automation {
 struct DeckMoment;
 }
 
-class frmPlayer : public frmPlayerControls {
+class frmPlayer : public tk::Form, private frmPlayerControls {
   public:
     // deckNo is 1 or 2. The constructor builds the window; its load sequence (engines included)
     // runs with Load() or the first Show().
@@ -105,7 +108,7 @@ class frmPlayer : public frmPlayerControls {
     void Form_Unload(int& Cancel) override;
 
   private:
-    friend struct frmPlayerTestAccess;
+    friend class DeckView;
     friend class frmPlayerPort;
     friend class frmBPM;
 
@@ -236,8 +239,10 @@ class frmPlayer : public frmPlayerControls {
     double cueMarkerX(std::int32_t ms);
     void setCuePoint(bool cueOut, float X, float Y);
     void stepCueIndex(bool cueOut, int step, float X, float Y);
-    CueSet cues{{lnCueIn, lblCueInPoint, lblCueInIndex, lblCueIn},
-                {lnCueOut, lblCueOutPoint, lblCueOutIndex, lblCueOut}};
+    CueSet cues;
+    CueMarkers cueMarkers{cues,
+                          {lnCueIn, lblCueInPoint, lblCueInIndex, lblCueIn},
+                          {lnCueOut, lblCueOutPoint, lblCueOutIndex, lblCueOut}};
     void butImgCue_MouseDown(float X, float Y);
     double waveWidth() const;
     double waveLeft() const;

@@ -27,7 +27,7 @@ automation::DeckMoment frmPlayer::automationMoment() {
     const DeckPort* other = peers.otherDeck();
     m.playing = transport.playing;
     m.triggerArmed = chkEnableCueOut.Value() != 0;
-    m.cueOutMs = cues.selected(true);
+    m.cueOutMs = cueMarkers.selected(true);
     m.positionMs = trackStreams.time();
     m.lengthMs = trackStreams.length();
     m.otherIdle = other == nullptr || !other->playing();

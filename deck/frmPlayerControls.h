@@ -1,7 +1,8 @@
 #pragma once
 // The deck window's controls and timers, as its layout builds them (frmPlayerLayout.cpp): the
-// window class frmPlayer (deck/frmPlayer.h) is made of them and adds the deck's procedures and
-// parts. Everything here runs on the user-interface thread.
+// window class frmPlayer (deck/frmPlayer.h) holds them as its own, out of the other windows'
+// reach, and adds the deck's procedures and parts; the tests see them through their view of a
+// deck (tests/support/DeckView.h). Everything here runs on the user-interface thread.
 #include <array>
 #include <memory>
 
@@ -18,14 +19,20 @@
 #include "platform/toolkit/PictureBox.h"
 #include "platform/toolkit/Timer.h"
 
-class frmPlayerControls : public tk::Form {
-  public:
+struct frmPlayerControls {
+    // The controls are made on `window`, the deck window being built, which outlives them.
+    explicit frmPlayerControls(tk::Form* window) : form(window) {}
+    frmPlayerControls(const frmPlayerControls&) = delete;
+    frmPlayerControls& operator=(const frmPlayerControls&) = delete;
+
+    tk::Form* const form;
+
     // Controls, in the window's layout order. Containers come before what they hold.
-    ctrl_SkinableForm skinPlayer{this};
-    ctrl_Panel panelPlayer{this};
-    tk::PictureBox picTrackName{this};
+    ctrl_SkinableForm skinPlayer{form};
+    ctrl_Panel panelPlayer{form};
+    tk::PictureBox picTrackName{form};
     tk::Label lblTrackName{&picTrackName};
-    tk::PictureBox picInfo{this};
+    tk::PictureBox picInfo{form};
     tk::Label lblTimeCaption{&picInfo};
     tk::Label lblTime{&picInfo};
     tk::Label lblRemainCaption{&picInfo};
@@ -37,23 +44,23 @@ class frmPlayerControls : public tk::Form {
     tk::Label lblBPMLabel{&picInfo};
     tk::Label lblBPM{&picInfo};
     tk::Image imgLockOn{&picInfo};
-    tk::PictureBox picSpec{this};
-    tk::PictureBox picData{this};
+    tk::PictureBox picSpec{form};
+    tk::PictureBox picData{form};
     tk::PictureBox picWaveForm{&picData};
-    vexSlider sldPitch{this};
-    tk::Label lblPitchPlus{this};
-    tk::Label lblPitchMinus{this};
-    tk::Line lnCentreMark{this};
-    tk::Image butImgCenterPitch{this};
-    tk::Image butImgPlay{this};
-    tk::Image butImgCue{this};
-    tk::Image butImgCueIn{this};
-    tk::Image butImgCueOut{this};
-    tk::Image butImgRew{this};
-    tk::Image butImgFF{this};
-    tk::Image butImgToStart{this};
-    tk::Image butImageToEnd{this};
-    tk::PictureBox Picture2{this};
+    vexSlider sldPitch{form};
+    tk::Label lblPitchPlus{form};
+    tk::Label lblPitchMinus{form};
+    tk::Line lnCentreMark{form};
+    tk::Image butImgCenterPitch{form};
+    tk::Image butImgPlay{form};
+    tk::Image butImgCue{form};
+    tk::Image butImgCueIn{form};
+    tk::Image butImgCueOut{form};
+    tk::Image butImgRew{form};
+    tk::Image butImgFF{form};
+    tk::Image butImgToStart{form};
+    tk::Image butImageToEnd{form};
+    tk::PictureBox Picture2{form};
     tk::Label lblCueInIndexCaption{&Picture2};
     tk::Image butImgCueInIndexDec{&Picture2};
     tk::Label lblCueInIndex{&Picture2};
@@ -62,7 +69,7 @@ class frmPlayerControls : public tk::Form {
     tk::Image butImgCueOutIndexDec{&Picture2};
     tk::Label lblCueOutIndex{&Picture2};
     tk::Image butImgCueOutIndexInc{&Picture2};
-    tk::PictureBox Picture3{this};
+    tk::PictureBox Picture3{form};
     tk::Label lblPitchRangeCaption{&Picture3};
     tk::Image butImgPitchRangeDown{&Picture3};
     tk::Label lblPitchRange{&Picture3};
@@ -71,16 +78,16 @@ class frmPlayerControls : public tk::Form {
     tk::Image butImgPitchDown{&Picture3};
     tk::Label lblPitch{&Picture3};
     tk::Image butImgPitchUp{&Picture3};
-    tk::PictureBox picPosition{this};
-    ctrl_SkinableButton butOptions{this};
-    ctrl_SkinableButton butEQ{this};
-    ctrl_SkinableButton butFlange{this};
-    ctrl_SkinableButton butDelay{this};
-    ctrl_SkinableButton butReverb{this};
-    ctrl_Panel panelXtra{this};
+    tk::PictureBox picPosition{form};
+    ctrl_SkinableButton butOptions{form};
+    ctrl_SkinableButton butEQ{form};
+    ctrl_SkinableButton butFlange{form};
+    ctrl_SkinableButton butDelay{form};
+    ctrl_SkinableButton butReverb{form};
+    ctrl_Panel panelXtra{form};
 
     // Options page.
-    tk::PictureBox picOptions{this};
+    tk::PictureBox picOptions{form};
     tk::Label lblBrakeSpeedCaption{&picOptions};
     vexSlider sldBrakeSpeed{&picOptions};
     tk::Label lblBrakeSpeed{&picOptions};
@@ -96,7 +103,7 @@ class frmPlayerControls : public tk::Form {
     tk::Label lblPanLegend{&picOptions};
 
     // EQ page.
-    tk::PictureBox picEQ{this};
+    tk::PictureBox picEQ{form};
     tk::CheckBox chkApplyEQ{&picEQ};
     std::array<vexSlider*, 10> sldEQ{};  // sldEQ1 .. sldEQ10
     vexSlider sldEQ1{&picEQ}, sldEQ2{&picEQ}, sldEQ3{&picEQ}, sldEQ4{&picEQ}, sldEQ5{&picEQ};
@@ -107,7 +114,7 @@ class frmPlayerControls : public tk::Form {
     tk::Label lblEQDisabled{&picEQ};
 
     // Flange page.
-    tk::PictureBox picFlange{this};
+    tk::PictureBox picFlange{form};
     tk::CheckBox chkApplyFlange{&picFlange};
     KnobCtrl knbFlangeDryWet{&picFlange};
     KnobCtrl knbFlangeDepth{&picFlange};
@@ -117,7 +124,7 @@ class frmPlayerControls : public tk::Form {
     tk::Label lblFlangeDisabled{&picFlange};
 
     // Delay page.
-    tk::PictureBox picDelay{this};
+    tk::PictureBox picDelay{form};
     tk::CheckBox chkApplyDelay{&picDelay};
     KnobCtrl knbDelayDryWet{&picDelay};
     KnobCtrl knbDelayLength{&picDelay};
@@ -128,7 +135,7 @@ class frmPlayerControls : public tk::Form {
     tk::Label lblDelayDisabled{&picDelay};
 
     // Reverb page.
-    tk::PictureBox picReverb{this};
+    tk::PictureBox picReverb{form};
     tk::CheckBox chkApplyReverb{&picReverb};
     KnobCtrl knbReverbGain{&picReverb};
     KnobCtrl knbReverbMix{&picReverb};
@@ -157,7 +164,4 @@ class frmPlayerControls : public tk::Form {
     std::array<std::unique_ptr<tk::Label>, 10> lblCueInPoint, lblCueOutPoint;
     tk::Line lnMarker{&picWaveForm};
     tk::Line lnPlayMarker{&picWaveForm};
-
-  protected:
-    frmPlayerControls() = default;
 };

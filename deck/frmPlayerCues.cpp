@@ -1,5 +1,6 @@
 // Cue points: the go, set and index buttons, and where on the waveform a cue marker stands. The
-// times, the selection and the markers themselves are the deck's cue set (CueSet).
+// times are the deck's cue set (CueSet), the selection and the markers its cue markers
+// (CueMarkers).
 #include <algorithm>
 
 #include "controls/PictureButton.h"
@@ -12,8 +13,8 @@ constexpr tk::Color kPlayMarkerColour = 0x40C0;
 }  // namespace
 
 void frmPlayer::buildCuesAndWave() {
-    cues.build(picWaveForm);
-    const double bottom = CueSet::kLineBottomPx * tk::Screen::TwipsPerPixelY();
+    cueMarkers.build(picWaveForm);
+    const double bottom = CueMarkers::kLineBottomPx * tk::Screen::TwipsPerPixelY();
     lnMarker.setPoints(0, 0, 0, bottom);
     lnMarker.setBorderColor(kMarkerColour);
     lnPlayMarker.setPoints(0, 0, 0, bottom);
@@ -47,16 +48,16 @@ void frmPlayer::buildCuesAndWave() {
 }
 
 int frmPlayer::cueInSlot() const {
-    return cues.slot(false);
+    return cueMarkers.slot(false);
 }
 
 int frmPlayer::cueOutSlot() const {
-    return cues.slot(true);
+    return cueMarkers.slot(true);
 }
 
 // Works whether the deck plays or not; an unset slot (0) is the start of the track.
 void frmPlayer::cueUp() {
-    trackStreams.seek(cues.selected(false));
+    trackStreams.seek(cueMarkers.selected(false));
 }
 
 void frmPlayer::butImgCue_MouseDown(float X, float Y) {
@@ -68,20 +69,19 @@ void frmPlayer::butImgCue_MouseDown(float X, float Y) {
 // The marker stands where the play line (or, during a drag, the drag target) stands.
 void frmPlayer::setCuePoint(bool cueOut, float X, float Y) {
     injectPress(X, Y);
-    cues.setSelected(cueOut, trackStreams.time(), lnMarker);
+    cueMarkers.setSelected(cueOut, trackStreams.time(), lnMarker);
     PictureButton(cueOut ? butImgCueOut : butImgCueIn, cueOut ? pictures::kCueOut : pictures::kCueIn)
         .showPressed();
 }
 
 // At its bound the button does nothing at all: no injected press, no picture.
 void frmPlayer::stepCueIndex(bool cueOut, int step, float X, float Y) {
-    tk::Label& index = cueOut ? lblCueOutIndex : lblCueInIndex;
-    if (index.Caption() == (step > 0 ? "10" : "1")) return;
+    if (!CueSet::stepped((cueOut ? lblCueOutIndex : lblCueInIndex).Caption(), step)) return;
     injectPress(X, Y);
     tk::Image& button = cueOut ? (step > 0 ? butImgCueOutIndexInc : butImgCueOutIndexDec)
                                : (step > 0 ? butImgCueInIndexInc : butImgCueInIndexDec);
     PictureButton(button, step > 0 ? pictures::kPlus : pictures::kMinus).showPressed();
-    cues.stepSelection(cueOut, step);
+    cueMarkers.stepSelection(cueOut, step);
 }
 
 // One pixel of the picture per 50 ms of the track, one pixel left of the point. Without a length
@@ -94,5 +94,5 @@ double frmPlayer::cueMarkerX(std::int32_t ms) {
 }
 
 void frmPlayer::placeCueMarkers() {
-    cues.placeMarkers([this](std::int32_t ms) { return cueMarkerX(ms); });
+    cueMarkers.placeMarkers([this](std::int32_t ms) { return cueMarkerX(ms); });
 }

@@ -85,6 +85,23 @@ std::string frmPlayerPort::tempoLibraryFile() const {
     return ::tempoLibraryFile(d.nPlayerNo);
 }
 
+void frmPlayerPort::setPitch(int sliderValue) {
+    d.sldPitch.setValue(sliderValue);
+}
+
+void frmPlayerPort::applyAllEffects() {
+    for (tk::CheckBox* box : {&d.chkApplyEQ, &d.chkApplyFlange, &d.chkApplyDelay, &d.chkApplyReverb})
+        box->setValue(1);
+}
+
+bool frmPlayerPort::cueOutTriggerTicked() const {
+    return d.chkEnableCueOut.Value() != 0;
+}
+
+void frmPlayerPort::untickCueOutTrigger() {
+    d.chkEnableCueOut.setValue(0);
+}
+
 void frmPlayerPort::reopenEngines() {
     d.Load();
     d.initSoundA();

@@ -25,6 +25,10 @@ class frmPlayerPort final : public DeckPort {
     void startLockLamp(std::int32_t intervalMs) override;
     void stopLockLamp() override;
     std::string tempoLibraryFile() const override;
+    void setPitch(int sliderValue) override;
+    void applyAllEffects() override;
+    bool cueOutTriggerTicked() const override;
+    void untickCueOutTrigger() override;
     void reopenEngines() override;
     void closeEngines() override;
     void stopForExit() override;

@@ -15,20 +15,21 @@ snd::SoundEngine& DeckTools::mon() {
     return snd::engine(snd::EngineId::Monitor);
 }
 
-std::array<int, 3> DeckTools::rates(const frmPlayer& d) {
-    return {out(d.number()).GetFrequency(Access::channelA(d)), mon().GetFrequency(Access::channelMon(d)),
-            ana(d.number()).GetFrequency(Access::channelB(d))};
+std::array<int, 3> DeckTools::rates(DeckView d) {
+    return {out(d.number()).GetFrequency(d.streams().outChannel()),
+            mon().GetFrequency(d.streams().monChannel()),
+            ana(d.number()).GetFrequency(d.streams().anaChannel())};
 }
 
-std::array<int, 3> DeckTools::times(const frmPlayer& d) {
+std::array<int, 3> DeckTools::times(DeckView d) {
     return {out(d.number()).Stream_GetTime(d.streams().outStream()),
-            mon().Stream_GetTime(Access::streamMon(d)),
+            mon().Stream_GetTime(d.streams().monStream()),
             ana(d.number()).Stream_GetTime(d.streams().anaStream())};
 }
 
-void DeckTools::seek(const frmPlayer& d, int ms) {
+void DeckTools::seek(DeckView d, int ms) {
     out(d.number()).Stream_SetTime(d.streams().outStream(), ms);
-    mon().Stream_SetTime(Access::streamMon(d), ms);
+    mon().Stream_SetTime(d.streams().monStream(), ms);
     ana(d.number()).Stream_SetTime(d.streams().anaStream(), ms);
 }
 

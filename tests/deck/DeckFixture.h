@@ -11,14 +11,11 @@
 #include <string>
 
 #include "deck/DeckTracks.h"
-#include "deck/frmPlayer.h"
 #include "platform/sound/Engines.h"
 #include "platform/toolkit/Picture.h"
-#include "support/DeckAccess.h"
 #include "support/DeckSet.h"
+#include "support/DeckView.h"
 #include "support/WindowSet.h"
-
-using Access = frmPlayerTestAccess;
 
 // What the deck fixtures offer, whichever windows stand around the decks.
 struct DeckTools {
@@ -28,11 +25,11 @@ struct DeckTools {
     static snd::SoundEngine& mon();
 
     // The three rates of a deck's open track: output, monitor, analysis.
-    static std::array<int, 3> rates(const frmPlayer& d);
+    static std::array<int, 3> rates(DeckView d);
     // The three stream times of a deck's open track: output, monitor, analysis.
-    static std::array<int, 3> times(const frmPlayer& d);
+    static std::array<int, 3> times(DeckView d);
     // Puts a deck's three streams at ms.
-    static void seek(const frmPlayer& d, int ms);
+    static void seek(DeckView d, int ms);
 
     // A picture-button picture from the application folder.
     static tk::Picture image(const std::string& name);
@@ -51,9 +48,6 @@ class DeckTestOn : public ::testing::Test, protected Windows, protected DeckTool
         this->loadWindows(m_withScanEngine);
     }
     void TearDown() override { this->tearDown(); }
-
-    frmPlayer& deck1() { return *this->player1; }
-    frmPlayer& deck2() { return *this->player2; }
 
   private:
     bool m_withScanEngine;

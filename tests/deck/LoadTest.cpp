@@ -45,36 +45,36 @@ class LoadTest : public DeckTest {
         first = writeTrack("first track.wav", {.seconds = 3});
         second = writeTrack("second.wav", {.seconds = 2, .rate = 22050});
     }
-    std::array<int, 10> eqValues(frmPlayer& d) {
+    std::array<int, 10> eqValues(DeckView d) {
         std::array<int, 10> v{};
-        for (int i = 0; i < 10; ++i) v[i] = d.sldEQ[i]->value();
+        for (int i = 0; i < 10; ++i) v[i] = d.ui().sldEQ[i]->value();
         return v;
     }
     std::string first, second;
 };
 
 TEST_F(LoadTest, OpensTheTrackPausedOnThreeEngines) {
-    frmPlayer& d = deck1();
-    d.sldPitch.setValue(50);
-    d.loadFile(first, true);
-    EXPECT_TRUE(d.trackLoaded());
-    EXPECT_FALSE(d.playing());
+    DeckView d = deck1();
+    d.ui().sldPitch.setValue(50);
+    d.port().loadTrack(first);
+    EXPECT_TRUE(d.port().loaded());
+    EXPECT_FALSE(d.port().playing());
     EXPECT_NE(d.streams().outStream(), 0);
     EXPECT_NE(d.streams().anaStream(), 0);
-    EXPECT_NE(Access::streamMon(d), 0);
-    EXPECT_EQ(Access::trackLength(d), 3000);
-    EXPECT_EQ(Access::trackRate(d), 44100);
+    EXPECT_NE(d.streams().monStream(), 0);
+    EXPECT_EQ(d.trackLength(), 3000);
+    EXPECT_EQ(d.trackRate(), 44100);
     // The slider's pitch is applied to the new channels.
     EXPECT_EQ(rates(deck1()), (std::array<int, 3>{45864, 45864, 45864}));
-    EXPECT_EQ(d.lblTrackName.Caption(), "First Track.wav");
-    EXPECT_FALSE(d.imgLockOn.Visible());
+    EXPECT_EQ(d.ui().lblTrackName.Caption(), "First Track.wav");
+    EXPECT_FALSE(d.ui().imgLockOn.Visible());
     EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
     std::array<int, 3> t = times(deck1());
     snd::manualDevice(0).render(4410);
     EXPECT_EQ(times(deck1()), t);
 
-    deck2().loadFile(second, true);
-    EXPECT_EQ(Access::trackRate(deck2()), 22050);
+    deck2().port().loadTrack(second);
+    EXPECT_EQ(deck2().trackRate(), 22050);
     EXPECT_EQ(main->lblText.Caption(), "File loaded to player 2.");
 }
 
@@ -85,24 +85,24 @@ TEST_F(LoadTest, TrackNameInProperCase) {
         {"a-b c.wav", "A-b C.wav"},
     };
     for (auto [file, shown] : cases) {
-        deck1().loadFile(writeTrack(file, {.seconds = 0.2}), true);
-        EXPECT_EQ(deck1().lblTrackName.Caption(), shown);
+        deck1().port().loadTrack(writeTrack(file, {.seconds = 0.2}));
+        EXPECT_EQ(deck1().ui().lblTrackName.Caption(), shown);
     }
 }
 
 TEST_F(LoadTest, FirstLoadSavesNothingSecondSavesTheFirstTracksRecord) {
-    frmPlayer& d = deck1();
-    d.loadFile(first, true);
+    DeckView d = deck1();
+    d.port().loadTrack(first);
     EXPECT_EQ(trackDataFiles(), 0u);
 
-    Access::cueIn(d)[0] = 1500;
-    Access::cueOut(d)[2] = 2500;
-    Access::setBpm(d, 128.5);
-    d.sldEQ3.setValue(-4);
-    d.sldEQ10.setValue(15);
-    d.chkApplyEQ.setValue(0);
+    d.cueIn()[0] = 1500;
+    d.cueOut()[2] = 2500;
+    d.setBpm(128.5);
+    d.ui().sldEQ3.setValue(-4);
+    d.ui().sldEQ10.setValue(15);
+    d.ui().chkApplyEQ.setValue(0);
     mixer->chkLockBPM1.setValue(1);
-    d.loadFile(second, true);
+    d.port().loadTrack(second);
 
     std::vector<std::string> f = loadTrackData(first);
     ASSERT_EQ(f.size(), TrackData::kFieldCount);
@@ -121,26 +121,26 @@ TEST_F(LoadTest, FirstLoadSavesNothingSecondSavesTheFirstTracksRecord) {
 // A track without data clears the cue points, EQ gains and the tempo (the previous track's is not
 // its own) but keeps Apply EQ, the lock and the cue-out trigger.
 TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
-    frmPlayer& d = deck1();
-    d.loadFile(first, true);
-    Access::cueIn(d).fill(700);
-    Access::cueOut(d).fill(900);
-    for (vexSlider* s : d.sldEQ) s->setValue(6);
-    Access::setBpm(d, 121.25);
-    d.chkApplyEQ.setValue(0);
-    d.chkEnableCueOut.setValue(1);
+    DeckView d = deck1();
+    d.port().loadTrack(first);
+    d.cueIn().fill(700);
+    d.cueOut().fill(900);
+    for (vexSlider* s : d.ui().sldEQ) s->setValue(6);
+    d.setBpm(121.25);
+    d.ui().chkApplyEQ.setValue(0);
+    d.ui().chkEnableCueOut.setValue(1);
     mixer->chkLockBPM1.setValue(1);
     std::filesystem::remove_all(testAppFolder() + "/trackdata");
     std::filesystem::create_directory(testAppFolder() + "/trackdata");
 
     // Without a waveform build, which clears the lock by itself.
     d.loadFile(second, false);
-    EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));
-    EXPECT_EQ(Access::cueOut(d), (std::array<std::int32_t, 10>{}));
+    EXPECT_EQ(d.cueIn(), (std::array<std::int32_t, 10>{}));
+    EXPECT_EQ(d.cueOut(), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(eqValues(d), (std::array<int, 10>{}));
-    EXPECT_EQ(d.bpm(), 0);
-    EXPECT_EQ(d.chkApplyEQ.Value(), 0);
-    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    EXPECT_EQ(d.port().tempo().bpm, 0);
+    EXPECT_EQ(d.ui().chkApplyEQ.Value(), 0);
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 1);
     EXPECT_EQ(mixer->chkLockBPM1.Value(), 1);
 }
 
@@ -163,9 +163,9 @@ TEST_F(LoadTest, StoredRecordIsApplied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bpm);
-        frmPlayer& d = deck2();
+        DeckView d = deck2();
         // Leaving the previous iteration's track saves it: that comes before the record is written.
-        d.loadFile("", true);
+        d.port().loadTrack("");
         TrackData r = zeroRecord();
         for (int i = 0; i < 10; ++i) r.fields[TrackData::cueInMs + i] = std::to_string(100 * (i + 1));
         r.fields[TrackData::cueOutMs] = c.cueOut1;
@@ -176,22 +176,22 @@ TEST_F(LoadTest, StoredRecordIsApplied) {
         r.fields[TrackData::lockBPM] = "1";
         saveTrackData(second, r);
 
-        d.chkApplyEQ.setValue(0);
-        d.chkEnableCueOut.setValue(1 - c.trigger);
+        d.ui().chkApplyEQ.setValue(0);
+        d.ui().chkEnableCueOut.setValue(1 - c.trigger);
         mixer->chkLockBPM2.setValue(0);
-        d.loadFile(second, true);
-        EXPECT_EQ(Access::cueIn(d),
+        d.port().loadTrack(second);
+        EXPECT_EQ(d.cueIn(),
                   (std::array<std::int32_t, 10>{100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
-        EXPECT_EQ(Access::cueOut(d)[0], std::stoi(c.cueOut1));
-        EXPECT_EQ(Access::cueOut(d)[9], 2900);
-        EXPECT_DOUBLE_EQ(d.bpm(), c.nBPM);
-        EXPECT_EQ(d.lblBPM.Caption(), c.shown);
+        EXPECT_EQ(d.cueOut()[0], std::stoi(c.cueOut1));
+        EXPECT_EQ(d.cueOut()[9], 2900);
+        EXPECT_DOUBLE_EQ(d.port().tempo().bpm, c.nBPM);
+        EXPECT_EQ(d.ui().lblBPM.Caption(), c.shown);
         EXPECT_EQ(eqValues(d), (std::array<int, 10>{-5, -4, -3, -2, -1, 0, 1, 2, 3, 4}));
-        EXPECT_EQ(d.chkApplyEQ.Value(), 1);
+        EXPECT_EQ(d.ui().chkApplyEQ.Value(), 1);
         EXPECT_EQ(mixer->chkLockBPM2.Value(), 1);
         EXPECT_EQ(mixer->chkLockBPM1.Value(), 0);
         // The trigger follows the cue-out point of the selected slot (1).
-        EXPECT_EQ(d.chkEnableCueOut.Value(), c.trigger);
+        EXPECT_EQ(d.ui().chkEnableCueOut.Value(), c.trigger);
     }
 }
 
@@ -204,42 +204,42 @@ TEST_F(LoadTest, OutOfRangeGainsAreLimited) {
     r.fields[TrackData::applyEQ] = "7";
     r.fields[TrackData::cueInMs] = "99999999999";
     saveTrackData(first, r);
-    deck1().chkApplyEQ.setValue(0);
-    deck1().loadFile(first, true);
+    deck1().ui().chkApplyEQ.setValue(0);
+    deck1().port().loadTrack(first);
     EXPECT_EQ(eqValues(deck1()), (std::array<int, 10>{15, -15, 2, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(deck1().chkApplyEQ.Value(), 1);
-    EXPECT_EQ(Access::cueIn(deck1())[0], 2147483647);
+    EXPECT_EQ(deck1().ui().chkApplyEQ.Value(), 1);
+    EXPECT_EQ(deck1().cueIn()[0], 2147483647);
 }
 
 // A track that does not open still counts as loaded, and everything after it stays harmless.
 TEST_F(LoadTest, UnreadableTrackLoadsAsNothing) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     std::string missing = testAppFolder() + "/music/missing.mp3";
-    d.loadFile(missing, true);
-    EXPECT_TRUE(d.trackLoaded());
+    d.port().loadTrack(missing);
+    EXPECT_TRUE(d.port().loaded());
     EXPECT_EQ(d.streams().outStream(), 0);
-    EXPECT_EQ(Access::trackLength(d), 0);
+    EXPECT_EQ(d.trackLength(), 0);
     EXPECT_EQ(main->lblText.Caption(), "Player 1 could not open missing.mp3 (file not found).");
-    d.playPause();
-    EXPECT_TRUE(d.playing());
-    d.tmrScan.Tick();
-    d.tmrSyncChan.Tick();
-    d.sldBrakeSpeed.setValue(20);
-    d.playPause();
-    d.tmrBreak.Tick();
-    EXPECT_FALSE(d.playing());
+    d.port().playPause();
+    EXPECT_TRUE(d.port().playing());
+    d.ui().tmrScan.Tick();
+    d.ui().tmrSyncChan.Tick();
+    d.ui().sldBrakeSpeed.setValue(20);
+    d.port().playPause();
+    d.ui().tmrBreak.Tick();
+    EXPECT_FALSE(d.port().playing());
 
     // The empty path of an exhausted playlist: nothing opens, and the next load saves nothing.
-    d.loadFile("", true);
-    EXPECT_EQ(Access::trackPath(d), "");
-    d.loadFile(first, true);
+    d.port().loadTrack("");
+    EXPECT_EQ(d.port().trackPath(), "");
+    d.port().loadTrack(first);
     EXPECT_EQ(trackDataFiles(), 0u);
 }
 
 // A file the deck refuses gets no record, neither when the deck leaves it nor at exit; a folder or
 // a pipe named like a track is said to be no regular file.
 TEST_F(LoadTest, RefusedFilesGetNoRecord) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::string music = testAppFolder() + "/music/";
     std::ofstream(music + "empty.mp3");
     std::filesystem::create_directories(music + "folder.mp3");
@@ -254,13 +254,13 @@ TEST_F(LoadTest, RefusedFilesGetNoRecord) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        d.loadFile(music + c.name, true);
+        d.port().loadTrack(music + c.name);
         EXPECT_EQ(main->lblText.Caption(), c.said);
         EXPECT_TRUE(d.savesettings());  // as at exit
-        d.loadFile(first, true);        // leaving it
+        d.port().loadTrack(first);      // leaving it
         EXPECT_EQ(main->lblText.Caption(), "File loaded to player 1.");
         EXPECT_EQ(trackDataFiles(), 0u);
-        d.loadFile("", true);  // the track that opened still gets its record
+        d.port().loadTrack("");  // the track that opened still gets its record
         EXPECT_EQ(loadTrackData(first).size(), TrackData::kFieldCount);
         std::filesystem::remove(*trackDataFilePath(first));
     }
@@ -269,7 +269,7 @@ TEST_F(LoadTest, RefusedFilesGetNoRecord) {
 // A record that is there but refused is said at the load, and moved aside, never written over,
 // when the track's record is saved.
 TEST_F(LoadTest, ARefusedRecordIsSaidAndKeptAside) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::string dataFile = *trackDataFilePath(first);
     std::string fields;
     for (int i = 0; i < 35; ++i) fields += i ? "|0" : "1500";
@@ -297,9 +297,9 @@ TEST_F(LoadTest, ARefusedRecordIsSaidAndKeptAside) {
         SCOPED_TRACE(c.name);
         for (const char* suffix : {"", ".damaged"}) std::filesystem::remove(dataFile + suffix);
         std::ofstream(dataFile, std::ios::binary) << c.bytes;
-        Access::cueIn(d).fill(700);
-        d.loadFile(first, true);
-        EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));  // the defaults
+        d.cueIn().fill(700);
+        d.port().loadTrack(first);
+        EXPECT_EQ(d.cueIn(), (std::array<std::int32_t, 10>{}));  // the defaults
         EXPECT_EQ(
             main->lblText.Caption(),
             "File loaded to player 1. The stored cue points, tempo and EQ of first track.wav could not be "
@@ -307,48 +307,48 @@ TEST_F(LoadTest, ARefusedRecordIsSaidAndKeptAside) {
                 std::string(c.reason) + "); the file is kept as first track_wav__def__" +
                 std::to_string(std::filesystem::file_size(first)) +
                 ".dkmdef.damaged when the track's data is saved.");
-        Access::cueIn(d)[0] = 1200;
-        d.loadFile(second, true);
+        d.cueIn()[0] = 1200;
+        d.port().loadTrack(second);
         EXPECT_EQ(readBytesOf(dataFile + ".damaged"), c.bytes);
         EXPECT_EQ(loadTrackData(first).at(0), "1200");
-        d.loadFile("", true);
+        d.port().loadTrack("");
     }
 }
 
 // A device change sets the engines up again: the track stays marked loaded without streams.
 TEST_F(LoadTest, EnginesSetUpAgainDropTheStreams) {
-    frmPlayer& d = deck1();
-    d.loadFile(first, true);
-    d.butImgPitchRangeUp.onMouseDown(1, 0, 1, 1);
-    EXPECT_EQ(Access::pitchRange(d), 9);
+    DeckView d = deck1();
+    d.port().loadTrack(first);
+    d.ui().butImgPitchRangeUp.onMouseDown(1, 0, 1, 1);
+    EXPECT_EQ(d.pitchRange(), 9);
     d.initSoundA();
     d.initSoundB();
-    EXPECT_TRUE(d.trackLoaded());
+    EXPECT_TRUE(d.port().loaded());
     EXPECT_EQ(out(1).Stream_GetLengthMs(d.streams().outStream()), 0);
     EXPECT_EQ(ana(1).Stream_GetLengthMs(d.streams().anaStream()), 0);
-    EXPECT_EQ(Access::pitchRange(d), 8);
-    EXPECT_EQ(d.lblPitchRange.Caption(), "8");
-    d.loadFile(second, true);
+    EXPECT_EQ(d.pitchRange(), 8);
+    EXPECT_EQ(d.ui().lblPitchRange.Caption(), "8");
+    d.port().loadTrack(second);
     EXPECT_EQ(out(1).Stream_GetLengthMs(d.streams().outStream()), 2000);
 }
 
 // Only the playlist's rows load when dropped; anything else dragged onto the waveform is ignored.
 TEST_F(LoadTest, DropsFromOtherControlsAreIgnored) {
-    frmPlayer& d = deck1();
-    d.loadFile(first, true);
-    d.picData.onDragDrop(d.picSpec, 10, 10);
-    d.picWaveForm.onDragDrop(d.lblBPM, 10, 10);
-    EXPECT_EQ(Access::trackPath(d), first);
+    DeckView d = deck1();
+    d.port().loadTrack(first);
+    d.ui().picData.onDragDrop(d.ui().picSpec, 10, 10);
+    d.ui().picWaveForm.onDragDrop(d.ui().lblBPM, 10, 10);
+    EXPECT_EQ(d.port().trackPath(), first);
     EXPECT_EQ(trackDataFiles(), 0u);
 }
 
 // A save that fails (here: no trackdata/ folder) is said, with the load's message when the load
 // is what saved.
 TEST_F(LoadTest, AFailedSaveOfTrackDataIsSaid) {
-    frmPlayer& d = deck1();
-    d.loadFile(first, true);
+    DeckView d = deck1();
+    d.port().loadTrack(first);
     std::filesystem::remove_all(testAppFolder() + "/trackdata");
-    d.loadFile(second, true);
+    d.port().loadTrack(second);
     EXPECT_EQ(main->lblText.Caption(),
               "File loaded to player 1. The cue points, tempo and EQ of first track.wav could not be saved.");
     main->lblText.Caption("");
@@ -374,13 +374,13 @@ TEST_F(LoadTest, TheRecordIsSavedUnderTheNameTheTrackHadAtItsLoad) {
          [this](const std::string& p) { fs::copy_file(second, p, fs::copy_options::overwrite_existing); }},
         {"deleted", [](const std::string& p) { fs::remove(p); }},
     };
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string track = writeTrack("changing.wav", {.seconds = 3});
         const std::string atLoad = *trackDataFilePath(track);
-        d.loadFile(track, true);
-        Access::cueIn(d)[0] = 1500;
+        d.port().loadTrack(track);
+        d.cueIn()[0] = 1500;
         c.change(track);
         main->lblText.Caption("");
         EXPECT_TRUE(d.savesettings());  // as at exit
@@ -389,7 +389,7 @@ TEST_F(LoadTest, TheRecordIsSavedUnderTheNameTheTrackHadAtItsLoad) {
         ASSERT_EQ(rec.state, StoredTrackData::State::Record);
         EXPECT_EQ(rec.fields[TrackData::cueInMs], "1500");
         EXPECT_EQ(trackDataFiles(), 1u);
-        d.loadFile("", true);
+        d.port().loadTrack("");
         fs::remove(atLoad);
     }
 }

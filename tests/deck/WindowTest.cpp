@@ -13,24 +13,25 @@
 namespace {
 
 // What the start-up skinning does for one deck.
-void dress(frmPlayer& d, const std::string& caption) {
+void dress(DeckView d, const std::string& caption) {
     std::string skin = tk::appFolder() + "\\Skins\\Deco";
-    d.skinPlayer.setCaption(caption);
-    d.skinPlayer.setSkinPath(skin);
-    d.skinPlayer.setBackColor(0xCECECE);
-    d.skinPlayer.setCaptionTop(300);
-    d.skinPlayer.setCaptionColor(0);
-    for (ctrl_Panel* p : {&d.panelPlayer, &d.panelXtra}) {
+    d.ui().skinPlayer.setCaption(caption);
+    d.ui().skinPlayer.setSkinPath(skin);
+    d.ui().skinPlayer.setBackColor(0xCECECE);
+    d.ui().skinPlayer.setCaptionTop(300);
+    d.ui().skinPlayer.setCaptionColor(0);
+    for (ctrl_Panel* p : {&d.ui().panelPlayer, &d.ui().panelXtra}) {
         p->setSkinPath(skin);
         p->Refresh();
     }
-    for (ctrl_SkinableButton* b : {&d.butEQ, &d.butDelay, &d.butReverb, &d.butOptions, &d.butFlange}) {
+    for (ctrl_SkinableButton* b :
+         {&d.ui().butEQ, &d.ui().butDelay, &d.ui().butReverb, &d.ui().butOptions, &d.ui().butFlange}) {
         b->setSkinPath(skin);
         b->setForeColor(0);
         b->Refresh();
         b->LoadSkin();
     }
-    d.skinPlayer.LoadSkin(d);
+    d.ui().skinPlayer.LoadSkin(d.window());
 }
 
 }  // namespace
@@ -38,15 +39,15 @@ void dress(frmPlayer& d, const std::string& caption) {
 using WindowTest = DeckAloneTest;
 
 TEST_F(WindowTest, DressedDeckWithATrack) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     dress(d, "Player 1");
-    d.loadFile(writeTrack("08 - deep house groove.wav", {.seconds = 2}), true);
-    d.sldPitch.setValue(25);
-    d.Show();
-    EXPECT_EQ(d.widget()->width(), 374);
-    EXPECT_EQ(d.widget()->height(), 457);
+    d.port().loadTrack(writeTrack("08 - deep house groove.wav", {.seconds = 2}));
+    d.ui().sldPitch.setValue(25);
+    d.window().Show();
+    EXPECT_EQ(d.window().widget()->width(), 374);
+    EXPECT_EQ(d.window().widget()->height(), 457);
     tk::doEvents();
-    const QImage shot = d.widget()->grab().toImage();
+    const QImage shot = d.window().widget()->grab().toImage();
     if (const char* out = std::getenv("DECKMORA_TEST_OUT")) {
         EXPECT_TRUE(shot.save(QString(out) + "/deck1.png"));
     }
@@ -63,10 +64,11 @@ TEST_F(WindowTest, DressedDeckWithATrack) {
 
 // Each option page, as its page button will show it.
 TEST_F(WindowTest, OptionPages) {
-    frmPlayer& d = deck2();
+    DeckView d = deck2();
     dress(d, "Player 2");
-    d.Show();
-    tk::PictureBox* pages[] = {&d.picOptions, &d.picEQ, &d.picFlange, &d.picDelay, &d.picReverb};
+    d.window().Show();
+    tk::PictureBox* pages[] = {&d.ui().picOptions, &d.ui().picEQ, &d.ui().picFlange, &d.ui().picDelay,
+                               &d.ui().picReverb};
     const char* names[] = {"options", "eq", "flange", "delay", "reverb"};
     const char* out = std::getenv("DECKMORA_TEST_OUT");
     for (int i = 0; i < 5; ++i) {

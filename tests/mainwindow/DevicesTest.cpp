@@ -79,12 +79,12 @@ TEST_F(DevicesTest, ADeviceChangeSetsUpExactlyThatListsEngines) {
 TEST_F(DevicesTest, APlayingDeckKeepsPlayingWhenTheMonitorDeviceChanges) {
     startUp();
     main->cboPlayer1Device.setListIndex(1);
-    player1->loadFile(writeTone("deck1.wav", 440, 10), true);
-    player1->playPause();
+    deck1().port().loadTrack(writeTone("deck1.wav", 440, 10));
+    deck1().port().playPause();
     main->cboMonitorDevice.setListIndex(2);
     const auto block = snd::manualDevice(1).render(4410);
     EXPECT_GT(testwin::toneAmplitude(block, 0, 440), 0.2);
-    EXPECT_TRUE(player1->playing());
+    EXPECT_TRUE(deck1().port().playing());
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ int trackDataFiles(const std::string& appDir) {
 TEST_F(WindowSetTest, ExitSavesEachLoadedDeckClosesTheEnginesAndEnds) {
     startUp();
     const std::string tone = writeTone("Exit Tone.wav", 440, 2);
-    player1->loadFile(tone, true);
+    deck1().port().loadTrack(tone);
     EXPECT_EQ(0, trackDataFiles(appDir()));
 
     main->butExit_Click();
@@ -58,9 +58,9 @@ TEST_F(WindowSetTest, ClosingAnyOfTheFourWindowsIsTheExit) {
         startUp();
         const std::string t1 = writeTone("one.wav", 440, 2);
         const std::string t2 = writeTone("two.wav", 1000, 2);
-        player1->loadFile(t1, true);
-        player2->loadFile(t2, true);
-        tk::Form* form[] = {player1.get(), player2.get(), mixer.get(), main.get()};
+        deck1().port().loadTrack(t1);
+        deck2().port().loadTrack(t2);
+        tk::Form* form[] = {&deck1().window(), &deck2().window(), mixer.get(), main.get()};
         form[w]->Unload();
         EXPECT_EQ(1, journal.ends);
         EXPECT_EQ(2, trackDataFiles(appDir()));
@@ -94,8 +94,8 @@ TEST_F(WindowSetTest, ExitSaysWhatCouldNotBeSavedAndEndsWithAFailure) {
         TearDown();
         SetUp();
         startUp();
-        player1->loadFile(writeTone("one.wav", 440, 2), true);
-        player2->loadFile(writeTone("two.wav", 1000, 2), true);
+        deck1().port().loadTrack(writeTone("one.wav", 440, 2));
+        deck2().port().loadTrack(writeTone("two.wav", 1000, 2));
         const std::string app = appDir();
         c.damage(app);
         journal.boxes.clear();
@@ -131,9 +131,9 @@ TEST_F(WindowSetTest, NothingOfTheDecksRunsWhileTheExitsBoxIsUp) {
     namespace fs = std::filesystem;
     startUp();
     const std::string tone = writeTone("tone1.wav", 440, 2);
-    player1->loadFile(tone, true);
-    player1->playPause();
-    ASSERT_TRUE(player1->playing());
+    deck1().port().loadTrack(tone);
+    deck1().port().playPause();
+    ASSERT_TRUE(deck1().port().playing());
     const std::string app = appDir();
     fs::remove_all(app + "/trackdata");
     std::ofstream(app + "/trackdata") << "a file where the folder was";
@@ -153,7 +153,7 @@ TEST_F(WindowSetTest, NothingOfTheDecksRunsWhileTheExitsBoxIsUp) {
     EXPECT_EQ("Not Saved", journal.boxes[0].title) << journal.boxes[0].prompt;
     EXPECT_EQ("The cue points, tempo and EQ of tone1.wav could not be saved.", beforeBox);
     EXPECT_EQ(beforeBox, afterBox);
-    EXPECT_EQ(tone, player1->trackPath());
+    EXPECT_EQ(tone, deck1().port().trackPath());
     EXPECT_EQ(1, journal.ends);
 }
 

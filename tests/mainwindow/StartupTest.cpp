@@ -36,8 +36,8 @@ TEST_F(WindowSetTest, StartUpRunsItsStepsInOrderAndShowsEveryWindow) {
     EXPECT_TRUE(main->bDXOK);
 
     EXPECT_TRUE(main->Visible());
-    EXPECT_TRUE(player1->Visible());
-    EXPECT_TRUE(player2->Visible());
+    EXPECT_TRUE(deck1().window().Visible());
+    EXPECT_TRUE(deck2().window().Visible());
     EXPECT_TRUE(mixer->Visible());
     EXPECT_FALSE(main->splash().Visible());
     EXPECT_TRUE(main->tmrLoad.Enabled());
@@ -57,12 +57,12 @@ TEST_F(WindowSetTest, PlacementOnA1024By768Screen) {
     startUp();
     EXPECT_EQ(0, main->Left());
     EXPECT_EQ(6910, main->Top());
-    EXPECT_EQ(55, player1->Top());
+    EXPECT_EQ(55, deck1().window().Top());
     EXPECT_EQ(55, mixer->Top());
-    EXPECT_EQ(55, player2->Top());
-    EXPECT_EQ(0, player1->Left());
+    EXPECT_EQ(55, deck2().window().Top());
+    EXPECT_EQ(0, deck1().window().Left());
     EXPECT_EQ(5610, mixer->Left());
-    EXPECT_EQ(9720, player2->Left());
+    EXPECT_EQ(9720, deck2().window().Left());
 }
 
 TEST_F(WindowSetTest, PlacementOnALargerScreenCentresTheBlock) {
@@ -71,15 +71,15 @@ TEST_F(WindowSetTest, PlacementOnALargerScreenCentresTheBlock) {
     // (19200 - 15360) / 2 across; (15360 - (4155 + 6855)) / 2 + 6855 - 200 down.
     EXPECT_EQ(1920, main->Left());
     EXPECT_EQ(8830, main->Top());
-    EXPECT_EQ(8830 - 6855, player2->Top());
-    EXPECT_EQ(1920 + 5610 + 4110, player2->Left());
+    EXPECT_EQ(8830 - 6855, deck2().window().Top());
+    EXPECT_EQ(1920 + 5610 + 4110, deck2().window().Left());
 }
 
 TEST_F(WindowSetTest, WithoutDirectX9TheWarningComesOnceBetweenTheFirstTwoStepsAndEffectsGoOff) {
     sys::Registry::instance().setValue(sys::HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\DirectX", "Version",
                                        "4.08.01.0881");
     buildWindows();
-    player1->chkApplyEQ.setValue(1);
+    deck1().ui().chkApplyEQ.setValue(1);
     startUp();
     EXPECT_FALSE(main->bDXOK);
     ASSERT_EQ(1u, journal.boxes.size());
@@ -94,14 +94,14 @@ TEST_F(WindowSetTest, WithoutDirectX9TheWarningComesOnceBetweenTheFirstTwoStepsA
     EXPECT_EQ(journal.indexOf(kSplashSteps[0]) + 1, at);
     EXPECT_LT(at, journal.indexOf(kSplashSteps[1]));
 
-    for (frmPlayer* deck : {player1.get(), player2.get()}) {
-        for (tk::Label* l : {&deck->lblReverbDisabled, &deck->lblDelayDisabled, &deck->lblEQDisabled,
-                             &deck->lblFlangeDisabled}) {
+    for (DeckView deck : {deck1(), deck2()}) {
+        for (tk::Label* l : {&deck.ui().lblReverbDisabled, &deck.ui().lblDelayDisabled,
+                             &deck.ui().lblEQDisabled, &deck.ui().lblFlangeDisabled}) {
             EXPECT_TRUE(l->Visible());
             EXPECT_EQ("Disabled - Requires DirectX 9", l->Caption());
         }
-        for (tk::CheckBox* c :
-             {&deck->chkApplyReverb, &deck->chkApplyEQ, &deck->chkApplyFlange, &deck->chkApplyDelay}) {
+        for (tk::CheckBox* c : {&deck.ui().chkApplyReverb, &deck.ui().chkApplyEQ, &deck.ui().chkApplyFlange,
+                                &deck.ui().chkApplyDelay}) {
             EXPECT_EQ(tk::vbUnchecked, c->Value());
             EXPECT_FALSE(c->Enabled());
         }
@@ -110,9 +110,9 @@ TEST_F(WindowSetTest, WithoutDirectX9TheWarningComesOnceBetweenTheFirstTwoStepsA
 
 TEST_F(WindowSetTest, WithDirectX9TheEffectsStayOn) {
     startUp();
-    EXPECT_FALSE(player1->lblEQDisabled.Visible());
-    EXPECT_TRUE(player1->chkApplyEQ.Enabled());
-    EXPECT_TRUE(player2->chkApplyReverb.Enabled());
+    EXPECT_FALSE(deck1().ui().lblEQDisabled.Visible());
+    EXPECT_TRUE(deck1().ui().chkApplyEQ.Enabled());
+    EXPECT_TRUE(deck2().ui().chkApplyReverb.Enabled());
 }
 
 struct NoModes : sys::DisplayBackend {
@@ -181,10 +181,10 @@ TEST_F(WindowSetTest, SkinsAreLaidOnEveryWindow) {
     EXPECT_EQ(skins, mixer->skinMixer.SkinPath());
     EXPECT_EQ(0xCECECEu, mixer->skinMixer.BackColor());
     EXPECT_EQ(300, mixer->skinMixer.CaptionTop());
-    EXPECT_EQ(skins, player1->skinPlayer.SkinPath());
-    EXPECT_EQ("Player 1", player1->skinPlayer.Caption());
-    EXPECT_EQ("Player 2", player2->skinPlayer.Caption());
-    EXPECT_EQ(skins, player2->butFlange.SkinPath());
+    EXPECT_EQ(skins, deck1().ui().skinPlayer.SkinPath());
+    EXPECT_EQ("Player 1", deck1().ui().skinPlayer.Caption());
+    EXPECT_EQ("Player 2", deck2().ui().skinPlayer.Caption());
+    EXPECT_EQ(skins, deck2().ui().butFlange.SkinPath());
     EXPECT_EQ(skins, main->ctrl_SkinableForm.SkinPath());
     EXPECT_EQ(skins, main->ctrl_PanelMain.SkinPath());
     EXPECT_TRUE(journal.boxes.empty());
@@ -195,7 +195,7 @@ TEST_F(WindowSetTest, AMissingSkinFileIsReportedOnceAndStartUpGoesOn) {
     startUp();
     ASSERT_EQ(1u, journal.boxes.size());
     EXPECT_EQ("Skin Missing", journal.boxes[0].title);
-    EXPECT_TRUE(player2->Visible());
+    EXPECT_TRUE(deck2().window().Visible());
     EXPECT_EQ(6910, main->Top());
 }
 

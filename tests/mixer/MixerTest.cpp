@@ -21,10 +21,10 @@ class MixerTest : public testwin::WindowSetTest {
         startUp();
         main->cboPlayer2Device.setListIndex(1);
         main->cboMonitorDevice.setListIndex(2);
-        player1->loadFile(writeTone("deck1.wav", kFreq1, 20, kToneAmp), true);
-        player2->loadFile(writeTone("deck2.wav", kFreq2, 20, kToneAmp), true);
-        player1->playPause();
-        player2->playPause();
+        deck1().port().loadTrack(writeTone("deck1.wav", kFreq1, 20, kToneAmp));
+        deck2().port().loadTrack(writeTone("deck2.wav", kFreq2, 20, kToneAmp));
+        deck1().port().playPause();
+        deck2().port().playPause();
     }
 
     // What the device plays once a change has reached it (the engine takes up a change within
@@ -73,8 +73,8 @@ TEST_F(MixerTest, GainLaw) {
 }
 
 TEST_F(MixerTest, SetVolumeReappliesAfterADeckChangedItsOwnVolume) {
-    player1->setVolume(0);
-    player2->setVolume(0);
+    deck1().port().setVolume(0);
+    deck2().port().setVolume(0);
     EXPECT_NEAR(0, out1(), 0.3);
     mixer->setVolume();
     EXPECT_NEAR(150, out1(), 0.3);

@@ -116,7 +116,7 @@ class CaptionFitTest : public testwin::WindowSetTest {
 
 TEST_F(CaptionFitTest, EveryCaptionOfTheWindowsAndEveryDeckPageIsWhole) {
     startUp();
-    ASSERT_TRUE(player1->Visible());
+    ASSERT_TRUE(deck1().window().Visible());
     tk::doEvents();
     expectCaptionsWhole();
     // The devices panel lies under the playlist until its button is pressed; the decks' pages
@@ -126,7 +126,7 @@ TEST_F(CaptionFitTest, EveryCaptionOfTheWindowsAndEveryDeckPageIsWhole) {
     tk::doEvents();
     expectCaptionsWhole();
     for (ctrl_SkinableButton* page :
-         {&player1->butEQ, &player1->butFlange, &player1->butDelay, &player1->butReverb}) {
+         {&deck1().ui().butEQ, &deck1().ui().butFlange, &deck1().ui().butDelay, &deck1().ui().butReverb}) {
         page->onClick();
         tk::doEvents();
         expectCaptionsWhole();

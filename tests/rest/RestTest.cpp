@@ -57,10 +57,10 @@ class RestTest : public testwin::WindowSetTest {
 
 TEST_F(RestTest, TwoSecondsWithNoTrackRaiseNoValueEventAndPaintOnlyAtTheDisplayTimersRates) {
     startUp();
-    ASSERT_TRUE(player1->Visible());
+    ASSERT_TRUE(deck1().window().Visible());
     // Each deck shows an effects page with its knobs: their handlers set the effects.
-    player1->butFlange.onClick();
-    player2->butReverb.onClick();
+    deck1().ui().butFlange.onClick();
+    deck2().ui().butReverb.onClick();
     runEventLoop(300);  // the windows' first paints
     countValueEvents();
     ASSERT_GE(knobFaces.size(), 20u);
@@ -102,15 +102,15 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
         tk::Timer* timer;
     };
     std::vector<Watched> timers{{"mixer levels", &mixer->tmrLevels}};
-    for (frmPlayer* d : {player1.get(), player2.get()}) {
-        const std::string n = "deck " + std::to_string(d->number()) + " ";
-        for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d->tmrBPM},
-                               {"spectrum", &d->tmrSpec},
-                               {"sync", &d->tmrSyncChan},
-                               {"automation", &d->tmrCueOut},
-                               {"scan", &d->tmrScan},
-                               {"waveform", &d->tmrWaveUpdate},
-                               {"position", &d->tmrPosition}})
+    for (DeckView d : {deck1(), deck2()}) {
+        const std::string n = "deck " + std::to_string(d.number()) + " ";
+        for (auto [name, t] : {std::pair<const char*, tk::Timer*>{"tempo", &d.ui().tmrBPM},
+                               {"spectrum", &d.ui().tmrSpec},
+                               {"sync", &d.ui().tmrSyncChan},
+                               {"automation", &d.ui().tmrCueOut},
+                               {"scan", &d.ui().tmrScan},
+                               {"waveform", &d.ui().tmrWaveUpdate},
+                               {"position", &d.ui().tmrPosition}})
             timers.push_back({n + name, t});
     }
     // Enough ticks of each for the slowest display, the meters' peak markers, to reach the bottom.
@@ -145,13 +145,13 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
     // that does not play has nothing more to show. (The tempo timer follows the tempo feed, which
     // needs the tempo library: the tempo tests see it.)
     std::erase_if(timers, [](const Watched& w) { return w.name.ends_with("tempo"); });
-    player1->loadFile(writeTone("rest.wav", 440, 5), false);
+    deck1().loadFile(writeTone("rest.wav", 440, 5), false);
     EXPECT_EQ(running(), (Names{"deck 1 spectrum", "deck 1 waveform"}));
     tickAll();
     EXPECT_EQ(running(), Names{});
 
     // A start: the position bar, the sync of the copies, the automation and the meters too.
-    player1->playPause();
+    deck1().port().playPause();
     const Names playing{"deck 1 spectrum", "deck 1 waveform",   "deck 1 position",
                         "deck 1 sync",     "deck 1 automation", "mixer levels"};
     EXPECT_EQ(running(), playing);
@@ -159,7 +159,7 @@ TEST_F(RestTest, TimersWithNothingToDoRestUntilALoadOrAStartGivesThemWork) {
     EXPECT_EQ(running(), playing);
 
     // A paused deck with its track loaded rests like one without.
-    player1->pauseMusic();
+    deck1().pauseMusic();
     tickAll();
     EXPECT_EQ(running(), Names{});
     nothingTicksOrPaints();

@@ -1,9 +1,15 @@
 #include "support/DeckSet.h"
 
+#include "deck/frmPlayer.h"
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 
 namespace testwin {
+
+DeckSet::DeckSet(WindowSetOptions options) : m_app(options.folder) {}
+
+// Here, where a deck is a whole type.
+DeckSet::~DeckSet() = default;
 
 void DeckSet::setUp() {
     mixerPort = {};

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "deck/frmPlayer.h"
+#include "support/DeckView.h"
 #include "support/FakePorts.h"
 #include "support/TestApp.h"
 
@@ -16,7 +16,8 @@ namespace testwin {
 class DeckSet {
   public:
     // The options' folder is used; a deck set never runs the main window's start-up.
-    explicit DeckSet(WindowSetOptions options = kDeckWindows) : m_app(options.folder) {}
+    explicit DeckSet(WindowSetOptions options = kDeckWindows);
+    ~DeckSet();
 
     void setUp();
     void tearDown();
@@ -33,6 +34,8 @@ class DeckSet {
     FakeMain mainPort;
     std::unique_ptr<frmPlayer> player1;
     std::unique_ptr<frmPlayer> player2;
+    DeckView deck1() const { return *player1; }
+    DeckView deck2() const { return *player2; }
 
   private:
     TestApp m_app;

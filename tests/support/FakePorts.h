@@ -57,6 +57,11 @@ class FakeDeck final : public DeckPort, public CallLog {
     void startLockLamp(std::int32_t ms) override { add("startLockLamp " + std::to_string(ms)); }
     void stopLockLamp() override { add("stopLockLamp"); }
     std::string tempoLibraryFile() const override { return libraryFile; }
+    void setPitch(int v) override { add("setPitch " + std::to_string(v)); }
+    void applyAllEffects() override { add("applyAllEffects"); }
+    bool triggerTicked = false;
+    bool cueOutTriggerTicked() const override { return triggerTicked; }
+    void untickCueOutTrigger() override { add("untickCueOutTrigger"); }
     void reopenEngines() override { add("reopenEngines"); }
     void closeEngines() override { add("closeEngines"); }
     void stopForExit() override { add("stopForExit"); }

@@ -1,8 +1,14 @@
 #include "support/WindowSet.h"
 
 #include "app/WindowWiring.h"
+#include "deck/frmPlayer.h"
 
 namespace testwin {
+
+TestWindowSet::TestWindowSet(WindowSetOptions options) : m_options(options), m_app(options.folder) {}
+
+// Here, where a deck is a whole type.
+TestWindowSet::~TestWindowSet() = default;
 
 void TestWindowSet::setUp() {
     journal = {};

@@ -18,10 +18,10 @@
 #include <memory>
 #include <string>
 
-#include "deck/frmPlayer.h"
 #include "mainwindow/frmMain.h"
 #include "mixer/frmMixer.h"
 #include "platform/toolkit/Dialogs.h"
+#include "support/DeckView.h"
 #include "support/StartupRecorders.h"
 #include "support/TestApp.h"
 
@@ -29,7 +29,8 @@ namespace testwin {
 
 class TestWindowSet {
   public:
-    explicit TestWindowSet(WindowSetOptions options = {}) : m_options(options), m_app(options.folder) {}
+    explicit TestWindowSet(WindowSetOptions options = {});
+    ~TestWindowSet();
 
     // Before and after each test: the folder, the devices, the screen and the recorders; after
     // it also the windows and every engine.
@@ -53,6 +54,8 @@ class TestWindowSet {
     std::unique_ptr<frmMixer> mixer;
     std::unique_ptr<frmPlayer> player1;
     std::unique_ptr<frmPlayer> player2;
+    DeckView deck1() const { return *player1; }
+    DeckView deck2() const { return *player2; }
     Journal journal;
 
   private:

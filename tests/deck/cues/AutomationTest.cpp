@@ -10,9 +10,9 @@
 
 namespace {
 
-void playing(frmPlayer& d) {
-    if (!d.playing()) d.playPause();
-    ASSERT_TRUE(d.playing());
+void playing(DeckView d) {
+    if (!d.port().playing()) d.port().playPause();
+    ASSERT_TRUE(d.port().playing());
 }
 
 }  // namespace
@@ -23,45 +23,45 @@ class AutomationTest : public CuesTest {
         CuesTest::SetUp();
         track1 = writeTrack("one.wav", {.seconds = 12, .hz = 440});
         track2 = writeTrack("two.wav", {.seconds = 12, .hz = 440});
-        deck1().loadFile(track1, true);
-        deck2().loadFile(track2, true);
+        deck1().port().loadTrack(track1);
+        deck2().port().loadTrack(track2);
     }
     std::string track1, track2;
 };
 
 TEST_F(AutomationTest, CueOutTriggerStartsTheOtherDeckOnceStrictlyPast) {
-    frmPlayer& d = deck1();
-    Access::cueOut(d)[0] = 4000;
-    d.chkEnableCueOut.setValue(1);
+    DeckView d = deck1();
+    d.cueOut()[0] = 4000;
+    d.ui().chkEnableCueOut.setValue(1);
     playing(d);
     seek(d, 4000);
-    Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().playing());
-    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    d.cueOutTick();
+    EXPECT_FALSE(deck2().port().playing());
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 1);
     seek(d, 4001);
-    Access::cueOutTick(d);
-    EXPECT_TRUE(deck2().playing());
-    EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+    d.cueOutTick();
+    EXPECT_TRUE(deck2().port().playing());
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 0);
     // One-shot: stopping the other deck does not start it again.
     deck2().pauseMusic();
-    Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().playing());
+    d.cueOutTick();
+    EXPECT_FALSE(deck2().port().playing());
 }
 
 // While the other deck plays the trigger stays armed; it fires once that deck has stopped.
 TEST_F(AutomationTest, TriggerWaitsForTheOtherDeck) {
-    frmPlayer& d = deck2();
-    Access::cueOut(d)[0] = 3000;
-    d.chkEnableCueOut.setValue(1);
+    DeckView d = deck2();
+    d.cueOut()[0] = 3000;
+    d.ui().chkEnableCueOut.setValue(1);
     playing(deck1());
     playing(d);
     seek(d, 5000);
-    Access::cueOutTick(d);
-    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
+    d.cueOutTick();
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 1);
     deck1().pauseMusic();
-    Access::cueOutTick(d);
-    EXPECT_TRUE(deck1().playing());
-    EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+    d.cueOutTick();
+    EXPECT_TRUE(deck1().port().playing());
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 0);
 }
 
 // Cases that never fire: the slot empty, the box unticked, the deck paused.
@@ -72,101 +72,101 @@ TEST_F(AutomationTest, TriggerNeedsASetSlotTheBoxAndPlay) {
         bool play;
     };
     for (Case c : {Case{0, 1, true}, Case{2000, 0, true}, Case{2000, 1, false}}) {
-        frmPlayer& d = deck1();
-        Access::cueOut(d)[0] = c.cue;
-        d.chkEnableCueOut.setValue(c.box);
+        DeckView d = deck1();
+        d.cueOut()[0] = c.cue;
+        d.ui().chkEnableCueOut.setValue(c.box);
         if (c.play) playing(d);
         seek(d, 6000);
-        Access::cueOutTick(d);
-        EXPECT_FALSE(deck2().playing()) << c.cue << " " << c.box << " " << c.play;
-        if (d.playing()) d.pauseMusic();
+        d.cueOutTick();
+        EXPECT_FALSE(deck2().port().playing()) << c.cue << " " << c.box << " " << c.play;
+        if (d.port().playing()) d.pauseMusic();
     }
 }
 
 // The selected cue-out slot is the one the index shows.
 TEST_F(AutomationTest, TriggerWatchesTheSelectedSlot) {
-    frmPlayer& d = deck1();
-    Access::cueOut(d)[1] = 2000;
-    d.chkEnableCueOut.setValue(1);
+    DeckView d = deck1();
+    d.cueOut()[1] = 2000;
+    d.ui().chkEnableCueOut.setValue(1);
     playing(d);
     seek(d, 6000);
-    Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().playing());
-    d.lblCueOutIndex.Caption("2");
-    Access::cueOutTick(d);
-    EXPECT_TRUE(deck2().playing());
+    d.cueOutTick();
+    EXPECT_FALSE(deck2().port().playing());
+    d.ui().lblCueOutIndex.Caption("2");
+    d.cueOutTick();
+    EXPECT_TRUE(deck2().port().playing());
 }
 
 // Without automatic mixing the deck stops 50 ms before the end and reopens its own track at its
 // cue-in point, its trigger armed again from the stored cue-out point.
 TEST_F(AutomationTest, EndOfTrackReloadsTheSameTrack) {
-    frmPlayer& d = deck1();
-    Access::cueIn(d)[0] = 1500;
-    Access::cueOut(d)[0] = 9000;
-    d.chkEnableCueOut.setValue(0);
+    DeckView d = deck1();
+    d.cueIn()[0] = 1500;
+    d.cueOut()[0] = 9000;
+    d.ui().chkEnableCueOut.setValue(0);
     playing(d);
     seek(d, 11950);
-    Access::cueOutTick(d);
-    EXPECT_TRUE(d.playing());
+    d.cueOutTick();
+    EXPECT_TRUE(d.port().playing());
     seek(d, 11951);
-    Access::cueOutTick(d);
-    EXPECT_FALSE(d.playing());
-    EXPECT_TRUE(d.trackLoaded());
-    EXPECT_EQ(Access::trackPath(d), track1);
+    d.cueOutTick();
+    EXPECT_FALSE(d.port().playing());
+    EXPECT_TRUE(d.port().loaded());
+    EXPECT_EQ(d.port().trackPath(), track1);
     EXPECT_EQ(times(d), (std::array<int, 3>{1500, 1500, 1500}));
-    EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
-    EXPECT_FALSE(deck2().playing());
+    EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 1);
+    EXPECT_FALSE(deck2().port().playing());
 }
 
 // In automatic mixing the deck takes the next playlist track; with every row played that is
 // nothing, and the deck stays loaded, not playing, with no track. In the same tick the hand-over
 // looks at that empty track: nothing remains and no cue-out point is set, so the other deck starts.
 TEST_F(AutomationTest, EndOfTrackInAutomaticMixingTakesTheNextTrack) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     mixer->chkAutoMix.setValue(1);
-    Access::cueOut(d)[0] = 1000;  // the old track's; the load empties the slot
+    d.cueOut()[0] = 1000;  // the old track's; the load empties the slot
     playing(d);
     seek(d, 11990);
-    Access::cueOutTick(d);
-    EXPECT_FALSE(d.playing());
-    EXPECT_TRUE(d.trackLoaded());
-    EXPECT_EQ(Access::trackPath(d), "");
-    EXPECT_TRUE(deck2().playing());
+    d.cueOutTick();
+    EXPECT_FALSE(d.port().playing());
+    EXPECT_TRUE(d.port().loaded());
+    EXPECT_EQ(d.port().trackPath(), "");
+    EXPECT_TRUE(deck2().port().playing());
 }
 
 // Once the playlist has run out both decks hold no track: neither hands over to the other, so they
 // do not start each other and crossfade back and forth for ever.
 TEST_F(AutomationTest, DecksWithoutATrackHandOverNothing) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     mixer->chkAutoMix.setValue(1);
-    deck2().loadFile("", true);
+    deck2().port().loadTrack("");
     playing(d);
     seek(d, 11990);
-    Access::cueOutTick(d);
-    EXPECT_EQ(Access::trackPath(d), "");
-    EXPECT_FALSE(deck2().playing());
+    d.cueOutTick();
+    EXPECT_EQ(d.port().trackPath(), "");
+    EXPECT_FALSE(deck2().port().playing());
     // An empty deck started by hand ends at its first tick and starts nothing either.
-    deck2().playPause();
-    ASSERT_TRUE(deck2().playing());
-    Access::cueOutTick(deck2());
-    EXPECT_FALSE(deck2().playing());
-    EXPECT_FALSE(d.playing());
+    deck2().port().playPause();
+    ASSERT_TRUE(deck2().port().playing());
+    deck2().cueOutTick();
+    EXPECT_FALSE(deck2().port().playing());
+    EXPECT_FALSE(d.port().playing());
 }
 
 // Automatic mixing with the selected slot empty: the other deck starts once less than the
 // overlap time (5 s) remains.
 TEST_F(AutomationTest, OverlapHandOverWithoutACueOutPoint) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     mixer->chkAutoMix.setValue(1);
     ASSERT_EQ(mixer->getOverlapTime(), 5000);
     playing(d);
     seek(d, 7000);
-    Access::cueOutTick(d);
-    EXPECT_FALSE(deck2().playing());
+    d.cueOutTick();
+    EXPECT_FALSE(deck2().port().playing());
     seek(d, 7001);
-    Access::cueOutTick(d);
-    EXPECT_TRUE(deck2().playing());
-    EXPECT_TRUE(d.playing());
+    d.cueOutTick();
+    EXPECT_TRUE(deck2().port().playing());
+    EXPECT_TRUE(d.port().playing());
 }
 
 // In automatic mixing the music must not stop: a deck whose trigger will not fire before its end
@@ -188,51 +188,51 @@ TEST_F(AutomationTest, OverlapHandOverWhenTheTriggerWillNotFire) {
     mixer->chkAutoMix.setValue(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frmPlayer& d = deck1();
-        d.loadFile(track1, true);
-        if (deck2().playing()) deck2().pauseMusic();
-        Access::cueOut(d)[0] = c.cueOut;
-        d.chkEnableCueOut.setValue(c.armed);
+        DeckView d = deck1();
+        d.port().loadTrack(track1);
+        if (deck2().port().playing()) deck2().pauseMusic();
+        d.cueOut()[0] = c.cueOut;
+        d.ui().chkEnableCueOut.setValue(c.armed);
         playing(d);
         seek(d, 7001);
-        Access::cueOutTick(d);
-        EXPECT_EQ(deck2().playing(), c.handsOverAtOverlap);
-        EXPECT_TRUE(d.playing());
+        d.cueOutTick();
+        EXPECT_EQ(deck2().port().playing(), c.handsOverAtOverlap);
+        EXPECT_TRUE(d.port().playing());
         if (!c.handsOverAtOverlap) {
             // The armed point ahead still hands over when it is passed.
             seek(d, 10001);
-            Access::cueOutTick(d);
-            EXPECT_TRUE(deck2().playing());
-            EXPECT_EQ(d.chkEnableCueOut.Value(), 0);
+            d.cueOutTick();
+            EXPECT_TRUE(deck2().port().playing());
+            EXPECT_EQ(d.ui().chkEnableCueOut.Value(), 0);
         }
-        if (d.playing()) d.pauseMusic();
+        if (d.port().playing()) d.pauseMusic();
     }
 }
 
 // Near the end and away from it the output channel is paused only around the effects' removal
 // and re-creation: it plays on after either.
 TEST_F(AutomationTest, OutputPlaysOnAroundTheEffectsNearTheEnd) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     playing(d);
     snd::SoundEngine& output = out(1);
     for (auto [fx, at] : {std::pair{true, 9500}, std::pair{false, 2000}}) {
-        Access::setEffectsOn(d, fx);
+        d.setEffectsOn(fx);
         seek(d, at);
-        Access::cueOutTick(d);
-        EXPECT_TRUE(d.playing());
+        d.cueOutTick();
+        EXPECT_TRUE(d.port().playing());
         snd::manualDevice(0).render(4410);
         EXPECT_GT(output.Stream_GetTime(d.streams().outStream()), at) << at;
     }
 }
 
 TEST_F(AutomationTest, PitchReturnsToItsAnchorWithoutATrack) {
-    frmPlayer& d = deck1();
-    d.sldPitch.setValue(30);
-    Access::setPitchAnchor(d, 10);
-    Access::setPitchReturning(d, true);
-    Access::cueOutTick(d);
-    EXPECT_EQ(d.sldPitch.value(), 10);
-    EXPECT_FALSE(Access::pitchReturning(d));
+    DeckView d = deck1();
+    d.ui().sldPitch.setValue(30);
+    d.setPitchAnchor(10);
+    d.setPitchReturning(true);
+    d.cueOutTick();
+    EXPECT_EQ(d.ui().sldPitch.value(), 10);
+    EXPECT_FALSE(d.pitchReturning());
 }
 
 // While a deck plays, the ticks that cannot act yet are skipped. The track is played here by moving
@@ -243,47 +243,46 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
         const char* what;
         int start, point;
         double rate;
-        std::function<void(frmPlayer&)> arm;
-        std::function<bool(frmPlayer&)> acted;
+        std::function<void(DeckView)> arm;
+        std::function<bool(DeckView)> acted;
     };
-    auto otherPlays = [this](frmPlayer&) { return deck2().playing(); };
+    auto otherPlays = [this](DeckView) { return deck2().port().playing(); };
     const Case cases[] = {
         {"cue-out trigger", 0, 5000, 1.0,
-         [](frmPlayer& d) {
-             Access::cueOut(d)[0] = 5000;
-             d.chkEnableCueOut.setValue(1);
+         [](DeckView d) {
+             d.cueOut()[0] = 5000;
+             d.ui().chkEnableCueOut.setValue(1);
          },
          otherPlays},
         {"cue-out trigger at three times the rate", 0, 8000, 3.0,
-         [](frmPlayer& d) {
-             Access::cueOut(d)[0] = 8000;
-             d.chkEnableCueOut.setValue(1);
+         [](DeckView d) {
+             d.cueOut()[0] = 8000;
+             d.ui().chkEnableCueOut.setValue(1);
          },
          otherPlays},
-        {"overlap hand-over", 0, 7000, 1.0, [this](frmPlayer&) { mixer->chkAutoMix.setValue(1); },
-         otherPlays},
-        {"effects off near the end", 0, 9000, 1.0, [](frmPlayer&) {},
-         [](frmPlayer& d) { return !Access::effectsOn(d); }},
-        {"end of track", 0, 11950, 1.0, [](frmPlayer&) {}, [](frmPlayer& d) { return !d.playing(); }},
+        {"overlap hand-over", 0, 7000, 1.0, [this](DeckView) { mixer->chkAutoMix.setValue(1); }, otherPlays},
+        {"effects off near the end", 0, 9000, 1.0, [](DeckView) {},
+         [](DeckView d) { return !d.effectsOn(); }},
+        {"end of track", 0, 11950, 1.0, [](DeckView) {}, [](DeckView d) { return !d.port().playing(); }},
     };
     for (const Case& c : cases) {
-        frmPlayer& d = deck1();
-        d.loadFile(track1, true);
-        if (deck2().playing()) deck2().pauseMusic();
+        DeckView d = deck1();
+        d.port().loadTrack(track1);
+        if (deck2().port().playing()) deck2().pauseMusic();
         c.arm(d);
         playing(d);
         seek(d, c.start);
-        Access::cueOutTick(d);  // the effects go on where the track is not near its end
-        const int native = out(1).GetFrequency(Access::channelA(d));
-        out(1).SetFrequency(Access::channelA(d), static_cast<int>(native * c.rate));
+        d.cueOutTick();  // the effects go on where the track is not near its end
+        const int native = out(1).GetFrequency(d.streams().outChannel());
+        out(1).SetFrequency(d.streams().outChannel(), static_cast<int>(native * c.rate));
         double at = c.start;
         int ticks = 0, ms = 0;
         while (!c.acted(d) && ms < 60000) {
-            const int next = std::max(Access::automationQuiet(d), 1);
+            const int next = std::max(d.automationQuiet(), 1);
             ms += next;
             at += next * c.rate;
             seek(d, static_cast<int>(at));
-            Access::cueOutTick(d);
+            d.cueOutTick();
             ++ticks;
         }
         EXPECT_TRUE(c.acted(d)) << c.what;
@@ -291,17 +290,17 @@ TEST_F(AutomationTest, SkippedTicksStillActOnTheFirstTickPastTheirPoint) {
         EXPECT_LE(at, c.point + 1 + c.rate) << c.what;
         EXPECT_LT(ticks, ms) << c.what;  // some were skipped
         mixer->chkAutoMix.setValue(0);
-        d.chkEnableCueOut.setValue(0);
-        Access::cueOut(d)[0] = 0;
-        if (d.playing()) d.pauseMusic();
+        d.ui().chkEnableCueOut.setValue(0);
+        d.cueOut()[0] = 0;
+        if (d.port().playing()) d.pauseMusic();
     }
 }
 
 // A change made on the user-interface thread during a skip is acted on at once: the trigger armed
 // behind the position starts the other deck, a seek to the end ends the track.
 TEST_F(AutomationTest, AChangeDuringASkipIsActedOnAtOnce) {
-    frmPlayer& d = deck1();
-    d.tmrCueOut.onTimer = [&d] { Access::cueOutTick(d); };
+    DeckView d = deck1();
+    d.ui().tmrCueOut.onTimer = [&d] { d.cueOutTick(); };
     auto runUntil = [](const std::function<bool()>& done) {
         QElapsedTimer clock;
         clock.start();
@@ -314,17 +313,17 @@ TEST_F(AutomationTest, AChangeDuringASkipIsActedOnAtOnce) {
     };
     playing(d);
     seek(d, 1000);
-    runUntil([&] { return d.tmrCueOut.isSkipping(); });
-    ASSERT_TRUE(d.tmrCueOut.isSkipping());
-    Access::cueOut(d)[0] = 500;
-    d.chkEnableCueOut.setValue(1);
-    EXPECT_LT(runUntil([&] { return deck2().playing(); }), 2000);
-    EXPECT_TRUE(deck2().playing());
+    runUntil([&] { return d.ui().tmrCueOut.isSkipping(); });
+    ASSERT_TRUE(d.ui().tmrCueOut.isSkipping());
+    d.cueOut()[0] = 500;
+    d.ui().chkEnableCueOut.setValue(1);
+    EXPECT_LT(runUntil([&] { return deck2().port().playing(); }), 2000);
+    EXPECT_TRUE(deck2().port().playing());
     deck2().pauseMusic();
 
-    runUntil([&] { return d.tmrCueOut.isSkipping(); });
-    ASSERT_TRUE(d.tmrCueOut.isSkipping());
+    runUntil([&] { return d.ui().tmrCueOut.isSkipping(); });
+    ASSERT_TRUE(d.ui().tmrCueOut.isSkipping());
     seek(d, 11960);
-    EXPECT_LT(runUntil([&] { return !d.playing(); }), 2000);
-    EXPECT_FALSE(d.playing());
+    EXPECT_LT(runUntil([&] { return !d.port().playing(); }), 2000);
+    EXPECT_FALSE(d.port().playing());
 }

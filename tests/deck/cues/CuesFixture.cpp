@@ -24,15 +24,16 @@ std::string writeSections(const std::string& name, const std::vector<std::pair<d
 void CuesTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(DeckTest::SetUp());
     // The tests tick the timers themselves.
-    for (frmPlayer* d : {player1.get(), player2.get()})
-        for (tk::Timer* t : {&d->tmrCueOut, &d->tmrWaveForm, &d->tmrWaveUpdate, &d->tmrScan, &d->tmrSyncChan})
+    for (DeckView d : {deck1(), deck2()})
+        for (tk::Timer* t : {&d.ui().tmrCueOut, &d.ui().tmrWaveForm, &d.ui().tmrWaveUpdate, &d.ui().tmrScan,
+                             &d.ui().tmrSyncChan})
             t->onTimer = nullptr;
 }
 
-void CuesTest::buildWave(frmPlayer& d, int limit) {
+void CuesTest::buildWave(DeckView d, int limit) {
     // 441 frames are 10 ms of the device, 35 ms of the scan: well inside the 100 ms step.
-    for (int i = 0; i < limit && d.tmrWaveForm.Enabled(); ++i) {
+    for (int i = 0; i < limit && d.ui().tmrWaveForm.Enabled(); ++i) {
         snd::manualDevice(0).render(441);
-        Access::waveTick(d);
+        d.waveTick();
     }
 }

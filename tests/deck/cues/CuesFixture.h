@@ -18,5 +18,5 @@ class CuesTest : public DeckTest {
     void SetUp() override;
 
     // Renders and ticks the waveform build until it ends (at most `limit` ticks).
-    void buildWave(frmPlayer& d, int limit = 5000);
+    void buildWave(DeckView d, int limit = 5000);
 };

@@ -77,12 +77,12 @@ bool labelAt(const tk::PictureBox& pic, int x0) {
 using DamagedTrackTest = CuesTest;
 
 TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::string path = writeMp3ClaimingMillionsOfFrames("claims.mp3");
     const double before = residentMB();
-    d.loadFile(path, true);
-    EXPECT_NEAR(Access::trackLength(d), 1000, 60);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), out(1).Stream_GetLengthMs(d.streams().outStream()) / 50.0);
+    d.port().loadTrack(path);
+    EXPECT_NEAR(d.trackLength(), 1000, 60);
+    EXPECT_DOUBLE_EQ(d.waveWidth(), out(1).Stream_GetLengthMs(d.streams().outStream()) / 50.0);
     EXPECT_NEAR(main->getTrackLength(path), 1.0, 0.06);
     // The load takes a few megabytes, not the claim's gigabytes. AddressSanitizer's shadow memory
     // and quarantine count in the resident size, so the whole process is held to 200 MB only
@@ -93,11 +93,11 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
 #endif
     // The deck plays it and its end is the audio's end.
     buildWave(d);
-    EXPECT_FALSE(d.tmrWaveForm.Enabled());
+    EXPECT_FALSE(d.ui().tmrWaveForm.Enabled());
     seek(d, 800);
-    out(1).SetPaused(Access::channelA(d), false);
+    out(1).SetPaused(d.streams().outChannel(), false);
     snd::manualDevice(0).render(44100);
-    EXPECT_EQ(times(d)[0], Access::trackLength(d));
+    EXPECT_EQ(times(d)[0], d.trackLength());
 }
 
 // A long MP3 (here every one counts as long) loads at once with an estimated length: the cut
@@ -107,18 +107,18 @@ TEST_F(DamagedTrackTest, Mp3ClaimingMillionsOfFramesLoadsAtItsTrueLength) {
 // info frame does not agree with its size.
 TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     soundtest::BackgroundMpegWalks walks;
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::string full =
         readAll(writeMono("full.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 44100, 10));
     const std::string path = writeBytes("cut.mp3", full.substr(0, full.size() / 4));
     d.loadFile(path, true);
-    const int estimate = Access::trackLength(d);
+    const int estimate = d.trackLength();
     EXPECT_GT(estimate, 4000);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), estimate / 50.0);
+    EXPECT_DOUBLE_EQ(d.waveWidth(), estimate / 50.0);
     // A paused deck whose length is an estimate keeps looking for the true one.
-    Access::waveUpdateTick(d);
-    Access::waveUpdateTick(d);
-    EXPECT_TRUE(d.tmrWaveUpdate.isRunning());
+    d.waveUpdateTick();
+    d.waveUpdateTick();
+    EXPECT_TRUE(d.ui().tmrWaveUpdate.isRunning());
     main->addFileToList(path);
     main->loadSettingsInfo();
     tk::ListItem& row = main->lvFiles.Item(main->lvFiles.ItemCount());
@@ -128,20 +128,20 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
     for (int i = 0; i < 1000 && !out(1).lengthKnown(d.streams().outStream()); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(out(1).lengthKnown(d.streams().outStream()));
-    Access::waveUpdateTick(d);
+    d.waveUpdateTick();
     const int length = out(1).Stream_GetLengthMs(d.streams().outStream());
     EXPECT_GE(length, 2200);
     EXPECT_LE(length, 2700);
-    EXPECT_EQ(Access::trackLength(d), length);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), length / 50.0);
+    EXPECT_EQ(d.trackLength(), length);
+    EXPECT_DOUBLE_EQ(d.waveWidth(), length / 50.0);
     main->finishTrackInfo();
     EXPECT_EQ(playlistTime, formatTime(static_cast<float>(length) / 1000.0f));
     EXPECT_EQ(row.SubItems(6), playlistTime);
     EXPECT_FALSE(main->tmrLengths.Enabled());
     buildWave(d);
-    EXPECT_FALSE(d.tmrWaveForm.Enabled());
+    EXPECT_FALSE(d.ui().tmrWaveForm.Enabled());
     seek(d, length - 300);
-    out(1).SetPaused(Access::channelA(d), false);
+    out(1).SetPaused(d.streams().outChannel(), false);
     snd::manualDevice(0).render(44100);
     EXPECT_EQ(times(d)[0], length);
 }
@@ -149,30 +149,30 @@ TEST_F(DamagedTrackTest, LongMp3TakesItsTrueLengthOnceWalked) {
 // Two hours at 50 ms a pixel would be 144,000 pixels: the picture is drawn at 200 ms a pixel,
 // 36,000 wide, with a label every 20 s.
 TEST_F(DamagedTrackTest, VeryLongTrackIsDrawnAtACoarserScale) {
-    frmPlayer& d = deck1();
-    d.loadFile(writeMono("two hours.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1000, 7200), true);
-    EXPECT_EQ(Access::trackLength(d), 7200000);
-    EXPECT_DOUBLE_EQ(Access::msPerPixel(d), 200);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 36000);
-    EXPECT_EQ(d.picWaveForm.Point(35999, 0), kBack);
-    EXPECT_TRUE(labelAt(d.picWaveForm, 100));    // 20 s
-    EXPECT_FALSE(labelAt(d.picWaveForm, 25));    // 5 s
-    EXPECT_TRUE(labelAt(d.picWaveForm, 35900));  // 7180 s, the last
+    DeckView d = deck1();
+    d.port().loadTrack(writeMono("two hours.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1000, 7200));
+    EXPECT_EQ(d.trackLength(), 7200000);
+    EXPECT_DOUBLE_EQ(d.msPerPixel(), 200);
+    EXPECT_DOUBLE_EQ(d.waveWidth(), 36000);
+    EXPECT_EQ(d.ui().picWaveForm.Point(35999, 0), kBack);
+    EXPECT_TRUE(labelAt(d.ui().picWaveForm, 100));    // 20 s
+    EXPECT_FALSE(labelAt(d.ui().picWaveForm, 25));    // 5 s
+    EXPECT_TRUE(labelAt(d.ui().picWaveForm, 35900));  // 7180 s, the last
     // The scroll and the cue markers go by the share of the length, whatever the scale.
     seek(d, 3600000);
-    Access::waveUpdateTick(d);
-    EXPECT_DOUBLE_EQ(Access::waveLeft(d), 128 - 18000);
+    d.waveUpdateTick();
+    EXPECT_DOUBLE_EQ(d.waveLeft(), 128 - 18000);
     // The next track is at the finest scale again.
-    d.loadFile(writeTrack("short.wav", {.seconds = 3, .hz = 440}), true);
-    EXPECT_DOUBLE_EQ(Access::msPerPixel(d), 50);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 60);
+    d.port().loadTrack(writeTrack("short.wav", {.seconds = 3, .hz = 440}));
+    EXPECT_DOUBLE_EQ(d.msPerPixel(), 50);
+    EXPECT_DOUBLE_EQ(d.waveWidth(), 60);
 }
 
 // A file the engine refuses (an AIFF named .wav, a zero-byte MP3) loads as nothing: no length, an
 // empty picture whose build ends at once, the status line says why, and the next track loads as
 // usual.
 TEST_F(DamagedTrackTest, RefusedFileLeavesTheDeckUsable) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::string aiff = readAll(writeMono("a.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, 1));
     const struct {
         std::string path, said;
@@ -182,16 +182,16 @@ TEST_F(DamagedTrackTest, RefusedFileLeavesTheDeckUsable) {
     };
     for (const auto& [path, said] : cases) {
         SCOPED_TRACE(path);
-        d.loadFile(path, true);
+        d.port().loadTrack(path);
         EXPECT_EQ(main->lblText.Caption(), said);
         EXPECT_EQ(d.streams().outStream(), 0);
-        EXPECT_EQ(Access::trackLength(d), 0);
-        EXPECT_DOUBLE_EQ(Access::waveWidth(d), 0);
+        EXPECT_EQ(d.trackLength(), 0);
+        EXPECT_DOUBLE_EQ(d.waveWidth(), 0);
         buildWave(d, 3);
-        EXPECT_FALSE(d.tmrWaveForm.Enabled());
+        EXPECT_FALSE(d.ui().tmrWaveForm.Enabled());
         EXPECT_FLOAT_EQ(main->getTrackLength(path), 0);
     }
-    d.loadFile(writeTrack("good.wav", {.seconds = 2, .hz = 440}), true);
-    EXPECT_EQ(Access::trackLength(d), 2000);
-    EXPECT_DOUBLE_EQ(Access::waveWidth(d), 40);
+    d.port().loadTrack(writeTrack("good.wav", {.seconds = 2, .hz = 440}));
+    EXPECT_EQ(d.trackLength(), 2000);
+    EXPECT_DOUBLE_EQ(d.waveWidth(), 40);
 }

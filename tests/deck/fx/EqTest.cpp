@@ -56,15 +56,15 @@ TEST_F(EqTest, EachSliderRaisesAndCutsItsOwnBand) {
     for (int i = 0; i < 10; ++i) {
         // The band farthest away keeps its level.
         const int far = i < 5 ? 9 : 0;
-        deck1().sldEQ[i]->setValue(15);
+        deck1().ui().sldEQ[i]->setValue(15);
         std::array<double, 10> c = change(levels(), dry);
         EXPECT_GT(c[i], 12) << "band " << i + 1;
         EXPECT_NEAR(c[far], 0, 1) << "band " << i + 1;
-        deck1().sldEQ[i]->setValue(-15);
+        deck1().ui().sldEQ[i]->setValue(-15);
         c = change(levels(), dry);
         EXPECT_LT(c[i], -12) << "band " << i + 1;
         EXPECT_NEAR(c[far], 0, 1) << "band " << i + 1;
-        deck1().sldEQ[i]->setValue(0);
+        deck1().ui().sldEQ[i]->setValue(0);
     }
     std::array<double, 10> c = change(levels(), dry);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(c[i], 0, 0.1) << "band " << i + 1;
@@ -73,20 +73,20 @@ TEST_F(EqTest, EachSliderRaisesAndCutsItsOwnBand) {
 TEST_F(EqTest, ApplyEqOffFlattensAndOnRestoresTheSliders) {
     loadAndPlay(tenTones());
     const std::array<double, 10> dry = levels();
-    frmPlayer& d = deck1();
-    d.sldEQ6.setValue(15);
+    DeckView d = deck1();
+    d.ui().sldEQ6.setValue(15);
     EXPECT_GT(change(levels(), dry)[5], 12);
 
-    d.chkApplyEQ.setValue(0);
+    d.ui().chkApplyEQ.setValue(0);
     std::array<double, 10> c = change(levels(), dry);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(c[i], 0, 0.1) << "band " << i + 1;
 
     // Unticked, a slider changes nothing audible.
-    d.sldEQ3.setValue(15);
+    d.ui().sldEQ3.setValue(15);
     c = change(levels(), dry);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(c[i], 0, 0.1) << "band " << i + 1;
 
-    d.chkApplyEQ.setValue(1);
+    d.ui().chkApplyEQ.setValue(1);
     c = change(levels(), dry);
     EXPECT_GT(c[2], 12);
     EXPECT_GT(c[5], 12);
@@ -110,22 +110,22 @@ TEST_F(EqTest, StoredTrackEqReachesTheEffects) {
     auto relative = [](const std::array<double, 10>& l, int band) { return dB(l[band] / l[0]); };
 
     loadAndPlay(boosted);
-    EXPECT_EQ(deck1().sldEQ6.value(), 12);
+    EXPECT_EQ(deck1().ui().sldEQ6.value(), 12);
     std::array<double, 10> l = levels();
     EXPECT_NEAR(relative(l, 5), 12, 2);
     EXPECT_NEAR(relative(l, 2), 0, 1);
 
     // A record with "Apply EQ" off: the box unticks, and the bands go flat under the new gains.
     loadAndPlay(stored_off);
-    EXPECT_EQ(deck1().chkApplyEQ.Value(), 0);
-    EXPECT_EQ(deck1().sldEQ3.value(), 12);
+    EXPECT_EQ(deck1().ui().chkApplyEQ.Value(), 0);
+    EXPECT_EQ(deck1().ui().sldEQ3.value(), 12);
     l = levels();
     EXPECT_NEAR(relative(l, 2), 0, 0.5);
     EXPECT_NEAR(relative(l, 5), 0, 0.5);
 
     // Back to the first track: the box ticks again and its gains apply.
     loadAndPlay(boosted);
-    EXPECT_EQ(deck1().chkApplyEQ.Value(), 1);
+    EXPECT_EQ(deck1().ui().chkApplyEQ.Value(), 1);
     l = levels();
     EXPECT_NEAR(relative(l, 5), 12, 2);
     EXPECT_NEAR(relative(l, 2), 0, 1);
@@ -136,44 +136,44 @@ TEST_F(EqTest, WithoutDirectXNothingChangesTheSound) {
     main->bDXOK = false;
     main->prepareNonDXMode();
     loadAndPlay(tenTones(), false);
-    frmPlayer& d = deck1();
-    EXPECT_TRUE(Access::effectsOn(d));
-    EXPECT_EQ(Access::eqHandles(d), (std::array<std::int32_t, 10>{}));
-    EXPECT_EQ(Access::flanger(d), 0);
-    EXPECT_EQ(Access::echo(d), 0);
-    EXPECT_EQ(Access::reverb(d), 0);
-    EXPECT_FALSE(d.chkApplyEQ.Enabled());
+    DeckView d = deck1();
+    EXPECT_TRUE(d.effectsOn());
+    EXPECT_EQ(d.eqHandles(), (std::array<std::int32_t, 10>{}));
+    EXPECT_EQ(d.flanger(), 0);
+    EXPECT_EQ(d.echo(), 0);
+    EXPECT_EQ(d.reverb(), 0);
+    EXPECT_FALSE(d.ui().chkApplyEQ.Enabled());
     const std::vector<double> dry = hear(16384);
 
-    d.chkApplyEQ.setValue(1);
-    for (vexSlider* s : d.sldEQ) s->setValue(15);
-    d.chkApplyFlange.setValue(1);
-    d.chkApplyDelay.setValue(1);
-    d.chkApplyReverb.setValue(1);
+    d.ui().chkApplyEQ.setValue(1);
+    for (vexSlider* s : d.ui().sldEQ) s->setValue(15);
+    d.ui().chkApplyFlange.setValue(1);
+    d.ui().chkApplyDelay.setValue(1);
+    d.ui().chkApplyReverb.setValue(1);
     EXPECT_LT(rmsDiff(hear(16384), dry), 1e-4);
 }
 
 // Near a track's end the automation removes the effects and, back before it, makes them again.
 TEST_F(EqTest, RemovedEffectsAreSilentAndComeBackWithTheControls) {
     loadAndPlay(tenTones());
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::array<double, 10> dry = levels();
-    d.sldEQ6.setValue(15);
+    d.ui().sldEQ6.setValue(15);
 
     d.pauseMusic();
     d.disposeFX();
-    d.playPause();
-    EXPECT_FALSE(Access::effectsOn(d));
-    EXPECT_NE(Access::eqHandles(d)[0], 0);
+    d.port().playPause();
+    EXPECT_FALSE(d.effectsOn());
+    EXPECT_NE(d.eqHandles()[0], 0);
     EXPECT_NEAR(change(levels(), dry)[5], 0, 0.1);
     // Lost while removed, applied when they come back.
-    d.sldEQ3.setValue(15);
+    d.ui().sldEQ3.setValue(15);
     EXPECT_NEAR(change(levels(), dry)[2], 0, 0.1);
 
     d.pauseMusic();
     d.initFX();
-    d.playPause();
-    EXPECT_TRUE(Access::effectsOn(d));
+    d.port().playPause();
+    EXPECT_TRUE(d.effectsOn());
     std::array<double, 10> c = change(levels(), dry);
     EXPECT_GT(c[2], 12);
     EXPECT_GT(c[5], 12);

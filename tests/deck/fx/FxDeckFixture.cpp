@@ -40,8 +40,8 @@ double toneLevel(const std::vector<double>& v, double hz) {
 void FxDeckTest::loadAndPlay(const std::string& path, bool dx) {
     main->bDXOK = dx;
     deck1().loadFile(path, false);
-    deck1().setMonVolume(0);
-    if (!deck1().playing()) deck1().playPause();
+    deck1().port().setMonitorVolume(0);
+    if (!deck1().port().playing()) deck1().port().playPause();
 }
 
 std::vector<double> FxDeckTest::hear(int frames, int ms) {

@@ -47,20 +47,20 @@ TEST_F(RackTest, NeutralRackSoundsDry) {
     ASSERT_GT(rms(dry), 0.02);
 
     loadAndPlay(track, true);
-    frmPlayer& d = deck1();
-    EXPECT_TRUE(Access::effectsOn(d));
-    for (std::int32_t h : Access::eqHandles(d)) EXPECT_NE(h, 0);
-    EXPECT_NE(Access::flanger(d), 0);
-    EXPECT_NE(Access::echo(d), 0);
-    EXPECT_NE(Access::reverb(d), 0);
+    DeckView d = deck1();
+    EXPECT_TRUE(d.effectsOn());
+    for (std::int32_t h : d.eqHandles()) EXPECT_NE(h, 0);
+    EXPECT_NE(d.flanger(), 0);
+    EXPECT_NE(d.echo(), 0);
+    EXPECT_NE(d.reverb(), 0);
     EXPECT_LT(rmsDiff(hear(22050), dry), 1e-3 * rms(dry));
 }
 
 TEST_F(RackTest, EachApplyBoxSwitchesItsEffect) {
     loadAndPlay(music());
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::vector<double> dry = hear(22050);
-    for (tk::CheckBox* box : {&d.chkApplyFlange, &d.chkApplyDelay, &d.chkApplyReverb}) {
+    for (tk::CheckBox* box : {&d.ui().chkApplyFlange, &d.ui().chkApplyDelay, &d.ui().chkApplyReverb}) {
         box->setValue(1);
         EXPECT_GT(rmsDiff(hear(22050), dry), 0.1 * rms(dry)) << box->Caption();
         box->setValue(0);
@@ -72,7 +72,7 @@ TEST_F(RackTest, EachApplyBoxSwitchesItsEffect) {
 // so 100 silences the reverb; a flanger with "Dry-Wet" 0 is dry.
 TEST_F(RackTest, KnobsReachTheirEffects) {
     loadAndPlay(music());
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::vector<double> dry = hear(22050);
     struct Case {
         tk::CheckBox* box;
@@ -80,10 +80,10 @@ TEST_F(RackTest, KnobsReachTheirEffects) {
         int value;
     };
     const Case cases[] = {
-        {&d.chkApplyReverb, &d.knbReverbGain, 100},
-        {&d.chkApplyReverb, &d.knbReverbMix, 100},
-        {&d.chkApplyFlange, &d.knbFlangeDryWet, 0},
-        {&d.chkApplyDelay, &d.knbDelayDryWet, 0},
+        {&d.ui().chkApplyReverb, &d.ui().knbReverbGain, 100},
+        {&d.ui().chkApplyReverb, &d.ui().knbReverbMix, 100},
+        {&d.ui().chkApplyFlange, &d.ui().knbFlangeDryWet, 0},
+        {&d.ui().chkApplyDelay, &d.ui().knbDelayDryWet, 0},
     };
     for (const Case& c : cases) {
         const int before = c.knob->value();
@@ -98,57 +98,59 @@ TEST_F(RackTest, KnobsReachTheirEffects) {
 
 TEST_F(RackTest, DelayTimeFromStartTapAndTempo) {
     loadAndPlay(click());
-    frmPlayer& d = deck1();
-    d.chkApplyDelay.setValue(1);
-    EXPECT_EQ(d.lblDelay.Caption(), "Delay: 150 ms");
+    DeckView d = deck1();
+    d.ui().chkApplyDelay.setValue(1);
+    EXPECT_EQ(d.ui().lblDelay.Caption(), "Delay: 150 ms");
     EXPECT_NEAR(echoAfterMs(hear(22050)), 150, 1);
 
     // A stopwatch that counts in tenths of a millisecond, moved by the test.
     std::int64_t now = 0;
-    Access::tapWatch(d).emplace(clsTimer::Source{10000, [&now] { return now; }, {}});
+    d.tapWatch().emplace(clsTimer::Source{10000, [&now] { return now; }, {}});
     struct Tap {
         std::int64_t tenthsMs;
         int delay;
     };
     for (Tap t : {Tap{25000, 2000}, Tap{3005, 300}, Tap{3015, 302}, Tap{4694, 469}}) {
-        d.butTap.onClick();
-        EXPECT_TRUE(Access::isTapping(d));
-        EXPECT_EQ(Access::delayTime(d), 0);
-        EXPECT_EQ(d.butTap.BackColor(), tk::RGB(100, 250, 100));
+        d.ui().butTap.onClick();
+        EXPECT_TRUE(d.isTapping());
+        EXPECT_EQ(d.delayTime(), 0);
+        EXPECT_EQ(d.ui().butTap.BackColor(), tk::RGB(100, 250, 100));
         now += t.tenthsMs;
-        d.butTap.onClick();
-        EXPECT_FALSE(Access::isTapping(d));
-        EXPECT_EQ(Access::delayTime(d), t.delay);
-        EXPECT_EQ(d.butTap.BackColor(), tk::RGB(150, 150, 150));
-        EXPECT_EQ(d.lblDelay.Caption(), "Delay: " + std::to_string(t.delay) + " ms");
+        d.ui().butTap.onClick();
+        EXPECT_FALSE(d.isTapping());
+        EXPECT_EQ(d.delayTime(), t.delay);
+        EXPECT_EQ(d.ui().butTap.BackColor(), tk::RGB(150, 150, 150));
+        EXPECT_EQ(d.ui().lblDelay.Caption(), "Delay: " + std::to_string(t.delay) + " ms");
     }
     EXPECT_NEAR(echoAfterMs(hear(30000)), 469, 1);
 
     // One beat of 128 BPM is 468.75 ms; without a tempo nothing changes.
-    Access::setBpm(d, 128);
-    Access::tapWatch(d).reset();
-    d.butTap.onClick();
-    d.butTap.onClick();
-    d.lblSyncBPM.onClick();
-    EXPECT_EQ(Access::delayTime(d), 469);
-    EXPECT_EQ(d.lblDelay.Caption(), "Delay: 469 ms");
+    d.setBpm(128);
+    d.tapWatch().reset();
+    d.ui().butTap.onClick();
+    d.ui().butTap.onClick();
+    d.ui().lblSyncBPM.onClick();
+    EXPECT_EQ(d.delayTime(), 469);
+    EXPECT_EQ(d.ui().lblDelay.Caption(), "Delay: 469 ms");
     EXPECT_NEAR(echoAfterMs(hear(30000)), 469, 1);
-    Access::setBpm(d, 0);
-    d.lblSyncBPM.onClick();
-    EXPECT_EQ(Access::delayTime(d), 469);
-    EXPECT_EQ(d.lblDelay.Caption(), "Delay: 469 ms");
+    d.setBpm(0);
+    d.ui().lblSyncBPM.onClick();
+    EXPECT_EQ(d.delayTime(), 469);
+    EXPECT_EQ(d.ui().lblDelay.Caption(), "Delay: 469 ms");
 
     // The tempo's beat is not capped.
-    Access::setBpm(d, 20);
-    d.lblSyncBPM.onClick();
-    EXPECT_EQ(d.lblDelay.Caption(), "Delay: 3000 ms");
+    d.setBpm(20);
+    d.ui().lblSyncBPM.onClick();
+    EXPECT_EQ(d.ui().lblDelay.Caption(), "Delay: 3000 ms");
 }
 
 TEST_F(RackTest, PageButtonsShowOnePage) {
-    frmPlayer& d = deck1();
-    ctrl_SkinableButton* buttons[] = {&d.butOptions, &d.butEQ, &d.butFlange, &d.butDelay, &d.butReverb};
-    tk::PictureBox* pages[] = {&d.picOptions, &d.picEQ, &d.picFlange, &d.picDelay, &d.picReverb};
-    EXPECT_TRUE(d.picOptions.Visible());
+    DeckView d = deck1();
+    ctrl_SkinableButton* buttons[] = {&d.ui().butOptions, &d.ui().butEQ, &d.ui().butFlange, &d.ui().butDelay,
+                                      &d.ui().butReverb};
+    tk::PictureBox* pages[] = {&d.ui().picOptions, &d.ui().picEQ, &d.ui().picFlange, &d.ui().picDelay,
+                               &d.ui().picReverb};
+    EXPECT_TRUE(d.ui().picOptions.Visible());
     for (int i : {1, 4, 2, 0, 3}) {
         buttons[i]->onClick();
         for (int j = 0; j < 5; ++j) EXPECT_EQ(pages[j]->Visible(), i == j) << i << " " << j;
@@ -162,15 +164,15 @@ TEST_F(RackTest, PageButtonsShowOnePage) {
 // the channel then carries only the later build's effects, which the controls reach.
 TEST_F(RackTest, InterruptedBuildLeavesOneRack) {
     loadAndPlay(music());
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::vector<double> dry = hear(22050);
-    d.chkApplyFlange.setValue(1);
+    d.ui().chkApplyFlange.setValue(1);
     d.pauseMusic();
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [&d] { d.initFX(); }, Qt::QueuedConnection);
     d.initFX();
-    d.playPause();
+    d.port().playPause();
     EXPECT_GT(rmsDiff(hear(22050), dry), 0.1 * rms(dry));
-    d.chkApplyFlange.setValue(0);
+    d.ui().chkApplyFlange.setValue(0);
     EXPECT_LT(rmsDiff(hear(22050), dry), 1e-3 * rms(dry));
 }

@@ -17,88 +17,88 @@ bool isPeak(long long c) {
 class DisplaysTest : public TempoDeckTest {};
 
 TEST_F(DisplaysTest, TimeLabelsBeforeALoadAfterASeekAndWhilePlaying) {
-    frmPlayer& d = deck1();
-    d.tmrSpec.Tick();
-    EXPECT_EQ(d.lblTime.Caption(), "00:00.00");
-    EXPECT_EQ(d.lblRemain.Caption(), "00:00.00");
+    DeckView d = deck1();
+    d.ui().tmrSpec.Tick();
+    EXPECT_EQ(d.ui().lblTime.Caption(), "00:00.00");
+    EXPECT_EQ(d.ui().lblRemain.Caption(), "00:00.00");
 
-    d.loadFile(writeTrack("time.wav", {.seconds = 70}), true);
+    d.port().loadTrack(writeTrack("time.wav", {.seconds = 70}));
     seek(deck1(), 61239);
-    d.tmrSpec.Tick();
-    EXPECT_EQ(d.lblTime.Caption(), "01:01.23");  // hundredths cut, not rounded
-    EXPECT_EQ(d.lblRemain.Caption(), "00:08.76");
+    d.ui().tmrSpec.Tick();
+    EXPECT_EQ(d.ui().lblTime.Caption(), "01:01.23");  // hundredths cut, not rounded
+    EXPECT_EQ(d.ui().lblRemain.Caption(), "00:08.76");
 
     seek(deck1(), 1000);
-    d.playPause();
+    d.port().playPause();
     snd::manualDevice(0).render(44100);
-    d.tmrSpec.Tick();
-    EXPECT_EQ(d.lblTime.Caption().substr(0, 6), "00:02.");
-    EXPECT_EQ(d.lblRemain.Caption().substr(0, 6), "01:08.");
+    d.ui().tmrSpec.Tick();
+    EXPECT_EQ(d.ui().lblTime.Caption().substr(0, 6), "00:02.");
+    EXPECT_EQ(d.ui().lblRemain.Caption().substr(0, 6), "01:08.");
 }
 
 TEST_F(DisplaysTest, PositionBarFillsToTheAnalysisPositionAndKeepsItAtTheEnd) {
-    frmPlayer& d = deck1();
-    d.loadFile(writeTrack("bar.wav", {.seconds = 20}), true);
-    d.playPause();
+    DeckView d = deck1();
+    d.port().loadTrack(writeTrack("bar.wav", {.seconds = 20}));
+    d.port().playPause();
     seek(deck1(), 10000);
-    d.tmrPosition.Tick();
-    const int w = static_cast<int>(d.picPosition.ScaleWidth()) & ~3;  // w / 2 is even
+    d.ui().tmrPosition.Tick();
+    const int w = static_cast<int>(d.ui().picPosition.ScaleWidth()) & ~3;  // w / 2 is even
     // Odd pixels lie between the grid lines.
-    EXPECT_EQ(d.picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
-    EXPECT_EQ(d.picPosition.Point(w / 2 + 6 + 1, 5), 0);
-    EXPECT_EQ(d.picPosition.Point(w / 2 - 6, 5), tk::RGB(40, 40, 40));
+    EXPECT_EQ(d.ui().picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
+    EXPECT_EQ(d.ui().picPosition.Point(w / 2 + 6 + 1, 5), 0);
+    EXPECT_EQ(d.ui().picPosition.Point(w / 2 - 6, 5), tk::RGB(40, 40, 40));
 
     seek(deck1(), 20000);  // at the end: the bar keeps what it showed
-    d.tmrPosition.Tick();
-    EXPECT_EQ(d.picPosition.Point(w / 2 + 6 + 1, 5), 0);
-    EXPECT_EQ(d.picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
+    d.ui().tmrPosition.Tick();
+    EXPECT_EQ(d.ui().picPosition.Point(w / 2 + 6 + 1, 5), 0);
+    EXPECT_EQ(d.ui().picPosition.Point(w / 2 - 6 + 1, 5), kBarColour);
 }
 
 // A tick that would fill the bar to the same pixel leaves it alone; a fill to another pixel redraws it.
 TEST_F(DisplaysTest, PositionBarDrawsOnlyWhenItsFillChanges) {
-    frmPlayer& d = deck1();
-    d.loadFile(writeTrack("still.wav", {.seconds = 20}), true);
-    d.playPause();
+    DeckView d = deck1();
+    d.port().loadTrack(writeTrack("still.wav", {.seconds = 20}));
+    d.port().playPause();
     seek(deck1(), 10000);
-    d.tmrPosition.Tick();
-    d.picPosition.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
-    d.tmrPosition.Tick();
-    EXPECT_EQ(d.picPosition.Point(0, 0), tk::kWhite);
+    d.ui().tmrPosition.Tick();
+    d.ui().picPosition.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
+    d.ui().tmrPosition.Tick();
+    EXPECT_EQ(d.ui().picPosition.Point(0, 0), tk::kWhite);
     seek(deck1(), 15000);
-    d.tmrPosition.Tick();
-    EXPECT_EQ(d.picPosition.Point(0, 0), tk::RGB(40, 40, 40));
+    d.ui().tmrPosition.Tick();
+    EXPECT_EQ(d.ui().picPosition.Point(0, 0), tk::RGB(40, 40, 40));
 }
 
 TEST_F(DisplaysTest, ClickingTheBarSeeksEachStreamByItsOwnLength) {
-    frmPlayer& d = deck1();
-    d.loadFile(writeTrack("seek.wav", {.seconds = 40}), true);
-    const double w = d.picPosition.ScaleWidth();
-    tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, w / 4, 5);
+    DeckView d = deck1();
+    d.port().loadTrack(writeTrack("seek.wav", {.seconds = 40}));
+    const double w = d.ui().picPosition.ScaleWidth();
+    tk::sim::mouseDown(d.ui().picPosition, tk::vbLeftButton, w / 4, 5);
     seek(deck1(), 30000);
-    d.tmrPosition.Tick();  // the drag holds the timer's drawing back
-    tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, w / 4, 5);
+    d.ui().tmrPosition.Tick();  // the drag holds the timer's drawing back
+    tk::sim::mouseUp(d.ui().picPosition, tk::vbLeftButton, w / 4, 5);
     for (int t : times(deck1())) EXPECT_NEAR(t, 10000, 200);
 
     // A release beside the bar counts as its end.
-    tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 10, 5);
-    tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, w + 50, 5);
+    tk::sim::mouseDown(d.ui().picPosition, tk::vbLeftButton, 10, 5);
+    tk::sim::mouseUp(d.ui().picPosition, tk::vbLeftButton, w + 50, 5);
     for (int t : times(deck1())) EXPECT_EQ(t, 40000);
-    tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 10, 5);
-    tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, -30, 5);
+    tk::sim::mouseDown(d.ui().picPosition, tk::vbLeftButton, 10, 5);
+    tk::sim::mouseUp(d.ui().picPosition, tk::vbLeftButton, -30, 5);
     for (int t : times(deck1())) EXPECT_EQ(t, 0);
 }
 
 // A low tone: its peak marker stands for 16 ticks after the signal stops and then
 // sinks, while its bar falls by a tenth per tick.
 TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
-    frmPlayer& d = deck1();
-    d.loadFile(writeTrack("low-tone.wav", {.seconds = 2, .hz = 43.06640625 * 2}), true);  // bin 2: bar 1
-    d.playPause();
+    DeckView d = deck1();
+    d.port().loadTrack(writeTrack("low-tone.wav", {.seconds = 2, .hz = 43.06640625 * 2}));  // bin 2: bar 1
+    d.port().playPause();
     snd::manualDevice(0).render(8820);
-    d.tmrSpec.Tick();
+    d.ui().tmrSpec.Tick();
     const int peakY = [&] {
         for (int y = 0; y < 73; ++y)
-            if (isPeak(d.picSpec.Point(6, y))) return y;
+            if (isPeak(d.ui().picSpec.Point(6, y))) return y;
         return -1;
     }();
     ASSERT_GE(peakY, 0);
@@ -108,26 +108,26 @@ TEST_F(DisplaysTest, SpectrumPeakHoldsThenSinks) {
     seek(deck1(), 0);
     for (int i = 0; i < 16; ++i) {
         snd::manualDevice(0).render(2073);
-        d.tmrSpec.Tick();
+        d.ui().tmrSpec.Tick();
     }
-    EXPECT_TRUE(isPeak(d.picSpec.Point(6, peakY)));
-    for (int i = 0; i < 30; ++i) d.tmrSpec.Tick();
-    EXPECT_FALSE(isPeak(d.picSpec.Point(6, peakY)));
+    EXPECT_TRUE(isPeak(d.ui().picSpec.Point(6, peakY)));
+    for (int i = 0; i < 30; ++i) d.ui().tmrSpec.Tick();
+    EXPECT_FALSE(isPeak(d.ui().picSpec.Point(6, peakY)));
 }
 
 // A tick that would draw the same spectrum again leaves the picture alone; a change redraws it.
 TEST_F(DisplaysTest, SpectrumDrawsOnlyWhenItChanges) {
-    frmPlayer& d = deck1();
-    d.tmrSpec.Tick();
-    d.picSpec.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
-    d.tmrSpec.Tick();
-    EXPECT_EQ(d.picSpec.Point(0, 0), tk::kWhite);
+    DeckView d = deck1();
+    d.ui().tmrSpec.Tick();
+    d.ui().picSpec.PSet(0, 0, tk::kWhite);  // a mark that only a redraw wipes
+    d.ui().tmrSpec.Tick();
+    EXPECT_EQ(d.ui().picSpec.Point(0, 0), tk::kWhite);
 
-    d.loadFile(writeTrack("change.wav", {.seconds = 2, .hz = 43.06640625 * 2}), true);
-    d.playPause();
+    d.port().loadTrack(writeTrack("change.wav", {.seconds = 2, .hz = 43.06640625 * 2}));
+    d.port().playPause();
     snd::manualDevice(0).render(8820);
-    d.tmrSpec.Tick();
-    EXPECT_EQ(d.picSpec.Point(0, 0), 0);
+    d.ui().tmrSpec.Tick();
+    EXPECT_EQ(d.ui().picSpec.Point(0, 0), 0);
 }
 
 // On a loaded deck that does not play, the waveform's scroll, the position bar and the time labels
@@ -135,10 +135,10 @@ TEST_F(DisplaysTest, SpectrumDrawsOnlyWhenItChanges) {
 // position, the picture or the track, or starts the deck, wakes all three, and the ticks that
 // follow show the change.
 TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
-    frmPlayer& d = deck1();
+    DeckView d = deck1();
     const std::string track = writeTrack("rest.wav", {.seconds = 30});
     const std::string other = writeTrack("rest2.wav", {.seconds = 12});
-    std::array<tk::Timer*, 3> displays{&d.tmrWaveUpdate, &d.tmrPosition, &d.tmrSpec};
+    std::array<tk::Timer*, 3> displays{&d.ui().tmrWaveUpdate, &d.ui().tmrPosition, &d.ui().tmrSpec};
     auto tickUntilRest = [&] {
         for (int i = 0; i < 100; ++i)
             for (tk::Timer* t : displays)
@@ -154,16 +154,16 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
     double playX = 0;  // the picture's place with the play line at the track's start
     auto dragPicture = [&] {
         auto moveTo = [&](int screenX) {
-            tk::sim::mouseMove(d.picWaveForm, tk::vbLeftButton, screenX - d.picWaveForm.screenLeftPixels(),
-                               5);
+            tk::sim::mouseMove(d.ui().picWaveForm, tk::vbLeftButton,
+                               screenX - d.ui().picWaveForm.screenLeftPixels(), 5);
         };
-        const int start = d.picWaveForm.screenLeftPixels() + 150;
-        tk::sim::mouseDown(d.picWaveForm, tk::vbLeftButton, 150, 5);
+        const int start = d.ui().picWaveForm.screenLeftPixels() + 150;
+        tk::sim::mouseDown(d.ui().picWaveForm, tk::vbLeftButton, 150, 5);
         moveTo(start);
         moveTo(start + 40);
-        d.tmrWaveUpdate.Tick();  // held: the picture stays under the pointer
-        ASSERT_EQ(d.picWaveForm.Left(), playX + 10 * tk::Screen::TwipsPerPixelX());
-        tk::sim::mouseUp(d.picWaveForm, tk::vbLeftButton, 50, 5);
+        d.ui().tmrWaveUpdate.Tick();  // held: the picture stays under the pointer
+        ASSERT_EQ(d.ui().picWaveForm.Left(), playX + 10 * tk::Screen::TwipsPerPixelX());
+        tk::sim::mouseUp(d.ui().picWaveForm, tk::vbLeftButton, 50, 5);
     };
     struct Case {
         const char* name;
@@ -171,62 +171,62 @@ TEST_F(DisplaysTest, APausedDecksDisplaysRestAndEveryPathThatMovesItWakesThem) {
         const char* timeShown;  // the elapsed time once the ticks have run, or "" for no check
     };
     const std::vector<Case> cases{
-        {"to start", [&] { tk::sim::mouseUp(d.butImgToStart, tk::vbLeftButton, 2, 2); }, "00:00.00"},
+        {"to start", [&] { tk::sim::mouseUp(d.ui().butImgToStart, tk::vbLeftButton, 2, 2); }, "00:00.00"},
         {"cue recall",
          [&] {
-             Access::cueIn(d)[0] = 4000;
+             d.cueIn()[0] = 4000;
              d.cueUp();
          },
          "00:04.00"},
         {"fast forward",
          [&] {
-             tk::sim::mouseDown(d.butImgFF, tk::vbLeftButton, 2, 2);
-             d.tmrScan.Tick();
-             tk::sim::mouseUp(d.butImgFF, tk::vbLeftButton, 2, 2);
+             tk::sim::mouseDown(d.ui().butImgFF, tk::vbLeftButton, 2, 2);
+             d.ui().tmrScan.Tick();
+             tk::sim::mouseUp(d.ui().butImgFF, tk::vbLeftButton, 2, 2);
          },
          "00:20.20"},
         {"position bar click",
          [&] {
-             tk::sim::mouseDown(d.picPosition, tk::vbLeftButton, 0, 5);
-             tk::sim::mouseUp(d.picPosition, tk::vbLeftButton, d.picPosition.ScaleWidth() / 2, 5);
+             tk::sim::mouseDown(d.ui().picPosition, tk::vbLeftButton, 0, 5);
+             tk::sim::mouseUp(d.ui().picPosition, tk::vbLeftButton, d.ui().picPosition.ScaleWidth() / 2, 5);
          },
          "00:15.00"},
         {"waveform drag", dragPicture, "00:20.00"},
-        {"load", [&] { d.loadFile(other, true); }, "00:00.00"},
-        {"play", [&] { d.playPause(); }, ""},
-        {"pitch", [&] { d.sldPitch.setValue(30); }, ""},
+        {"load", [&] { d.port().loadTrack(other); }, "00:00.00"},
+        {"play", [&] { d.port().playPause(); }, ""},
+        {"pitch", [&] { d.ui().sldPitch.setValue(30); }, ""},
         {"re-alignment",
          [&] {
-             d.playPause();
+             d.port().playPause();
              for (tk::Timer* t : displays) t->rest();
              ana(1).Stream_SetTime(d.streams().anaStream(), 1000);
-             d.tmrSyncChan.Tick();
+             d.ui().tmrSyncChan.Tick();
          },
          ""},
     };
-    d.Show();  // the drag's pointer is placed on the screen
+    d.window().Show();  // the drag's pointer is placed on the screen
     // The position bar's timer starts with the first play.
-    d.loadFile(track, true);
-    d.playPause();
+    d.port().loadTrack(track);
+    d.port().playPause();
     d.pauseMusic();
-    d.tmrWaveUpdate.Tick();
-    playX = d.picWaveForm.Left();
+    d.ui().tmrWaveUpdate.Tick();
+    playX = d.ui().picWaveForm.Left();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        d.loadFile(track, true);
+        d.port().loadTrack(track);
         seek(deck1(), 20000);
         tickUntilRest();
         ASSERT_EQ(resting(), "rrr");
-        ASSERT_EQ(d.lblTime.Caption(), "00:20.00");
+        ASSERT_EQ(d.ui().lblTime.Caption(), "00:20.00");
         c.act();
         EXPECT_EQ(resting(), "---");
         if (*c.timeShown) {
             tickUntilRest();
             EXPECT_EQ(resting(), "rrr");
-            EXPECT_EQ(d.lblTime.Caption(), c.timeShown);
-            EXPECT_EQ(d.picWaveForm.Left(), playX);
+            EXPECT_EQ(d.ui().lblTime.Caption(), c.timeShown);
+            EXPECT_EQ(d.ui().picWaveForm.Left(), playX);
         }
-        if (d.playing()) d.pauseMusic();
-        d.sldPitch.setValue(0);
+        if (d.port().playing()) d.pauseMusic();
+        d.ui().sldPitch.setValue(0);
     }
 }

@@ -106,21 +106,21 @@ TEST_F(TapDialogTest, TheDialogIsModalAndASecondClickOpensNothing) {
             most = std::max(most, modalWindows());
             closeAll();
         });
-        tk::sim::click(deck2().lblBPMLabel, 2, 2);
-        tk::sim::click(deck1().lblBPMLabel, 2, 2);
+        tk::sim::click(deck2().ui().lblBPMLabel, 2, 2);
+        tk::sim::click(deck1().ui().lblBPMLabel, 2, 2);
         most = std::max(most, modalWindows());
         closeAll();
     });
-    tk::sim::click(deck1().lblBPMLabel, 2, 2);
+    tk::sim::click(deck1().ui().lblBPMLabel, 2, 2);
     ASSERT_NE(modal, nullptr);
-    EXPECT_NE(modal, deck1().widget());
+    EXPECT_NE(modal, deck1().window().widget());
     EXPECT_EQ(most, 1);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(TapDialogTest, TheDecksPitchIsDividedOut) {
-    deck1().sldPitch.setValue(50);
-    ASSERT_EQ(deck1().lblPitch.Caption(), "4");
+    deck1().ui().sldPitch.setValue(50);
+    ASSERT_EQ(deck1().ui().lblPitch.Caption(), "4");
     tapAt(0);
     tapAt(500);
     EXPECT_EQ(dlg->lblBPM.Caption(), "115.38");
@@ -160,8 +160,8 @@ TEST_F(TapDialogTest, ResetClearsTheDisplayButKeepsTheTempoForOK) {
     EXPECT_TRUE(dlg->tmrBPMCount.Enabled());
 
     tk::sim::click(dlg->butImgOK);
-    EXPECT_EQ(deck1().bpm(), 120);
-    EXPECT_EQ(deck1().lblBPM.Caption(), "120.00");
+    EXPECT_EQ(deck1().port().tempo().bpm, 120);
+    EXPECT_EQ(deck1().ui().lblBPM.Caption(), "120.00");
     EXPECT_EQ(mixer->chkLockBPM1.Value(), 1);
     EXPECT_EQ(mixer->chkLockBPM2.Value(), 0);
     EXPECT_FALSE(dlg->isLoaded());
@@ -170,10 +170,10 @@ TEST_F(TapDialogTest, ResetClearsTheDisplayButKeepsTheTempoForOK) {
 TEST_F(TapDialogTest, CancelHandsNothingOverAndAReopeningKeepsTheLastTempo) {
     tapAt(0);
     tapAt(500);
-    Access::setBpm(deck2(), 90);
+    deck2().setBpm(90);
     dlg->nPlayer = 2;
     tk::sim::click(dlg->butImgCancel);
-    EXPECT_EQ(deck2().bpm(), 90);
+    EXPECT_EQ(deck2().port().tempo().bpm, 90);
     EXPECT_FALSE(dlg->isLoaded());
 
     frmBPM again(state);
@@ -181,6 +181,6 @@ TEST_F(TapDialogTest, CancelHandsNothingOverAndAReopeningKeepsTheLastTempo) {
     again.Load();
     EXPECT_EQ(again.lblBPM.Caption(), "000.00");
     tk::sim::click(again.butImgOK);
-    EXPECT_EQ(deck2().bpm(), 120);
+    EXPECT_EQ(deck2().port().tempo().bpm, 120);
     EXPECT_EQ(mixer->chkLockBPM2.Value(), 1);
 }

@@ -44,6 +44,6 @@ void TempoDeckTest::SetUp() {
 void TempoDeckTest::play(int ms) {
     for (int t = 0; t < ms; t += 20) {
         snd::manualDevice(0).render(882);
-        deck1().tmrBPM.Tick();
+        deck1().ui().tmrBPM.Tick();
     }
 }

@@ -15,7 +15,7 @@
 #include "platform/sound/Engines.h"
 #include "platform/sound/SoundEngine.h"
 #include "platform/toolkit/Simulate.h"
-#include "support/DeckAccess.h"
+#include "support/DeckView.h"
 #include "support/WindowSet.h"
 
 namespace {
@@ -71,9 +71,9 @@ TEST_F(PlaylistNamesTest, ANameThatIsNotUtf8IsListedLoadedAndSaved) {
 
     lv().Item(1).setSelected(true);
     main->loadTrackToPlayer1();
-    EXPECT_EQ(path, frmPlayerTestAccess::trackPath(*player1));
-    EXPECT_EQ("Caf\xC3\xA9.wav", player1->lblTrackName.Caption());
-    EXPECT_EQ(1000, snd::engine(snd::EngineId::Deck1Out).Stream_GetLengthMs(player1->streams().outStream()));
+    EXPECT_EQ(path, deck1().port().trackPath());
+    EXPECT_EQ("Caf\xC3\xA9.wav", deck1().ui().lblTrackName.Caption());
+    EXPECT_EQ(1000, snd::engine(snd::EngineId::Deck1Out).Stream_GetLengthMs(deck1().streams().outStream()));
 
     main->saveFileList();
     EXPECT_EQ(path + "|", plainText());

@@ -10,7 +10,7 @@
 
 #include "platform/toolkit/PopupMenu.h"
 #include "platform/toolkit/Simulate.h"
-#include "support/DeckAccess.h"
+#include "support/DeckView.h"
 #include "support/WindowSet.h"
 
 // The deck's loaded path, for the tests.
@@ -297,29 +297,29 @@ TEST_F(PlaylistTest, DoubleClickLoadsTheFreeDeckWithoutTickingTheRow) {
     double x, y;
     tk::sim::rowPoint(lv(), 1, x, y);
     tk::sim::dblClick(lv(), x, y);
-    EXPECT_EQ(one, frmPlayerTestAccess::trackPath(*player1));
+    EXPECT_EQ(one, deck1().port().trackPath());
     EXPECT_FALSE(lv().Item(1).Checked());
 
     // Deck 1 loaded and playing, deck 2 empty: deck 2.
-    frmPlayerTestAccess::setPlaying(*player1, true);
+    deck1().setPlaying(true);
     select(2);
     main->loadInFree();
-    EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player2));
+    EXPECT_EQ(two, deck2().port().trackPath());
     // Both loaded, deck 1 paused, deck 2 playing: deck 1.
-    frmPlayerTestAccess::setPlaying(*player1, false);
-    frmPlayerTestAccess::setPlaying(*player2, true);
+    deck1().setPlaying(false);
+    deck2().setPlaying(true);
     select(2);
     main->loadInFree();
-    EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player1));
+    EXPECT_EQ(two, deck1().port().trackPath());
     // Both playing: a message and no load.
-    frmPlayerTestAccess::setPlaying(*player1, true);
+    deck1().setPlaying(true);
     select(1);
     main->loadInFree();
-    EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player1));
-    EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player2));
+    EXPECT_EQ(two, deck1().port().trackPath());
+    EXPECT_EQ(two, deck2().port().trackPath());
     EXPECT_EQ("No free players to load track into.", main->lblText.Caption());
-    frmPlayerTestAccess::setPlaying(*player1, false);
-    frmPlayerTestAccess::setPlaying(*player2, false);
+    deck1().setPlaying(false);
+    deck2().setPlaying(false);
 }
 
 TEST_F(PlaylistTest, LoadInPlayerTicksTheRowAndARowDraggedOntoAWaveformLoadsThatDeck) {
@@ -329,13 +329,13 @@ TEST_F(PlaylistTest, LoadInPlayerTicksTheRowAndARowDraggedOntoAWaveformLoadsThat
     main->addFileToList(two);
     select(2);
     main->loadTrackToPlayer2();
-    EXPECT_EQ(two, frmPlayerTestAccess::trackPath(*player2));
+    EXPECT_EQ(two, deck2().port().trackPath());
     EXPECT_TRUE(lv().Item(2).Checked());
 
     select(1);
     lv().Drag();
-    tk::sim::dragDrop(player1->picWaveForm, 20, 20);
-    EXPECT_EQ(one, frmPlayerTestAccess::trackPath(*player1));
+    tk::sim::dragDrop(deck1().ui().picWaveForm, 20, 20);
+    EXPECT_EQ(one, deck1().port().trackPath());
     EXPECT_FALSE(lv().Item(1).Checked());
 }
 

@@ -12,8 +12,8 @@ class FadeTest : public MixingTest {
   protected:
     void SetUp() override {
         MixingTest::SetUp();
-        player1->playPause();
-        player2->playPause();
+        deck1().port().playPause();
+        deck2().port().playPause();
     }
     void ticks(tk::Timer& t, int n) {
         for (int i = 0; i < n; ++i) t.Tick();
@@ -100,7 +100,7 @@ TEST_F(FadeTest, FadeOutLowersTheChannelFaderOverTheFadeSpeed) {
     for (const Row& r : rows) {
         mixer->tmrFade1.setEnabled(false);
         mixer->sldUpFaderCh1.setValue(r.fader);
-        player1->sldFadeSpeed.setValue(r.fadeSpeed);
+        deck1().ui().sldFadeSpeed.setValue(r.fadeSpeed);
         mixer->startFade1();
         EXPECT_EQ(r.interval, mixer->tmrFade1.Interval()) << r.fader << " " << r.fadeSpeed;
         EXPECT_TRUE(mixer->tmrFade1.isRunning());
@@ -109,7 +109,7 @@ TEST_F(FadeTest, FadeOutLowersTheChannelFaderOverTheFadeSpeed) {
     // From the start value: 200 steps down to 0, then one more tick ends it with the normal picture.
     mixer->tmrFade1.setEnabled(false);
     mixer->sldUpFaderCh1.setValue(200);
-    player1->sldFadeSpeed.setValue(10);
+    deck1().ui().sldFadeSpeed.setValue(10);
     mixer->butImgFade1.setPicture(tk::LoadPicture(appDir() + "/images/FadeOn.Bmp"));
     mixer->startFade1();
     ticks(mixer->tmrFade1, 100);
@@ -186,27 +186,27 @@ TEST_F(FadeTest, TimeBoxKeysCapTrimAndEmpty) {
 }
 
 TEST_F(FadeTest, AutoMixSwitchesTheDecksCueOutFades) {
-    for (frmPlayer* d : {player1.get(), player2.get()}) {
-        d->chkAutoFadeCueOut.setValue(0);
-        d->chkAutoFadeCueOut.setEnabled(true);
+    for (DeckView d : {deck1(), deck2()}) {
+        d.ui().chkAutoFadeCueOut.setValue(0);
+        d.ui().chkAutoFadeCueOut.setEnabled(true);
     }
-    const std::string track1 = player1->lblTrackName.Caption();
+    const std::string track1 = deck1().ui().lblTrackName.Caption();
     mixer->chkAutoMix.setValue(1);
     EXPECT_EQ("on", mixer->lblAuto.Caption());
-    for (frmPlayer* d : {player1.get(), player2.get()}) {
-        EXPECT_FALSE(d->chkAutoFadeCueOut.Enabled());
-        EXPECT_EQ(0, d->chkAutoFadeCueOut.Value());
+    for (DeckView d : {deck1(), deck2()}) {
+        EXPECT_FALSE(d.ui().chkAutoFadeCueOut.Enabled());
+        EXPECT_EQ(0, d.ui().chkAutoFadeCueOut.Value());
     }
     // Both decks hold a track: nothing is loaded and nothing stops.
-    EXPECT_EQ(track1, player1->lblTrackName.Caption());
-    EXPECT_TRUE(player1->playing());
-    EXPECT_TRUE(player2->playing());
+    EXPECT_EQ(track1, deck1().ui().lblTrackName.Caption());
+    EXPECT_TRUE(deck1().port().playing());
+    EXPECT_TRUE(deck2().port().playing());
 
     mixer->chkAutoMix.setValue(0);
     EXPECT_EQ("off", mixer->lblAuto.Caption());
-    for (frmPlayer* d : {player1.get(), player2.get()}) {
-        EXPECT_TRUE(d->chkAutoFadeCueOut.Enabled());
-        EXPECT_EQ(1, d->chkAutoFadeCueOut.Value());
+    for (DeckView d : {deck1(), deck2()}) {
+        EXPECT_TRUE(d.ui().chkAutoFadeCueOut.Enabled());
+        EXPECT_EQ(1, d.ui().chkAutoFadeCueOut.Value());
     }
 }
 
@@ -220,17 +220,17 @@ class AutoMixFillTest : public testwin::WindowSetTest {
 };
 
 TEST_F(AutoMixFillTest, EmptyDecksTakeTheNextTracks) {
-    ASSERT_FALSE(player1->trackLoaded());
-    ASSERT_FALSE(player2->trackLoaded());
+    ASSERT_FALSE(deck1().port().loaded());
+    ASSERT_FALSE(deck2().port().loaded());
     mixer->chkAutoMix.setValue(1);
-    EXPECT_TRUE(player1->trackLoaded());
-    EXPECT_TRUE(player2->trackLoaded());
-    EXPECT_FALSE(player1->playing());
-    EXPECT_FALSE(player2->playing());
+    EXPECT_TRUE(deck1().port().loaded());
+    EXPECT_TRUE(deck2().port().loaded());
+    EXPECT_FALSE(deck1().port().playing());
+    EXPECT_FALSE(deck2().port().playing());
     // The empty playlist hands out the empty path: the decks count as loaded, the status says that
     // nothing was left to load, and a later switch fills nothing.
-    EXPECT_EQ("", player1->lblTrackName.Caption());
-    EXPECT_EQ("", player2->lblTrackName.Caption());
+    EXPECT_EQ("", deck1().ui().lblTrackName.Caption());
+    EXPECT_EQ("", deck2().ui().lblTrackName.Caption());
     EXPECT_EQ("No unplayed track left in the playlist for player 2.", main->lblText.Caption());
     main->lblText.Caption("");
     mixer->chkAutoMix.setValue(0);
@@ -249,12 +249,12 @@ TEST_F(AutoMixFillTest, EmptyDecksTakeTheFirstTwoUnplayedRowsInOrder) {
     main->lvFiles.Item(before + 1).setChecked(true);  // already played
 
     mixer->chkAutoMix.setValue(1);
-    EXPECT_EQ("Bravo.wav", player1->lblTrackName.Caption());
-    EXPECT_EQ("Charlie.wav", player2->lblTrackName.Caption());
+    EXPECT_EQ("Bravo.wav", deck1().ui().lblTrackName.Caption());
+    EXPECT_EQ("Charlie.wav", deck2().ui().lblTrackName.Caption());
     EXPECT_TRUE(main->lvFiles.Item(before + 2).Checked());
     EXPECT_TRUE(main->lvFiles.Item(before + 3).Checked());
     EXPECT_FALSE(main->lvFiles.Item(before + 4).Checked());
-    EXPECT_FALSE(player1->playing());
+    EXPECT_FALSE(deck1().port().playing());
 }
 
 }  // namespace

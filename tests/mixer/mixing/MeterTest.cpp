@@ -98,7 +98,7 @@ TEST_F(MeterTest, ATickThatWouldShowTheSameDrawsNothing) {
     EXPECT_EQ(tk::kWhite, at(1, 1));
     EXPECT_EQ(tk::kWhite, masterAt(5, 50));
 
-    player1->playPause();
+    deck1().port().playPause();
     snd::manualDevice(0).render(4410);
     ticks(1);
     EXPECT_NE(tk::kWhite, at(1, 1));
@@ -107,10 +107,10 @@ TEST_F(MeterTest, ATickThatWouldShowTheSameDrawsNothing) {
 
 TEST_F(MeterTest, ARenderedToneLightsItsDecksMetersToItsLevel) {
     ticks(200);  // the start's markers have left the meters
-    player1->playPause();
+    deck1().port().playPause();
     snd::manualDevice(0).render(4410);
-    const double left = player1->getLeftLevel();
-    const double right = player1->getRightLevel();
+    const double left = deck1().port().leftLevel();
+    const double right = deck1().port().rightLevel();
     ASSERT_GT(left, 0.1);
     ASSERT_LT(left, 0.95);
     ASSERT_GT(right, 0.1);
@@ -148,7 +148,7 @@ TEST_F(MeterTest, ARenderedToneLightsItsDecksMetersToItsLevel) {
     EXPECT_EQ(band(kH - 2), at(1, kH - 2));
 
     // Paused, the deck reads as 0: the bar falls 5 rows a tick from its level.
-    player1->pauseMusic();
+    deck1().pauseMusic();
     ticks(1);
     const int lit = (edgeL + 5) | 1;  // the first odd row below the new mask edge
     EXPECT_EQ(band(lit), at(1, lit));

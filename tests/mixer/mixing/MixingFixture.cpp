@@ -18,8 +18,8 @@ void MixingTest::SetUp() {
     startUp();
     main->cboPlayer2Device.setListIndex(1);
     main->cboMonitorDevice.setListIndex(2);
-    player1->loadFile(writeTone("deck1.wav", kFreq1, 20, kToneAmp), true);
-    player2->loadFile(writeTone("deck2.wav", kFreq2, 20, kToneAmp), true);
+    deck1().port().loadTrack(writeTone("deck1.wav", kFreq1, 20, kToneAmp));
+    deck2().port().loadTrack(writeTone("deck2.wav", kFreq2, 20, kToneAmp));
 }
 
 std::vector<int16_t> MixingTest::settled(int device) {

@@ -3,7 +3,7 @@
 
 #include "mixer/mixing/MixingFixture.h"
 #include "platform/toolkit/Simulate.h"
-#include "support/DeckAccess.h"
+#include "support/DeckView.h"
 
 namespace mixing {
 namespace {
@@ -11,9 +11,9 @@ namespace {
 class SyncTest : public MixingTest {
   protected:
     // A deck's pitch range, as its range buttons leave it.
-    static void setRange(frmPlayer& d, int range) {
-        frmPlayerTestAccess::setPitchRange(d, range);
-        d.lblPitchRange.Caption(std::to_string(range));
+    static void setRange(DeckView d, int range) {
+        d.setPitchRange(range);
+        d.ui().lblPitchRange.Caption(std::to_string(range));
         d.sldPitch_valueChanged();
     }
 };
@@ -34,62 +34,62 @@ TEST_F(SyncTest, PitchIsSetSoTheTemposMatch) {
     };
     for (const Row& r : rows) {
         const std::string row = std::to_string(r.self) + " to " + std::to_string(r.other);
-        player1->sldPitch.setValue(17);
-        setRange(*player1, r.range);
-        frmPlayerTestAccess::setPitchAnchor(*player1, -1);
-        player2->sldPitch.setValue(r.otherSlider);
-        frmPlayerTestAccess::setBpm(*player1, r.self);
-        frmPlayerTestAccess::setBpm(*player2, r.other);
+        deck1().ui().sldPitch.setValue(17);
+        setRange(deck1(), r.range);
+        deck1().setPitchAnchor(-1);
+        deck2().ui().sldPitch.setValue(r.otherSlider);
+        deck1().setBpm(r.self);
+        deck2().setBpm(r.other);
         main->lblText.Caption("");
         mixer->sync1to2();
         EXPECT_EQ("Beats matched.", status()) << row;
-        EXPECT_EQ(r.slider, player1->sldPitch.value()) << row;
-        EXPECT_EQ(r.slider, frmPlayerTestAccess::pitchAnchor(*player1)) << row;
-        EXPECT_EQ(r.otherSlider, player2->sldPitch.value()) << row;
+        EXPECT_EQ(r.slider, deck1().ui().sldPitch.value()) << row;
+        EXPECT_EQ(r.slider, deck1().pitchAnchor()) << row;
+        EXPECT_EQ(r.otherSlider, deck2().ui().sldPitch.value()) << row;
     }
     // The matched pitch reaches the deck's rate: 120 BPM at +4.8 % plays as 125.76.
-    frmPlayerTestAccess::setBpm(*player1, 120);
-    frmPlayerTestAccess::setBpm(*player2, 126);
-    player2->sldPitch.setValue(0);
-    setRange(*player1, 8);
+    deck1().setBpm(120);
+    deck2().setBpm(126);
+    deck2().ui().sldPitch.setValue(0);
+    setRange(deck1(), 8);
     mixer->sync1to2();
-    EXPECT_EQ("4.8", player1->lblPitch.Caption());
-    EXPECT_EQ(46217, player1->getFrequncy());
+    EXPECT_EQ("4.8", deck1().ui().lblPitch.Caption());
+    EXPECT_EQ(46217, deck1().getFrequncy());
 }
 
 TEST_F(SyncTest, DeckTwoMatchesDeckOne) {
-    frmPlayerTestAccess::setBpm(*player2, 120);
-    frmPlayerTestAccess::setBpm(*player1, 125);
-    player1->sldPitch.setValue(25);
+    deck2().setBpm(120);
+    deck1().setBpm(125);
+    deck1().ui().sldPitch.setValue(25);
     mixer->sync2to1();
     EXPECT_EQ("Beats matched.", status());
-    EXPECT_EQ(74, player2->sldPitch.value());
-    EXPECT_EQ(74, frmPlayerTestAccess::pitchAnchor(*player2));
-    EXPECT_EQ(25, player1->sldPitch.value());
+    EXPECT_EQ(74, deck2().ui().sldPitch.value());
+    EXPECT_EQ(74, deck2().pitchAnchor());
+    EXPECT_EQ(25, deck1().ui().sldPitch.value());
 }
 
 // The matched pitch holds the slider through the anchor, and the label says so: one click on it
 // releases the slider.
 TEST_F(SyncTest, TheMatchedAnchorShowsOnItsLabel) {
-    frmPlayer& d = *player1;
-    ASSERT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
-    frmPlayerTestAccess::setBpm(d, 120);
-    frmPlayerTestAccess::setBpm(*player2, 125);
+    DeckView d = deck1();
+    ASSERT_EQ(d.ui().lblAnchorPitch.Caption(), "Anchor Pitch OFF");
+    d.setBpm(120);
+    deck2().setBpm(125);
     mixer->sync1to2();
-    ASSERT_EQ(frmPlayerTestAccess::pitchAnchor(d), 50);
-    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
-    tk::sim::click(d.lblAnchorPitch, 2, 2);
-    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch OFF");
-    EXPECT_EQ(frmPlayerTestAccess::pitchAnchor(d), -1);
-    d.sldPitch.setValue(70);
-    d.sldPitch.onMouseUp(0);
-    d.tmrCueOut.Tick();
-    EXPECT_EQ(d.sldPitch.value(), 70);
+    ASSERT_EQ(d.pitchAnchor(), 50);
+    EXPECT_EQ(d.ui().lblAnchorPitch.Caption(), "Anchor Pitch ON");
+    tk::sim::click(d.ui().lblAnchorPitch, 2, 2);
+    EXPECT_EQ(d.ui().lblAnchorPitch.Caption(), "Anchor Pitch OFF");
+    EXPECT_EQ(d.pitchAnchor(), -1);
+    d.ui().sldPitch.setValue(70);
+    d.ui().sldPitch.onMouseUp(0);
+    d.ui().tmrCueOut.Tick();
+    EXPECT_EQ(d.ui().sldPitch.value(), 70);
     // With the anchor already on, a match moves it and the label stays on.
-    tk::sim::click(d.lblAnchorPitch, 2, 2);
+    tk::sim::click(d.ui().lblAnchorPitch, 2, 2);
     mixer->sync1to2();
-    EXPECT_EQ(frmPlayerTestAccess::pitchAnchor(d), 50);
-    EXPECT_EQ(d.lblAnchorPitch.Caption(), "Anchor Pitch ON");
+    EXPECT_EQ(d.pitchAnchor(), 50);
+    EXPECT_EQ(d.ui().lblAnchorPitch.Caption(), "Anchor Pitch ON");
 }
 
 TEST_F(SyncTest, RefusalsLeaveThePitchAlone) {
@@ -111,30 +111,30 @@ TEST_F(SyncTest, RefusalsLeaveThePitchAlone) {
         {93, 100, false, "Cannot match beats: Increase pitch range on Player 2 to 9%."},
     };
     for (const Row& r : rows) {
-        player1->sldPitch.setValue(-7);
-        player2->sldPitch.setValue(0);
-        frmPlayerTestAccess::setPitchAnchor(*player1, 3);
-        frmPlayerTestAccess::setPitchAnchor(*player2, -1);
-        frmPlayerTestAccess::setBpm(*player1, r.bpm1);
-        frmPlayerTestAccess::setBpm(*player2, r.bpm2);
+        deck1().ui().sldPitch.setValue(-7);
+        deck2().ui().sldPitch.setValue(0);
+        deck1().setPitchAnchor(3);
+        deck2().setPitchAnchor(-1);
+        deck1().setBpm(r.bpm1);
+        deck2().setBpm(r.bpm2);
         if (r.oneToTwo)
             mixer->sync1to2();
         else
             mixer->sync2to1();
         EXPECT_EQ(r.message, status()) << r.bpm1 << " " << r.bpm2;
-        EXPECT_EQ(-7, player1->sldPitch.value());
-        EXPECT_EQ(0, player2->sldPitch.value());
-        EXPECT_EQ(3, frmPlayerTestAccess::pitchAnchor(*player1));
-        EXPECT_EQ(-1, frmPlayerTestAccess::pitchAnchor(*player2));
+        EXPECT_EQ(-7, deck1().ui().sldPitch.value());
+        EXPECT_EQ(0, deck2().ui().sldPitch.value());
+        EXPECT_EQ(3, deck1().pitchAnchor());
+        EXPECT_EQ(-1, deck2().pitchAnchor());
     }
 }
 
 TEST_F(SyncTest, SyncButtonsSwapPicturesAndMatch) {
-    frmPlayerTestAccess::setBpm(*player1, 120);
-    frmPlayerTestAccess::setBpm(*player2, 125);
+    deck1().setBpm(120);
+    deck2().setBpm(125);
     press(mixer->butImgSync1To2, tk::vbRightButton);
     EXPECT_TRUE(shows(mixer->butImgSync1To2, "SyncRightOn.Bmp"));
-    EXPECT_EQ(50, player1->sldPitch.value());
+    EXPECT_EQ(50, deck1().ui().sldPitch.value());
     release(mixer->butImgSync1To2, tk::vbRightButton);
     EXPECT_TRUE(shows(mixer->butImgSync1To2, "SyncRight.Bmp"));
 
@@ -142,49 +142,49 @@ TEST_F(SyncTest, SyncButtonsSwapPicturesAndMatch) {
     EXPECT_TRUE(shows(mixer->butImgSync2To1, "SyncLeftOn.Bmp"));
     // Deck 1 now plays 120 at +4 %: deck 2 follows to 124.8.
     EXPECT_EQ("Beats matched.", status());
-    EXPECT_EQ(-2, player2->sldPitch.value());
+    EXPECT_EQ(-2, deck2().ui().sldPitch.value());
     release(mixer->butImgSync2To1);
     EXPECT_TRUE(shows(mixer->butImgSync2To1, "SyncLeft.Bmp"));
 }
 
 TEST_F(SyncTest, LockBoxesRunTheirDecksLamps) {
-    frmPlayerTestAccess::setBpm(*player1, 120);
+    deck1().setBpm(120);
     mixer->chkLockBPM1.setValue(1);
-    EXPECT_TRUE(player1->tmrFlashLock.isRunning());
-    EXPECT_EQ(250, player1->tmrFlashLock.Interval());  // half a beat
-    EXPECT_FALSE(player2->tmrFlashLock.isRunning());
+    EXPECT_TRUE(deck1().ui().tmrFlashLock.isRunning());
+    EXPECT_EQ(250, deck1().ui().tmrFlashLock.Interval());  // half a beat
+    EXPECT_FALSE(deck2().ui().tmrFlashLock.isRunning());
 
     // The same value again raises no click: the lamp keeps its interval.
-    frmPlayerTestAccess::setBpm(*player1, 100);
+    deck1().setBpm(100);
     mixer->chkLockBPM1.setValue(1);
-    EXPECT_EQ(250, player1->tmrFlashLock.Interval());
+    EXPECT_EQ(250, deck1().ui().tmrFlashLock.Interval());
     // Called directly (as a deck does after applying a track's lock), it takes the new tempo.
     mixer->chkLockBPM1_Click();
-    EXPECT_EQ(300, player1->tmrFlashLock.Interval());
+    EXPECT_EQ(300, deck1().ui().tmrFlashLock.Interval());
 
-    player1->imgLockOn.setVisible(true);
+    deck1().ui().imgLockOn.setVisible(true);
     mixer->chkLockBPM1.setValue(0);
-    EXPECT_FALSE(player1->tmrFlashLock.isRunning());
-    EXPECT_FALSE(player1->imgLockOn.Visible());
+    EXPECT_FALSE(deck1().ui().tmrFlashLock.isRunning());
+    EXPECT_FALSE(deck1().ui().imgLockOn.Visible());
 
     // Deck 2 without a tempo: the box ticks, no lamp starts; unticking changes nothing either.
-    frmPlayerTestAccess::setBpm(*player2, 0);
+    deck2().setBpm(0);
     mixer->chkLockBPM2.setValue(1);
     EXPECT_EQ(1, mixer->chkLockBPM2.Value());
-    EXPECT_FALSE(player2->tmrFlashLock.isRunning());
-    frmPlayerTestAccess::setBpm(*player2, 128);
+    EXPECT_FALSE(deck2().ui().tmrFlashLock.isRunning());
+    deck2().setBpm(128);
     mixer->chkLockBPM2_Click();
-    EXPECT_EQ(234, player2->tmrFlashLock.Interval());  // 234.375
-    frmPlayerTestAccess::setBpm(*player2, 0);
-    player2->imgLockOn.setVisible(true);
+    EXPECT_EQ(234, deck2().ui().tmrFlashLock.Interval());  // 234.375
+    deck2().setBpm(0);
+    deck2().ui().imgLockOn.setVisible(true);
     mixer->chkLockBPM2.setValue(0);
-    EXPECT_TRUE(player2->tmrFlashLock.isRunning());
-    EXPECT_TRUE(player2->imgLockOn.Visible());
+    EXPECT_TRUE(deck2().ui().tmrFlashLock.isRunning());
+    EXPECT_TRUE(deck2().ui().imgLockOn.Visible());
 
     // A tempo far below music still gives a lamp a window timer can run.
-    frmPlayerTestAccess::setBpm(*player1, 0.01);
+    deck1().setBpm(0.01);
     mixer->chkLockBPM1.setValue(1);
-    EXPECT_EQ(65535, player1->tmrFlashLock.Interval());
+    EXPECT_EQ(65535, deck1().ui().tmrFlashLock.Interval());
 }
 
 TEST_F(SyncTest, BeatLampsAndPicturesStandOnTheMixer) {
