@@ -19,7 +19,8 @@ struct PortAudioLink;
 
 class PortAudioDevice : public OutputDevice {
   public:
-    // How long a stop may take before its stream is abandoned.
+    // How long a stop may take before its stream is abandoned; less once the exit has begun
+    // (boundStopsFromNow, Devices.h).
     static constexpr int kStopDeadlineMs = 2000;
 
     // `paIndex`: PortAudio's device number; `latencyMs`: the latency asked for.
