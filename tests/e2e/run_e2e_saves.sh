@@ -22,6 +22,7 @@ pids=()
 set_aside_playlist "$program" "$work"
 cleanup() {
   for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   if [ -n "$mnt" ]; then umount "$mnt" 2>/dev/null || true; fi
   rm -f "$appdir/playlist.dk.previous"
   put_back_playlist
@@ -139,6 +140,8 @@ mkdir -p "$long"
 start "$full" "$long" "$work/stored.script"
 wait_for_end "$pid"
 [ "$status" -eq 0 ] || fail "the run that stores the playlist ended with status $status"
+# The folder's rows come in the file system's order: the first stored is the one the cut keeps.
+first=$(stored "$mnt/app/playlist.dk" | cut -d'|' -f1)
 truncate -s -10 "$mnt/app/playlist.dk"
 cp "$mnt/app/playlist.dk" "$work/damaged.dk"
 dd if=/dev/zero of="$mnt/filler" bs=4k 2>/dev/null || true
@@ -146,7 +149,7 @@ echo "free on the tmpfs: $(df -k --output=avail "$mnt" | tail -1) kB"
 printf 'wait 1500\nrows %s\ntouch %s\n' "$work/rows1" "$work/full.ready" > "$work/full.script"
 start "$full" "$work/empty" "$work/full.script"
 wait_for_file "$work/full.ready" "$pid"
-grep -qx "$long/one.wav" "$work/rows1" || fail "the damaged playlist gave no row for one.wav"
+grep -qx "$first" "$work/rows1" || fail "the damaged playlist gave no row for $first"
 exit_pid=$pid
 kill -TERM "$exit_pid"
 answer_box "Not Saved" full-disk-box.png
@@ -160,7 +163,7 @@ printf 'wait 1500\nrows %s\nexit\n' "$work/rows2" > "$work/again.script"
 start "$full" "$work/empty" "$work/again.script"
 wait_for_end "$pid"
 [ "$status" -eq 0 ] || fail "with room again the program ended with status $status"
-grep -qx "$long/one.wav" "$work/rows2" || fail "the next start did not read one.wav from the damaged playlist"
+grep -qx "$first" "$work/rows2" || fail "the next start did not read $first from the damaged playlist"
 cmp -s "$work/damaged.dk" "$mnt/app/playlist.dk.damaged" || fail "the damaged playlist is not kept beside the new one"
-contains "$(stored "$mnt/app/playlist.dk")" "$long/one.wav|" || fail "the new playlist lacks one.wav"
+contains "$(stored "$mnt/app/playlist.dk")" "$first|" || fail "the new playlist lacks $first"
 echo "PASS"
