@@ -60,6 +60,9 @@ class DeckPort {
     // them; takes the effects away (ticks off, greyed, marked disabled).
     virtual void reopenEngines() = 0;
     virtual void closeEngines() = 0;
+    // The exit has begun: nothing of the deck runs on its own from here on (its timers stop for
+    // good); its track data can still be saved and its engines closed.
+    virtual void stopForExit() = 0;
     virtual void disableEffects() = 0;
 
     // The window: loads it and lays the skin of folder on it (the first error in firstError, the

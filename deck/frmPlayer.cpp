@@ -79,6 +79,15 @@ void frmPlayer::closeFMod() {
     anaEngine().Close();
 }
 
+// Once the exit has begun no tick of the deck runs again, also while the exit's message box waits
+// for the user: an end of track would reload the track on engines that are closing, and the status
+// line would report a file that would not open and data that could not be saved.
+void frmPlayer::stopForExit() {
+    for (tk::Timer* t : {&tmrCueOut, &tmrBPM, &tmrScan, &tmrSpec, &tmrSyncChan, &tmrBreak, &tmrWaveForm,
+                         &tmrWaveUpdate, &tmrPosition, &tmrFlashLock})
+        t->setEnabled(false);
+}
+
 void frmPlayer::setVolume(std::int16_t nVol) {
     outEngine().SetVolume(trackStreams.outChannel(), nVol);
 }

@@ -63,6 +63,8 @@ class frmPlayer : public frmPlayerControls {
     void initSoundA();
     void initSoundB();
     void closeFMod();
+    // The exit has begun: every timer of the deck stops for good.
+    void stopForExit();
 
     // Asked by the mixer.
     void setVolume(std::int16_t nVol);
@@ -197,6 +199,9 @@ class frmPlayer : public frmPlayerControls {
     std::string strTrackPath;
     // The open track's file was refused when it was loaded (no output stream): it gets no record.
     bool trackRefused = false;
+    // The open track's data file, named by the track's file name and size when it was loaded
+    // ("" when its size could not be read): its record is read from and saved under this name.
+    std::string trackDataFile;
     std::int32_t nTrackLength = 0;
     DeckStreams trackStreams;
     tk::Color brushBlack = 0;

@@ -152,7 +152,9 @@ void frmPlayer::showOptionPage(tk::PictureBox& page) {
     page.setVisible(true);
 }
 
-// Showing a page makes its knobs announce their values, which applies them to the new effects.
+// Every page is shown once, then the Options page is left visible. Showing a page draws its knobs at
+// their values but does not announce them again (KnobCtrl.h): the new effects take the knobs'
+// values from initFX and from the updates at the end of the load.
 void frmPlayer::loadPicConts() {
     for (tk::PictureBox* p : {&picOptions, &picEQ, &picDelay, &picFlange, &picReverb}) {
         p->setVisible(true);

@@ -46,12 +46,19 @@ void frmPlayer::loadFile(const std::string& cFilename, bool bLoadWaveForm) {
         savesettings();
         trackStreams.close();
     }
+    // The track's record is found by its file name and size as they are now, at its load.
+    const std::string dataFile = trackDataFilePath(cFilename).value_or("");
+    // The tempo belongs to the track: another track starts with none until its record or its
+    // detector gives one; the same track opened again (at its end) keeps its own, also where its
+    // record could not be written and is not there to read back.
+    if (cFilename != strTrackPath || dataFile != trackDataFile) tempo.take(0);
     // The deck stops: not playing, the play button up, the tempo feed off.
     transport.playing = false;
     PictureButton(butImgPlay, pictures::kPlayPause).showNormal();
     stopBpmDsp();
     // The new path and its name on the deck; the lock lamp goes out.
     strTrackPath = cFilename;
+    trackDataFile = dataFile;
     lblTrackName.Caption(tk::properCase(getFileName(strTrackPath)));
     imgLockOn.setVisible(false);
     // The track's streams open paused on the output, analysis and monitor engines.
@@ -115,7 +122,7 @@ void frmPlayer::reportProblem(const std::string& text) {
 }
 
 void frmPlayer::applyTrackData() {
-    StoredTrackData stored = readTrackData(strTrackPath);
+    StoredTrackData stored = readTrackDataFile(trackDataFile);
     if (stored.state == StoredTrackData::State::Refused) {
         // The file is moved aside, not written over, when this track's record is next saved.
         const std::string aside = freeDamagedName(stored.dataFile);
@@ -127,8 +134,8 @@ void frmPlayer::applyTrackData() {
     std::vector<std::string> f = std::move(stored.fields);
     // The store gives either the 34 fields or the two empty texts of no record.
     if (f.size() < TrackData::kFieldCount) {
-        // No record: the cue points and EQ start empty; tempo, Apply EQ and the lock stay.
-        tempo.carryOver();
+        // No record: the cue points and EQ start empty; Apply EQ, the lock and the tempo stay (a
+        // track new to the deck has none, loadFile).
         cues.times(false).fill(0);
         cues.times(true).fill(0);
         for (vexSlider* s : sldEQ) s->setValue(0);
@@ -171,7 +178,7 @@ bool frmPlayer::savesettings() {
     rec.fields[TrackData::lengthMs] = std::to_string(nTrackLength);
     rec.fields[TrackData::applyEQ] = chkApplyEQ.Value() != 0 ? "1" : "0";
     rec.fields[TrackData::lockBPM] = peers.locked() ? "1" : "0";
-    if (saveTrackData(strTrackPath, rec)) return true;
+    if (saveTrackDataFile(trackDataFile, rec)) return true;
     reportProblem("The cue points, tempo and EQ of " + getFileName(strTrackPath) + " could not be saved.");
     return false;
 }

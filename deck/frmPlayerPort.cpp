@@ -95,6 +95,10 @@ void frmPlayerPort::closeEngines() {
     d.closeFMod();
 }
 
+void frmPlayerPort::stopForExit() {
+    d.stopForExit();
+}
+
 void frmPlayerPort::disableEffects() {
     d.lblReverbDisabled.setVisible(true);
     d.lblDelayDisabled.setVisible(true);

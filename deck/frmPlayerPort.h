@@ -27,6 +27,7 @@ class frmPlayerPort final : public DeckPort {
     std::string tempoLibraryFile() const override;
     void reopenEngines() override;
     void closeEngines() override;
+    void stopForExit() override;
     void disableEffects() override;
     void laySkin(const std::string& folder, std::unique_ptr<tk::Error>& firstError) override;
     void show() override;

@@ -97,7 +97,7 @@ void frmPlayer::tmrBPM_Timer() {
     if (tmrFlashLock.Enabled() || chkEstimateBPM.Value() == 0) return;
     const std::optional<double> p = numberValue(lblPitch.Caption());
     if (!p) return;
-    const double before = tempo.bpm, carried = tempo.carried;
+    const double before = tempo.bpm;
     tempo.read(m.getParameter(kParamTempo) / (1 + *p / 100));
     // A pitched deck marks its tempo, which is shown at pitch 0.
     const std::string text = tempoCaption(tempo.bpm, *p != 0, static_cast<int>(m.getParameter(kParamBeat)));
@@ -106,7 +106,7 @@ void frmPlayer::tmrBPM_Timer() {
     const int beat = static_cast<int>(m.getParameter(kParamBeat));
     const bool lamp = beat > 0 && beat < 5;
     if (lamp) peers.showBeat(beat);
-    if (!transport.playing && shown && !lamp && tempo.bpm == before && carried == 0) tmrBPM.rest();
+    if (!transport.playing && shown && !lamp && tempo.bpm == before) tmrBPM.rest();
 }
 
 void frmPlayer::tmrFlashLock_Timer() {

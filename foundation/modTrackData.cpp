@@ -72,9 +72,13 @@ std::optional<std::string> trackDataFilePath(const std::string& trackPath) {
     return appFile("trackdata/") + trackDataFileName(name.File(), size);
 }
 
-bool saveTrackData(const std::string& trackPath, const TrackData& record) try {
+bool saveTrackData(const std::string& trackPath, const TrackData& record) {
     const auto dataFile = trackDataFilePath(trackPath);
-    if (!dataFile) return false;
+    return dataFile && saveTrackDataFile(*dataFile, record);
+}
+
+bool saveTrackDataFile(const std::string& dataFile, const TrackData& record) try {
+    if (dataFile.empty()) return false;
     std::string text;
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (i) text += '|';
@@ -83,11 +87,11 @@ bool saveTrackData(const std::string& trackPath, const TrackData& record) try {
     const std::string content = sharedDes().EncryptString(text, kDataFileKey) + "\r\n";
     // A file there that is not a record may still hold what its owner wants back: moved aside,
     // once the new record is whole.
-    if (readTrackData(trackPath).state == StoredTrackData::State::Refused) {
-        const std::string aside = freeDamagedName(*dataFile);
-        return !aside.empty() && writeFileAtomicallyKeeping(*dataFile, content, aside) == KeptWrite::Written;
+    if (readTrackDataFile(dataFile).state == StoredTrackData::State::Refused) {
+        const std::string aside = freeDamagedName(dataFile);
+        return !aside.empty() && writeFileAtomicallyKeeping(dataFile, content, aside) == KeptWrite::Written;
     }
-    return writeFileAtomically(*dataFile, content);
+    return writeFileAtomically(dataFile, content);
 } catch (const std::exception&) {
     // A lost save keeps the previous file; the caller says so and carries on.
     return false;
@@ -110,27 +114,31 @@ std::vector<std::string> readTrackDataRecord(std::vector<std::uint8_t> fileBytes
     return fields;
 }
 
-StoredTrackData readTrackData(const std::string& trackPath) try {
+StoredTrackData readTrackData(const std::string& trackPath) {
+    const auto dataFile = trackDataFilePath(trackPath);
+    return dataFile ? readTrackDataFile(*dataFile) : StoredTrackData{};
+}
+
+StoredTrackData readTrackDataFile(const std::string& dataFile) try {
     namespace fs = std::filesystem;
     StoredTrackData stored;
-    const auto dataFile = trackDataFilePath(trackPath);
-    if (!dataFile) return stored;
-    stored.dataFile = *dataFile;
+    if (dataFile.empty()) return stored;
+    stored.dataFile = dataFile;
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(*dataFile, ec);
+    const fs::file_status status = fs::symlink_status(dataFile, ec);
     if (!fs::exists(status)) return stored;
     stored.state = StoredTrackData::State::Refused;
-    if (!fs::is_regular_file(fs::status(*dataFile, ec))) {
+    if (!fs::is_regular_file(fs::status(dataFile, ec))) {
         stored.reason = "not a regular file";
         return stored;
     }
     // Told from its size alone: a huge file is never read into memory.
-    const std::uintmax_t size = fs::file_size(*dataFile, ec);
+    const std::uintmax_t size = fs::file_size(dataFile, ec);
     if (!ec && size > kMaxTrackDataBytes) {
         stored.reason = "larger than 64 KB";
         return stored;
     }
-    auto bytes = ec ? std::nullopt : readFileBytes(*dataFile);
+    auto bytes = ec ? std::nullopt : readFileBytes(dataFile);
     if (!bytes) {
         stored.reason = "cannot be read";
         return stored;

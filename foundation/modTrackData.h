@@ -36,6 +36,10 @@ inline constexpr std::uintmax_t kMaxTrackDataBytes = 64 * 1024;
 // writable, disk full, the refused file could not be moved): the previous file, if any, is then
 // unchanged, under its own name.
 bool saveTrackData(const std::string& trackPath, const TrackData& record);
+// The same for the data file named dataFile (a trackDataFilePath): a deck saves under the name its
+// track had when it was loaded, whatever the file at the path has become since. False also for an
+// empty name.
+bool saveTrackDataFile(const std::string& dataFile, const TrackData& record);
 
 // What the store holds for a track.
 struct StoredTrackData {
@@ -50,6 +54,8 @@ struct StoredTrackData {
     std::string reason;    // for Refused, a short text for the user ("35 fields")
 };
 StoredTrackData readTrackData(const std::string& trackPath);
+// What the data file named dataFile holds (an empty name: State::None).
+StoredTrackData readTrackDataFile(const std::string& dataFile);
 
 // The record's 34 field texts, or the no-record value: two empty texts. Callers test the upper
 // bound (size() - 1): above 4 is a record for the deck, above 5 lets the playlist show field 20.

@@ -156,6 +156,11 @@ void frmMain::tmrLoad_Timer() {
 void frmMain::butExit_Click() {
     if (m_exiting) return;
     m_exiting = true;
+    // Nothing of the decks or of this window's own timers (the playlist's first read, the lengths
+    // still to come) runs from here on, also not inside the message box below.
+    stopDecks();
+    tmrLoad.setEnabled(false);
+    tmrLengths.setEnabled(false);
     const std::vector<std::string> tracksLost = saveDecks();
     // A sound server that stopped answering holds every stop below: they wait for it together.
     snd::boundStopsFromNow(snd::kExitStopBoundMs);

@@ -220,7 +220,9 @@ class frmMain : public tk::Form {
     MixerPort* m_mixer = nullptr;
     DeckPort* deckPort(int n) const;
     void showDecksAndMixer();
-    // The file names of the loaded tracks whose data could not be saved.
+    // The exit: the decks' timers stop for good; the file names of the loaded tracks whose data
+    // could not be saved.
+    void stopDecks();
     std::vector<std::string> saveDecks();
     void closeDeckEngines();
     // Loads the deck and sets up its engines again on its device.

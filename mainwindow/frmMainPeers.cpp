@@ -75,6 +75,11 @@ void frmMain::placeWindows() {
     deck2.moveTo(mixer.left() + mixer.width(), Top() - deck1.height());
 }
 
+void frmMain::stopDecks() {
+    for (int n : {1, 2})
+        if (DeckPort* d = deckPort(n)) d->stopForExit();
+}
+
 std::vector<std::string> frmMain::saveDecks() {
     std::vector<std::string> failed;
     for (int n : {1, 2})

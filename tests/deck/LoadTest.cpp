@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "DeckFixture.h"
@@ -117,8 +118,8 @@ TEST_F(LoadTest, FirstLoadSavesNothingSecondSavesTheFirstTracksRecord) {
     EXPECT_EQ(trackDataFiles(), 1u);
 }
 
-// A track without data clears the cue points and EQ gains but keeps tempo, Apply EQ, the lock and
-// the cue-out trigger.
+// A track without data clears the cue points, EQ gains and the tempo (the previous track's is not
+// its own) but keeps Apply EQ, the lock and the cue-out trigger.
 TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
     frmPlayer& d = deck1();
     d.loadFile(first, true);
@@ -137,7 +138,7 @@ TEST_F(LoadTest, TrackWithoutDataClearsCuesAndEqOnly) {
     EXPECT_EQ(Access::cueIn(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(Access::cueOut(d), (std::array<std::int32_t, 10>{}));
     EXPECT_EQ(eqValues(d), (std::array<int, 10>{}));
-    EXPECT_EQ(d.bpm(), 121.25);
+    EXPECT_EQ(d.bpm(), 0);
     EXPECT_EQ(d.chkApplyEQ.Value(), 0);
     EXPECT_EQ(d.chkEnableCueOut.Value(), 1);
     EXPECT_EQ(mixer->chkLockBPM1.Value(), 1);
@@ -357,4 +358,38 @@ TEST_F(LoadTest, AFailedSaveOfTrackDataIsSaid) {
     main->lblText.Caption("");
     d.savesettings();
     EXPECT_EQ(main->lblText.Caption(), "");
+}
+
+// A track's record is saved under the name the track had at its load (its file name and size
+// then): a track file cut short, written over or deleted while it is loaded keeps its cue points
+// under its own name, and the file now at its path gets none of them.
+TEST_F(LoadTest, TheRecordIsSavedUnderTheNameTheTrackHadAtItsLoad) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        {"cut short", [](const std::string& p) { fs::resize_file(p, 0); }},
+        {"written over",
+         [this](const std::string& p) { fs::copy_file(second, p, fs::copy_options::overwrite_existing); }},
+        {"deleted", [](const std::string& p) { fs::remove(p); }},
+    };
+    frmPlayer& d = deck1();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string track = writeTrack("changing.wav", {.seconds = 3});
+        const std::string atLoad = *trackDataFilePath(track);
+        d.loadFile(track, true);
+        Access::cueIn(d)[0] = 1500;
+        c.change(track);
+        main->lblText.Caption("");
+        EXPECT_TRUE(d.savesettings());  // as at exit
+        EXPECT_EQ(main->lblText.Caption(), "");
+        const StoredTrackData rec = readTrackDataFile(atLoad);
+        ASSERT_EQ(rec.state, StoredTrackData::State::Record);
+        EXPECT_EQ(rec.fields[TrackData::cueInMs], "1500");
+        EXPECT_EQ(trackDataFiles(), 1u);
+        d.loadFile("", true);
+        fs::remove(atLoad);
+    }
 }

@@ -9,6 +9,7 @@
 
 #include "foundation/modTrackData.h"
 #include "platform/sound/Engines.h"
+#include "platform/toolkit/DoEvents.h"
 #include "support/WindowSet.h"
 
 namespace {
@@ -121,6 +122,39 @@ TEST_F(WindowSetTest, ExitSaysWhatCouldNotBeSavedAndEndsWithAFailure) {
         main->butExit_Click();
         EXPECT_EQ(1, journal.ends);
     }
+}
+
+// Once the exit has begun nothing of the decks runs: while the "Not Saved" box waits for the user,
+// a playing deck does not come to the end of its track on its closed engines, reload it and report
+// a file that would not open and data that could not be saved.
+TEST_F(WindowSetTest, NothingOfTheDecksRunsWhileTheExitsBoxIsUp) {
+    namespace fs = std::filesystem;
+    startUp();
+    const std::string tone = writeTone("tone1.wav", 440, 2);
+    player1->loadFile(tone, true);
+    player1->playPause();
+    ASSERT_TRUE(player1->playing());
+    const std::string app = appDir();
+    fs::remove_all(app + "/trackdata");
+    std::ofstream(app + "/trackdata") << "a file where the folder was";
+    std::string beforeBox, afterBox;
+    tk::setDialogResponder([&](const tk::DialogRequest& r) {
+        journal.boxes.push_back(r);
+        beforeBox = main->lblText.Caption();
+        tk::pauseWithEvents(200);  // the box's own event loop
+        afterBox = main->lblText.Caption();
+        tk::DialogReply ok;
+        ok.result = tk::vbOK;
+        return ok;
+    });
+
+    main->butExit_Click();
+    ASSERT_EQ(1u, journal.boxes.size());
+    EXPECT_EQ("Not Saved", journal.boxes[0].title) << journal.boxes[0].prompt;
+    EXPECT_EQ("The cue points, tempo and EQ of tone1.wav could not be saved.", beforeBox);
+    EXPECT_EQ(beforeBox, afterBox);
+    EXPECT_EQ(tone, player1->trackPath());
+    EXPECT_EQ(1, journal.ends);
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ class FakeDeck final : public DeckPort, public CallLog {
     std::string tempoLibraryFile() const override { return libraryFile; }
     void reopenEngines() override { add("reopenEngines"); }
     void closeEngines() override { add("closeEngines"); }
+    void stopForExit() override { add("stopForExit"); }
     void disableEffects() override { add("disableEffects"); }
     void laySkin(const std::string&, std::unique_ptr<tk::Error>&) override { add("laySkin"); }
     void show() override { add("show"); }

@@ -1,4 +1,5 @@
 // The deck's tempo feed, its tempo display and the lock lamp.
+#include <filesystem>
 #include <functional>
 
 #include "TempoFixture.h"
@@ -7,6 +8,16 @@
 #include "platform/sound/Devices.h"
 
 class TempoTest : public TempoDeckTest {};
+
+namespace {
+// A stored record for the track holding only its tempo.
+bool storeTempo(const std::string& track, const char* bpm) {
+    TrackData r;
+    r.fields.fill("0");
+    r.fields[TrackData::savedBPM] = bpm;
+    return saveTrackData(track, r);
+}
+}  // namespace
 
 TEST(FormatBPM, TwoIntegerDigitsAtLeastAndTwoDecimals) {
     EXPECT_EQ(formatBPM(128.456), "128.46");
@@ -71,10 +82,7 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     frmPlayer& d = deck1();
     const std::string stored = writeTrack("stored.wav", {.seconds = 10, .hz = 0}),
                       next = writeTrack("next.wav", {.seconds = 10, .hz = 0});
-    TrackData r;
-    r.fields.fill("0");
-    r.fields[TrackData::savedBPM] = "127.5";
-    ASSERT_TRUE(saveTrackData(stored, r));
+    ASSERT_TRUE(storeTempo(stored, "127.5"));
     d.loadFile(stored, true);
     EXPECT_EQ(d.bpm(), 127.5);
     d.playPause();
@@ -83,9 +91,51 @@ TEST_F(TempoTest, AStoredTempoSurvivesUntilTheDetectorDecides) {
     EXPECT_EQ(d.bpm(), 127.5);
     d.loadFile(next, true);
     EXPECT_EQ(loadTrackData(stored).at(TrackData::savedBPM), "127.5");
-    // The next track has no record: the tempo carried over from the first goes at the first tick.
-    d.tmrBPM.Tick();
+}
+
+// A track without a record has no tempo until its detector decides: the previous track's is not
+// its own. Sync refuses as on a fresh deck, and leaving the track early stores no tempo for it. The
+// same track opened again at its end keeps its own, also when its record could not be written.
+TEST_F(TempoTest, ATrackWithoutARecordHasNoTempoUntilTheDetectorDecides) {
+    frmPlayer& d = deck1();
+    const std::string stored = writeTrack("stored122.wav", {.seconds = 10, .hz = 0}),
+                      other = writeTrack("other128.wav", {.seconds = 10, .hz = 0}),
+                      fresh = writeTrack("fresh.wav", {.seconds = 10, .hz = 0}),
+                      after = writeTrack("after.wav", {.seconds = 10, .hz = 0});
+    for (auto [path, bpm] : {std::pair{stored, "122"}, std::pair{other, "128"}})
+        ASSERT_TRUE(storeTempo(path, bpm));
+    deck2().loadFile(other, true);
+    d.loadFile(stored, true);
+    ASSERT_EQ(d.bpm(), 122);
+
+    d.loadFile(fresh, true);
     EXPECT_EQ(d.bpm(), 0);
+    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
+    for (auto sync : {&frmMixer::sync1to2, &frmMixer::sync2to1}) {
+        main->lblText.Caption("");
+        (mixer.get()->*sync)();
+        EXPECT_EQ(main->lblText.Caption(), "Cannot match beats when BPM is 0.");
+        EXPECT_EQ(d.sldPitch.value(), 0);
+        EXPECT_EQ(deck2().sldPitch.value(), 0);
+    }
+    d.playPause();
+    play(400);  // silence: no decision
+    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
+    d.playPause();
+    d.loadFile(after, true);
+    EXPECT_EQ(loadTrackData(fresh).at(TrackData::savedBPM), "0");
+
+    // The same track again, its record not written (no track-data folder): its tempo stays.
+    Access::setBpm(d, 126.5);
+    std::filesystem::rename(testAppFolder() + "/trackdata", testAppFolder() + "/trackdata.away");
+    d.loadFile(after, false);
+    std::filesystem::rename(testAppFolder() + "/trackdata.away", testAppFolder() + "/trackdata");
+    EXPECT_EQ(d.bpm(), 126.5);
+
+    // The playlist ran out: the empty deck has no tempo.
+    d.loadFile("", true);
+    EXPECT_EQ(d.bpm(), 0);
+    EXPECT_EQ(d.lblBPM.Caption(), "00.00 (0)");
 }
 
 // The label shows the tempo that sync and the tap dialog use: a stored one until the detector has
@@ -95,12 +145,8 @@ TEST_F(TempoTest, TheLabelShowsTheTempoSyncUses) {
     frmPlayer& d = deck1();
     const std::string stored = writeTrack("stored9454.wav", {.seconds = 6, .hz = 0}),
                       other = writeTrack("other120.wav", {.seconds = 6, .hz = 0});
-    for (auto [path, bpm] : {std::pair{stored, "94.54"}, std::pair{other, "120"}}) {
-        TrackData r;
-        r.fields.fill("0");
-        r.fields[TrackData::savedBPM] = bpm;
-        ASSERT_TRUE(saveTrackData(path, r));
-    }
+    for (auto [path, bpm] : {std::pair{stored, "94.54"}, std::pair{other, "120"}})
+        ASSERT_TRUE(storeTempo(path, bpm));
     d.loadFile(stored, true);
     deck2().loadFile(other, true);
     EXPECT_EQ(d.lblBPM.Caption(), "94.54 (0)");
@@ -141,10 +187,7 @@ TEST_F(TempoTest, TheLabelShowsTheTempoSyncUses) {
 TEST_F(TempoTest, ATempoHeardDuringAFastScanIsNeitherShownNorStored) {
     frmPlayer& d = deck1();
     const std::string clicks = writeClickTrack("scan122.wav", 122, 150);
-    TrackData r;
-    r.fields.fill("0");
-    r.fields[TrackData::savedBPM] = "122";
-    ASSERT_TRUE(saveTrackData(clicks, r));
+    ASSERT_TRUE(storeTempo(clicks, "122"));
     BPMMod& m = BPMMod_1a();
     struct Scan {
         const char* what;
