@@ -31,7 +31,7 @@
 #include "bench/Stalls.h"
 #include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
-#include "platform/sound/Realtime.h"
+#include "platform/sound/RealtimeScheduling.h"
 #include "platform/sound/SoundFixtures.h"
 
 using namespace soundtest;

@@ -1,8 +1,9 @@
 # deckmora_test(<name> SOURCES ... [LIBS ...] [QT] [REALTIME] [TIMEOUT s])
 #   QT:       the test program gets a QApplication (tests/support/qt_test_main.cpp, compiled once)
 #   REALTIME: also built and run by the ThreadSanitizer pass (label "realtime")
-# Every test program gets the allocation probe (tests/support/AllocationProbe.h): an allocation,
-# a free or an rt::Mutex lock while a thread mixes ends it with a message.
+# Every test program gets the allocation probe (tests/support/AllocationProbe.h): an allocation
+# or a free (operator new or the C heap) or an rt::Mutex lock while a thread mixes ends it with a
+# message.
 function(deckmora_test name)
   cmake_parse_arguments(T "QT;REALTIME" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})

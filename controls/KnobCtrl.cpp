@@ -79,6 +79,8 @@ tk::Picture KnobCtrl::defaultFace() {
     try {
         return tk::LoadPicture(deckmora::resources::kKnobFace);
     } catch (const tk::Error&) {
+        // The compiled-in picture would not decode: the knob is placed without a face (an empty
+        // picture, below) rather than failing the window that places it.
     }
 #endif
     return tk::Picture();

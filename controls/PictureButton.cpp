@@ -12,6 +12,8 @@ void show(tk::Image& image, const char* file) {
     try {
         image.setPicture(tk::LoadPicture(tk::appFolder() + file));
     } catch (const tk::Error&) {
+        // The picture's file is gone from the application folder or cannot be read: the button
+        // keeps the picture it shows. The press or release itself has already happened.
     }
 }
 

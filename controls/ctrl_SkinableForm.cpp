@@ -108,7 +108,7 @@ void ctrl_SkinableForm::LoadSkin(tk::Form& window) {
 
     // The frame covers the window; its own surface takes the window's colour so that inside the
     // borders the window's background is what is seen.
-    host_ = &window;
+    m_host = &window;
     Move(Left(), Top(), W, H);
     ZOrder(1);
     window.setBackColor(m_BackColor);
@@ -266,22 +266,22 @@ void ctrl_SkinableForm::WriteProperties(tk::PropertyBag& bag) {
 tk::Form* ctrl_SkinableForm::activeWindow() {
     // A press on the frame activates its window, so the active window is normally the frame's own.
     if (tk::Form* f = tk::Screen::ActiveForm()) return f;
-    return host_ ? host_ : parentForm();
+    return m_host ? m_host : parentForm();
 }
 
 void ctrl_SkinableForm::captionMouseDown(int Button, float X, float Y) {
     if (Button != tk::vbLeftButton) return;
-    grabX_ = X;
-    grabY_ = tk::R(Y);
+    m_grabX = X;
+    m_grabY = tk::R(Y);
 }
 
 void ctrl_SkinableForm::captionMouseMove(int Button, float X, float Y) {
     if (Button != tk::vbLeftButton) return;
-    tk::Form* host = host_ ? host_ : parentForm();
+    tk::Form* host = m_host ? m_host : parentForm();
     if (host && host->WindowState() == tk::vbMaximized) return;
     tk::Form* f = activeWindow();
     if (!f) return;
-    f->Move(f->Left() + X - grabX_, f->Top() + Y - grabY_);
+    f->Move(f->Left() + X - m_grabX, f->Top() + Y - m_grabY);
 }
 
 void ctrl_SkinableForm::closeClick() {
@@ -295,7 +295,7 @@ void ctrl_SkinableForm::minimizeClick() {
 void ctrl_SkinableForm::maximizeClick() {
     tk::Form* f = activeWindow();
     if (!f) return;
-    const double w = host_ ? host_->Width() : 0, h = host_ ? host_->Height() : 0;
+    const double w = m_host ? m_host->Width() : 0, h = m_host ? m_host->Height() : 0;
     f->setWindowState(tk::vbMaximized);
     img_MaximizeBtn->setVisible(false);
     img_RestoreBtn->setVisible(true);
@@ -305,7 +305,7 @@ void ctrl_SkinableForm::maximizeClick() {
 void ctrl_SkinableForm::restoreClick() {
     tk::Form* f = activeWindow();
     if (!f) return;
-    const double w = host_ ? host_->Width() : 0, h = host_ ? host_->Height() : 0;
+    const double w = m_host ? m_host->Width() : 0, h = m_host ? m_host->Height() : 0;
     f->setWindowState(tk::vbNormal);
     img_RestoreBtn->setVisible(false);
     img_MaximizeBtn->setVisible(true);
@@ -313,18 +313,18 @@ void ctrl_SkinableForm::restoreClick() {
 }
 
 void ctrl_SkinableForm::relayAfterStateChange(double oldWidth, double oldHeight) {
-    if (!host_) return;
+    if (!m_host) return;
     // The window system applies the new size through the event loop, and a window manager may take
     // a moment: wait briefly for it so the skin is laid for the new size.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     tk::doEvents();
-    while (host_->Width() == oldWidth && host_->Height() == oldHeight &&
+    while (m_host->Width() == oldWidth && m_host->Height() == oldHeight &&
            std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         tk::doEvents();
     }
     try {
-        LoadSkin(*host_);
+        LoadSkin(*m_host);
     } catch (const tk::Error&) {
         // A skin file that went missing since start-up: keep the frame as it is rather than let the
         // error unwind through the toolkit's event handling.
@@ -332,7 +332,7 @@ void ctrl_SkinableForm::relayAfterStateChange(double oldWidth, double oldHeight)
 }
 
 void ctrl_SkinableForm::UserControl_MouseDown(int Button, int Shift, float X, float Y) {
-    leftDown_ = Button == tk::vbLeftButton;
+    m_leftDown = Button == tk::vbLeftButton;
     if (onMouseDown) onMouseDown(Button, Shift, X, Y);
 }
 
@@ -342,8 +342,8 @@ void ctrl_SkinableForm::UserControl_MouseMove(int Button, int Shift, float X, fl
 
 void ctrl_SkinableForm::UserControl_MouseUp(int Button, int Shift, float X, float Y) {
     const bool click =
-        leftDown_ && Button == tk::vbLeftButton && X >= 0 && Y >= 0 && X < Width() && Y < Height();
-    if (Button == tk::vbLeftButton) leftDown_ = false;
+        m_leftDown && Button == tk::vbLeftButton && X >= 0 && Y >= 0 && X < Width() && Y < Height();
+    if (Button == tk::vbLeftButton) m_leftDown = false;
     if (onMouseUp) onMouseUp(Button, Shift, X, Y);
     if (click && onClick) onClick();
 }

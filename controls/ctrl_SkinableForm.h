@@ -107,8 +107,8 @@ class ctrl_SkinableForm : public tk::UserControl {
     std::int16_t m_CaptionTop = 0;
     tk::Color m_CaptionColor = 0;
 
-    tk::Form* host_ = nullptr;
-    float grabX_ = 0;
-    int grabY_ = 0;
-    bool leftDown_ = false;
+    tk::Form* m_host = nullptr;
+    float m_grabX = 0;
+    int m_grabY = 0;
+    bool m_leftDown = false;
 };

@@ -47,6 +47,8 @@ tk::Picture vexSlider::defaultSliderIcon() {
     try {
         return tk::LoadPicture(deckmora::resources::kSliderIcon);
     } catch (const tk::Error&) {
+        // The compiled-in picture would not decode: the slider is placed without a thumb picture
+        // (an empty one, below) rather than failing the window that places it.
     }
 #endif
     return tk::Picture();
@@ -75,15 +77,20 @@ void vexSlider::setMin(int v) {
 }
 
 void vexSlider::setValue(int v) {
-    if (v < m_Min || v > m_Max) throw tk::Error(tk::kErrInvalidPropertyValue);
+    if (!trySetValue(v)) throw tk::Error(tk::kErrInvalidPropertyValue);
+}
+
+bool vexSlider::trySetValue(int v) {
+    if (v < m_Min || v > m_Max) return false;
     m_Value = v;
-    if (v == m_LastValue) return;
+    if (v == m_LastValue) return true;
     if (!m_Dragging) placeThumb();
     DrawSlider();
     m_LastValue = v;
     if (onValueChanged) onValueChanged();
     if (m_Value == m_Max && onArrivedLast) onArrivedLast();
     if (m_Value == m_Min && onArrivedFirst) onArrivedFirst();
+    return true;
 }
 
 void vexSlider::setOrientation(int v) {

@@ -9,7 +9,8 @@
 //                                            {"Max", 100}, {"SliderIcon", thumb}, {"RailPicture", rail}});
 //   sldXFader.Move(960, 6120, 2070, 465);
 //   sldXFader.onValueChanged = [this] { sldXFader_valueChanged(); };
-// Setting value, min or max against the range throws tk::Error 380 and changes nothing.
+// Setting value, min or max against the range throws tk::Error 380 and changes nothing;
+// trySetValue sets a value only where it lies within the range and says whether it did.
 #include <functional>
 
 #include "platform/toolkit/Canvas.h"
@@ -31,6 +32,8 @@ class vexSlider : public tk::UserControl {
     void setMin(int v);
     int value() const { return m_Value; }
     void setValue(int v);
+    // As setValue, but a value outside min..max is refused with false, changing nothing.
+    bool trySetValue(int v);
     int Orientation() const { return m_Orientation; }
     void setOrientation(int v);
     int RailStyle() const { return m_RailStyle; }

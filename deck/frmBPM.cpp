@@ -81,11 +81,14 @@ void frmBPM::Form_Load() {
     try {
         skinBPM.LoadSkin(*this);
     } catch (const tk::Error&) {
+        // A file of the skin folder is missing or damaged (the start-up's skinning said which):
+        // the dialog keeps its plain frame.
     }
     skinPanel.setSkinPath(tk::appFolder() + "/Skins/Deco");
     try {
         skinPanel.Refresh();
     } catch (const tk::Error&) {
+        // As for the frame: the panel stays plain.
     }
     s.tapTimedOut = false;
     s.tapRunning = false;

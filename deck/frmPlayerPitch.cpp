@@ -4,7 +4,6 @@
 #include "deck/frmPlayer.h"
 #include "foundation/NumberText.h"
 #include "platform/sound/SoundEngine.h"
-#include "platform/toolkit/Error.h"
 #include "platform/toolkit/Round.h"
 
 namespace {
@@ -33,21 +32,13 @@ void frmPlayer::sldPitch_MouseUp() {
 // At the slider's end the slider refuses the step, and the rest of the press is skipped.
 void frmPlayer::butImgPitchUp_MouseDown(float X, float Y) {
     injectPress(X, Y);
-    try {
-        sldPitch.setValue(sldPitch.value() + 1);
-    } catch (const tk::Error&) {
-        return;
-    }
+    if (!sldPitch.trySetValue(sldPitch.value() + 1)) return;
     PictureButton(butImgPitchUp, pictures::kPlus).showPressed();
 }
 
 void frmPlayer::butImgPitchDown_MouseDown(float X, float Y) {
     injectPress(X, Y);
-    try {
-        sldPitch.setValue(sldPitch.value() - 1);
-    } catch (const tk::Error&) {
-        return;
-    }
+    if (!sldPitch.trySetValue(sldPitch.value() - 1)) return;
     PictureButton(butImgPitchDown, pictures::kMinus).showPressed();
 }
 

@@ -423,6 +423,8 @@ void frmMain::removeInvalidTracks() {
         // From the bottom up, so the numbers above stay valid.
         for (auto i = invalid.rbegin(); i != invalid.rend(); ++i) lvFiles.RemoveItem(*i);
     } catch (const tk::Error&) {
+        // A row the list no longer has ends the sweep: the rows not yet removed stay in the list.
+        noteSwallowed();
     }
     m_probeRefusals.clear();
 }

@@ -11,6 +11,7 @@
 
 #include "foundation/AppPath.h"
 #include "foundation/AtomicFile.h"
+#include "foundation/Swallowed.h"
 #include "foundation/clsDes.h"
 #include "foundation/modHelpers.h"
 #include "foundation/modTrackData.h"
@@ -153,6 +154,9 @@ void frmMain::loadFileList() {
         readStoredPlaylist();
         loadSettingsInfo();
     } catch (const std::exception&) {
+        // The stored list's damage is handled and reported as it is read; a failure beyond that
+        // ends the load with the rows read so far, and the list is usable.
+        noteSwallowed();
     }
     lvFiles.Column(1).setText("Filename");
 }
@@ -199,6 +203,9 @@ void frmMain::loadSettingsInfo() {
             if (record.size() > 6) row.setSubItems(kBPM, record[TrackData::savedBPM]);
         }
     } catch (const std::exception&) {
+        // A row whose track cannot be read ends the pass: the rows stay, those after it without
+        // their length and tempo.
+        noteSwallowed();
     }
 }
 

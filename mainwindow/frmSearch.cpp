@@ -111,8 +111,8 @@ void frmSearch::Form_Load() {
 
 void frmSearch::Form_Unload(int& /*Cancel*/) {
     // A walk still running ends at its next yield; the results go with the window.
-    closedSerial_ = searchSerial_;
-    ++unloads_;
+    m_closedSerial = m_searchSerial;
+    ++m_unloads;
     designValues();
 }
 
@@ -159,7 +159,7 @@ void frmSearch::mnuSearch_Click() {
     if (chkWAV.Value() == tk::vbChecked) pattern += ";*.wav";
     txtPattern.setText(pattern);
     lvGrid.Clear();
-    noticesListed_ = false;
+    m_noticesListed = false;
     QuitConfirmed = false;
     TotalBytes = 0;
     if (mnuSearch.Caption() == "&Stop") {
@@ -168,11 +168,11 @@ void frmSearch::mnuSearch_Click() {
         return;
     }
 
-    const std::uint64_t walk = ++searchSerial_;
-    walk_ = walk;
-    walked_.clear();
-    unreadableCount_ = 0;
-    firstUnreadable_.clear();
+    const std::uint64_t walk = ++m_searchSerial;
+    m_walk = walk;
+    m_walked.clear();
+    m_unreadableCount = 0;
+    m_firstUnreadable.clear();
     const std::string target = appFile("filelist.txt");
     // Named for this process and walk: another copy of the program on the same application folder
     // writes a list of its own, and its start-up leaves this one alone while it is held.
@@ -197,33 +197,33 @@ void frmSearch::mnuSearch_Click() {
         out.open(part, std::ios::binary | std::ios::trunc);
         if (!out) throw tk::Error(75, "Path/File access error");
         hold.fd = holdWhileWriting(part);
-        fileList_ = &out;
+        m_fileList = &out;
         std::int16_t dirCount = static_cast<std::int16_t>(dirlist.ListCount());
         FindTheFiles(dirlist.Path(), dirCount, "");
     } catch (const std::exception& e) {
         failed = true;
         if (!walkEnded(walk)) tk::MsgBox(e.what(), tk::vbOKOnly);
     }
-    if (walk_ == walk) fileList_ = nullptr;
+    if (m_walk == walk) m_fileList = nullptr;
     // The file takes the place of the old one once complete; a walk that a newer search replaced
     // leaves no file.
     out.close();
     std::error_code ec;
-    if (walk == searchSerial_ && out.good()) std::filesystem::rename(part, target, ec);
+    if (walk == m_searchSerial && out.good()) std::filesystem::rename(part, target, ec);
     std::filesystem::remove(part, ec);
 
-    if (walk != searchSerial_) return;
-    if (!failed && walk > closedSerial_ && lvGrid.ListCount() == 0) {
+    if (walk != m_searchSerial) return;
+    if (!failed && walk > m_closedSerial && lvGrid.ListCount() == 0) {
         lvGrid.AddItem(" NO FILES FOUND");
         lvGrid.AddItem("Matching: '" + txtPattern.Text() + "' and Dated earlier than: '" + lblDate.Caption() +
                        "'");
-        noticesListed_ = true;
+        m_noticesListed = true;
     }
     // Folders closed to the user were passed over; the walk went on without them.
-    if (walk > closedSerial_ && unreadableCount_ > 0)
-        showStatus(unreadableCount_ == 1 ? "The search could not read the folder " + firstUnreadable_ + "."
-                                         : "The search could not read " + std::to_string(unreadableCount_) +
-                                               " folders, the first " + firstUnreadable_ + ".",
+    if (walk > m_closedSerial && m_unreadableCount > 0)
+        showStatus(m_unreadableCount == 1 ? "The search could not read the folder " + m_firstUnreadable + "."
+                                          : "The search could not read " + std::to_string(m_unreadableCount) +
+                                                " folders, the first " + m_firstUnreadable + ".",
                    0);
     mnuSearch.Caption("&Search");
     cmdSearch.Caption("Start Search");
@@ -235,7 +235,7 @@ frmSearch::Entry frmSearch::mayEnter(const std::string& folder) {
     // that may not be read. Any other that cannot even be looked at is left to setPath, which
     // fails on it.
     if (stat(folder.c_str(), &st) != 0) return errno == ENAMETOOLONG ? Entry::Unreadable : Entry::Enter;
-    if (!walked_.insert({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})
+    if (!m_walked.insert({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})
              .second)
         return Entry::Walked;
     if (!permitsReading(st) || access(folder.c_str(), R_OK | X_OK) != 0) return Entry::Unreadable;
@@ -243,11 +243,11 @@ frmSearch::Entry frmSearch::mayEnter(const std::string& folder) {
 }
 
 void frmSearch::unreadable(const std::string& folder) {
-    if (unreadableCount_++ == 0) firstUnreadable_ = folder;
+    if (m_unreadableCount++ == 0) m_firstUnreadable = folder;
 }
 
 void frmSearch::FindTheFiles(const std::string& NewPath, std::int16_t& DirCount, const std::string& Backup) {
-    const std::uint64_t walk = walk_;
+    const std::uint64_t walk = m_walk;
     tk::doEvents();
     if (walkEnded(walk)) return;
     const std::string F = NewPath;
@@ -298,7 +298,7 @@ void frmSearch::FindTheFiles(const std::string& NewPath, std::int16_t& DirCount,
 
 void frmSearch::addFound(const std::string& path, std::uint64_t size) {
     lvGrid.AddItem(path);
-    if (fileList_) *fileList_ << path << "\r\n";
+    if (m_fileList) *m_fileList << path << "\r\n";
     TotalBytes += size;
     // The count is the number of paths listed.
     lblfoundCount.Caption(std::to_string(lvGrid.ListCount()) + " - (" + groupedBytes(TotalBytes) + " Bytes)");
@@ -306,20 +306,20 @@ void frmSearch::addFound(const std::string& path, std::uint64_t size) {
 
 void frmSearch::cmdImport_Click() {
     // The import turns the event loop while its rows go in: a second click meanwhile is passed over.
-    if (importing_) return;
+    if (m_importing) return;
     std::vector<std::string> paths;
     // The notices of a search that found nothing are no files: passed over without a word.
-    if (!noticesListed_)
+    if (!m_noticesListed)
         for (int i : lvGrid.SelectedIndexes()) paths.push_back(lvGrid.List(i));
     struct Importing {
         bool& flag;
         explicit Importing(bool& f) : flag(f) { flag = true; }
         ~Importing() { flag = false; }
-    } importing{importing_};
-    const std::uint64_t unloads = unloads_;
+    } importing{m_importing};
+    const std::uint64_t unloads = m_unloads;
     frmMainWnd().importFiles(paths);
     // A dialog closed during the import stays closed.
-    if (unloads == unloads_) Hide();
+    if (unloads == m_unloads) Hide();
 }
 
 void frmSearch::DateScroll_Change() {

@@ -93,7 +93,7 @@ class frmSearch : public tk::Form {
     void centre();
 
     // The walk: ended when the dialog was closed or a newer search started.
-    bool walkEnded(std::uint64_t walk) const { return walk != searchSerial_ || walk <= closedSerial_; }
+    bool walkEnded(std::uint64_t walk) const { return walk != m_searchSerial || walk <= m_closedSerial; }
     // Sub-folders the walk leaves out: already walked (a link back up the tree) or not readable.
     enum class Entry { Enter, Walked, Unreadable };
     Entry mayEnter(const std::string& folder);
@@ -101,15 +101,15 @@ class frmSearch : public tk::Form {
     void unreadable(const std::string& folder);
     void addFound(const std::string& path, std::uint64_t size);
 
-    std::uint64_t searchSerial_ = 0;
-    std::uint64_t closedSerial_ = 0;
-    std::uint64_t walk_ = 0;                                    // the walk FindTheFiles is part of
-    std::set<std::pair<std::uint64_t, std::uint64_t>> walked_;  // device and inode
-    std::ofstream* fileList_ = nullptr;
+    std::uint64_t m_searchSerial = 0;
+    std::uint64_t m_closedSerial = 0;
+    std::uint64_t m_walk = 0;                                    // the walk FindTheFiles is part of
+    std::set<std::pair<std::uint64_t, std::uint64_t>> m_walked;  // device and inode
+    std::ofstream* m_fileList = nullptr;
     // The result list holds the two notices of a search that found nothing, not paths.
-    bool noticesListed_ = false;
-    bool importing_ = false;
-    std::uint64_t unloads_ = 0;
-    int unreadableCount_ = 0;
-    std::string firstUnreadable_;
+    bool m_noticesListed = false;
+    bool m_importing = false;
+    std::uint64_t m_unloads = 0;
+    int m_unreadableCount = 0;
+    std::string m_firstUnreadable;
 };

@@ -102,7 +102,7 @@ void frmSearch::designValues() {
     lbldirCount.Caption("0");
     lblfoundCount.Caption("0");
     lvGrid.Clear();
-    noticesListed_ = false;
+    m_noticesListed = false;
 }
 
 void frmSearch::connectEvents() {

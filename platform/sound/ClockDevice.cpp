@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/sound/Realtime.h"
+#include "platform/sound/RealtimeScheduling.h"
 #include "platform/sound/SoundConfig.h"
 
 namespace snd {
@@ -125,7 +125,7 @@ ClockDevice::Clock::time_point ClockDevice::rest(Clock::time_point next) {
 void ClockDevice::run() {
     // This thread stands in for a sound card's clock.
     pthread_setname_np(pthread_self(), "snd-clock");
-    requestRealtime(kRtDevicePriority);
+    requestRealtime(currentThreadId(), kRtDevicePriority);
     const auto period = std::chrono::nanoseconds(static_cast<long long>(1e9 * m_period / kMixRate));
     auto next = Clock::now();
     while (!m_stop.load(std::memory_order_relaxed)) {

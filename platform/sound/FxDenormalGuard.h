@@ -10,15 +10,15 @@ namespace snd {
 class FxDenormalGuard {
   public:
 #if defined(__SSE__) || defined(__x86_64__)
-    FxDenormalGuard() noexcept : saved_(_mm_getcsr()) {
-        _mm_setcsr(saved_ | 0x8040u);
+    FxDenormalGuard() noexcept : m_saved(_mm_getcsr()) {
+        _mm_setcsr(m_saved | 0x8040u);
     }
     ~FxDenormalGuard() {
-        _mm_setcsr(saved_);
+        _mm_setcsr(m_saved);
     }
 
   private:
-    unsigned int saved_;
+    unsigned int m_saved;
 #else
     FxDenormalGuard() noexcept {}
 #endif

@@ -19,7 +19,7 @@ class FxEcho final : public ChannelEffect {
     void setParams(const float* values, int count) noexcept override;
     void process(float* stereo, int frames) noexcept override;
     void reset() noexcept override;
-    void startSoftly() noexcept override { soft_ = true; }
+    void startSoftly() noexcept override { m_soft = true; }
 
   private:
     // The read position of one side. A new delay time fades from the old position to the new one,
@@ -35,27 +35,27 @@ class FxEcho final : public ChannelEffect {
     int delayFrames(float ms) const noexcept;
     float read(const float* line, Tap& tap, int wanted) noexcept;
 
-    FxParamStore<5> params_;
-    std::uint32_t seen_ = 0;
-    std::array<float, 5> targets_{};
-    bool sounded_ = false;
-    bool soft_ = false;  // put on a sounding channel: the input fades in from the first call
-    float sampleRate_ = 44100.0f;
-    int rampFrames_ = 1323;
-    int fadeFrames_ = 1323;
+    FxParamStore<5> m_params;
+    std::uint32_t m_seen = 0;
+    std::array<float, 5> m_targets{};
+    bool m_sounded = false;
+    bool m_soft = false;  // put on a sounding channel: the input fades in from the first call
+    float m_sampleRate = 44100.0f;
+    int m_rampFrames = 1323;
+    int m_fadeFrames = 1323;
 
-    FxRamp mix_;       // 0..1
-    FxRamp feedback_;  // 0..0.99
-    FxRamp pan_;       // 0 each side echoes itself .. 1 repeats alternate between the sides
-    FxRamp feed_;      // input into the lines: fades in when the echo starts from silence
-    int wantedL_ = 1;
-    int wantedR_ = 1;
-    Tap tapL_, tapR_;
+    FxRamp m_mix;       // 0..1
+    FxRamp m_feedback;  // 0..0.99
+    FxRamp m_pan;       // 0 each side echoes itself .. 1 repeats alternate between the sides
+    FxRamp m_feed;      // input into the lines: fades in when the echo starts from silence
+    int m_wantedL = 1;
+    int m_wantedR = 1;
+    Tap m_tapL, m_tapR;
 
-    std::vector<float> lines_;  // two delay lines, left then right
-    int lineSize_ = 0;          // a power of two
-    int write_ = 0;
-    bool stateClear_ = true;
+    std::vector<float> m_lines;  // two delay lines, left then right
+    int m_lineSize = 0;          // a power of two
+    int m_write = 0;
+    bool m_stateClear = true;
 };
 
 }  // namespace snd

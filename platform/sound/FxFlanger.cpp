@@ -114,104 +114,104 @@ void sweep(const float* phases, const Settings& set, int write, int mask, int n,
 
 }  // namespace
 
-FxFlanger::FxFlanger() noexcept : params_(kRanges) {}
+FxFlanger::FxFlanger() noexcept : m_params(kRanges) {}
 
 void FxFlanger::prepare(int sampleRate, int) {
-    sampleRate_ = static_cast<float>(sampleRate > 0 ? sampleRate : 44100);
-    rampFrames_ = std::max(1, static_cast<int>(sampleRate_ * kFxRampSeconds));
-    const int needed = static_cast<int>(kMaxDelayMs * 0.001f * sampleRate_) + 8;
-    lineSize_ = 1;
-    while (lineSize_ < needed) lineSize_ *= 2;
-    lines_.assign(2 * static_cast<std::size_t>(lineSize_), 0.0f);
-    write_ = 0;
-    phase_ = 0.0f;
-    stateClear_ = true;
-    sounded_ = false;
+    m_sampleRate = static_cast<float>(sampleRate > 0 ? sampleRate : 44100);
+    m_rampFrames = std::max(1, static_cast<int>(m_sampleRate * kFxRampSeconds));
+    const int needed = static_cast<int>(kMaxDelayMs * 0.001f * m_sampleRate) + 8;
+    m_lineSize = 1;
+    while (m_lineSize < needed) m_lineSize *= 2;
+    m_lines.assign(2 * static_cast<std::size_t>(m_lineSize), 0.0f);
+    m_write = 0;
+    m_phase = 0.0f;
+    m_stateClear = true;
+    m_sounded = false;
 }
 
 void FxFlanger::setParams(const float* values, int count) noexcept {
-    params_.store(values, count);
+    m_params.store(values, count);
 }
 
 void FxFlanger::reset() noexcept {
     clearState();
-    feed_.jump(0.0f);
-    phase_ = 0.0f;
-    sounded_ = false;
+    m_feed.jump(0.0f);
+    m_phase = 0.0f;
+    m_sounded = false;
 }
 
 void FxFlanger::clearState() noexcept {
-    if (!lines_.empty()) std::memset(lines_.data(), 0, lines_.size() * sizeof(float));
-    stateClear_ = true;
+    if (!m_lines.empty()) std::memset(m_lines.data(), 0, m_lines.size() * sizeof(float));
+    m_stateClear = true;
 }
 
 void FxFlanger::takeTargets(bool immediate) noexcept {
-    if (!params_.fetch(targets_, seen_) && !immediate) return;
+    if (!m_params.fetch(m_targets, m_seen) && !immediate) return;
     static constexpr float kOffsets[5] = {-0.5f, -0.25f, 0.0f, 0.25f, 0.5f};
-    const int frames = immediate ? 0 : rampFrames_;
-    mix_.setTarget(targets_[0] / 100.0f, frames);
-    depth_.setTarget(targets_[1] / 100.0f, frames);
-    feedback_.setTarget(targets_[2] / 100.0f, frames);
-    phaseStep_ = targets_[3] / sampleRate_;
-    sineShare_.setTarget(targets_[4], frames);
-    delay_.setTarget(targets_[5] * 0.001f * sampleRate_, frames);
-    offset_.setTarget(kOffsets[static_cast<int>(targets_[6])], frames);
+    const int frames = immediate ? 0 : m_rampFrames;
+    m_mix.setTarget(m_targets[0] / 100.0f, frames);
+    m_depth.setTarget(m_targets[1] / 100.0f, frames);
+    m_feedback.setTarget(m_targets[2] / 100.0f, frames);
+    m_phaseStep = m_targets[3] / m_sampleRate;
+    m_sineShare.setTarget(m_targets[4], frames);
+    m_delay.setTarget(m_targets[5] * 0.001f * m_sampleRate, frames);
+    m_offset.setTarget(kOffsets[static_cast<int>(m_targets[6])], frames);
 }
 
 void FxFlanger::process(float* stereo, int frames) noexcept {
-    if (stereo == nullptr || frames <= 0 || lines_.empty()) return;
+    if (stereo == nullptr || frames <= 0 || m_lines.empty()) return;
     FxDenormalGuard guard;
-    const bool first = !sounded_;
+    const bool first = !m_sounded;
     takeTargets(first);
-    sounded_ = true;
+    m_sounded = true;
 
-    if (!mix_.ramping() && mix_.value() == 0.0f) {
+    if (!m_mix.ramping() && m_mix.value() == 0.0f) {
         // Fully dry: nothing to add. The lines start from silence when the mix is raised again.
-        if (!stateClear_) clearState();
-        depth_.advance(frames);
-        feedback_.advance(frames);
-        delay_.advance(frames);
-        sineShare_.advance(frames);
-        offset_.advance(frames);
-        feed_.jump(0.0f);
+        if (!m_stateClear) clearState();
+        m_depth.advance(frames);
+        m_feedback.advance(frames);
+        m_delay.advance(frames);
+        m_sineShare.advance(frames);
+        m_offset.advance(frames);
+        m_feed.jump(0.0f);
         return;
     }
-    stateClear_ = false;
-    feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
+    m_stateClear = false;
+    m_feed.setTarget(1.0f, first && !m_soft ? 0 : m_rampFrames);
 
     // The loops work on local copies of the lines and the phase, which stay in registers.
-    float* const left = lines_.data();
-    float* const right = left + lineSize_;
-    const int mask = lineSize_ - 1;
-    int write = write_;
-    float phase = phase_;
-    const float phaseStep = phaseStep_;
+    float* const left = m_lines.data();
+    float* const right = left + m_lineSize;
+    const int mask = m_lineSize - 1;
+    int write = m_write;
+    float phase = m_phase;
+    const float phaseStep = m_phaseStep;
     Settings set;
     float phases[kChunk];
     Tap tapsL, tapsR;
     bool steady = false;  // the arrays hold the settings that stay put
     for (int done = 0; done < frames;) {
         const int n = std::min(kChunk, frames - done);
-        if (mix_.ramping() || depth_.ramping() || feedback_.ramping() || delay_.ramping() ||
-            sineShare_.ramping() || offset_.ramping() || feed_.ramping()) {
+        if (m_mix.ramping() || m_depth.ramping() || m_feedback.ramping() || m_delay.ramping() ||
+            m_sineShare.ramping() || m_offset.ramping() || m_feed.ramping()) {
             for (int k = 0; k < n; ++k) {
-                set.mix[k] = mix_.next();
-                set.depth[k] = depth_.next();
-                set.fb[k] = feedback_.next();
-                set.delay[k] = delay_.next();
-                set.share[k] = sineShare_.next();
-                set.offset[k] = offset_.next();
-                set.feed[k] = feed_.next();
+                set.mix[k] = m_mix.next();
+                set.depth[k] = m_depth.next();
+                set.fb[k] = m_feedback.next();
+                set.delay[k] = m_delay.next();
+                set.share[k] = m_sineShare.next();
+                set.offset[k] = m_offset.next();
+                set.feed[k] = m_feed.next();
             }
             steady = false;
         } else if (!steady) {
-            std::fill_n(set.mix, kChunk, mix_.value());
-            std::fill_n(set.depth, kChunk, depth_.value());
-            std::fill_n(set.fb, kChunk, feedback_.value());
-            std::fill_n(set.delay, kChunk, delay_.value());
-            std::fill_n(set.share, kChunk, sineShare_.value());
-            std::fill_n(set.offset, kChunk, offset_.value());
-            std::fill_n(set.feed, kChunk, feed_.value());
+            std::fill_n(set.mix, kChunk, m_mix.value());
+            std::fill_n(set.depth, kChunk, m_depth.value());
+            std::fill_n(set.fb, kChunk, m_feedback.value());
+            std::fill_n(set.delay, kChunk, m_delay.value());
+            std::fill_n(set.share, kChunk, m_sineShare.value());
+            std::fill_n(set.offset, kChunk, m_offset.value());
+            std::fill_n(set.feed, kChunk, m_feed.value());
             steady = true;
         }
         for (int k = 0; k < n; ++k) {
@@ -240,8 +240,8 @@ void FxFlanger::process(float* stereo, int frames) noexcept {
         }
         done += n;
     }
-    write_ = write;
-    phase_ = phase;
+    m_write = write;
+    m_phase = phase;
 }
 
 }  // namespace snd

@@ -20,34 +20,34 @@ class FxFlanger final : public ChannelEffect {
     void setParams(const float* values, int count) noexcept override;
     void process(float* stereo, int frames) noexcept override;
     void reset() noexcept override;
-    void startSoftly() noexcept override { soft_ = true; }
+    void startSoftly() noexcept override { m_soft = true; }
 
   private:
     void takeTargets(bool immediate) noexcept;
     void clearState() noexcept;
 
-    FxParamStore<7> params_;
-    std::uint32_t seen_ = 0;
-    std::array<float, 7> targets_{};
-    bool sounded_ = false;
-    bool soft_ = false;  // put on a sounding channel: the input fades in from the first call
-    float sampleRate_ = 44100.0f;
-    int rampFrames_ = 1323;
+    FxParamStore<7> m_params;
+    std::uint32_t m_seen = 0;
+    std::array<float, 7> m_targets{};
+    bool m_sounded = false;
+    bool m_soft = false;  // put on a sounding channel: the input fades in from the first call
+    float m_sampleRate = 44100.0f;
+    int m_rampFrames = 1323;
 
-    FxRamp mix_;        // 0..1
-    FxRamp depth_;      // 0..1
-    FxRamp feedback_;   // -0.99..0.99
-    FxRamp delay_;      // samples
-    FxRamp sineShare_;  // 0 triangle .. 1 sine: a change of waveform blends over
-    FxRamp offset_;     // right side's oscillator phase ahead of the left, in cycles
-    FxRamp feed_;       // input into the lines: fades in when the flanger starts from silence
-    float phaseStep_ = 0.0f;
-    float phase_ = 0.0f;
+    FxRamp m_mix;        // 0..1
+    FxRamp m_depth;      // 0..1
+    FxRamp m_feedback;   // -0.99..0.99
+    FxRamp m_delay;      // samples
+    FxRamp m_sineShare;  // 0 triangle .. 1 sine: a change of waveform blends over
+    FxRamp m_offset;     // right side's oscillator phase ahead of the left, in cycles
+    FxRamp m_feed;       // input into the lines: fades in when the flanger starts from silence
+    float m_phaseStep = 0.0f;
+    float m_phase = 0.0f;
 
-    std::vector<float> lines_;  // two delay lines, left then right
-    int lineSize_ = 0;          // a power of two
-    int write_ = 0;
-    bool stateClear_ = true;
+    std::vector<float> m_lines;  // two delay lines, left then right
+    int m_lineSize = 0;          // a power of two
+    int m_write = 0;
+    bool m_stateClear = true;
 };
 
 }  // namespace snd

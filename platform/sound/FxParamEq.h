@@ -24,25 +24,25 @@ class FxParamEq final : public ChannelEffect {
     void updateCoefficients() noexcept;
     void clearState() noexcept;
 
-    FxParamStore<3> params_;
-    std::uint32_t seen_ = 0;
-    std::array<float, 3> targets_{};
-    bool sounded_ = false;  // until the first block the settings apply at once, without a glide
-    float sampleRate_ = 44100.0f;
-    int rampFrames_ = 1323;
+    FxParamStore<3> m_params;
+    std::uint32_t m_seen = 0;
+    std::array<float, 3> m_targets{};
+    bool m_sounded = false;  // until the first block the settings apply at once, without a glide
+    float m_sampleRate = 44100.0f;
+    int m_rampFrames = 1323;
 
-    FxRamp centreOctaves_;  // log2 of the centre in Hz: a glide moves evenly through the octaves
-    FxRamp bandwidth_;
-    FxRamp gainDb_;
+    FxRamp m_centreOctaves;  // log2 of the centre in Hz: a glide moves evenly through the octaves
+    FxRamp m_bandwidth;
+    FxRamp m_gainDb;
 
-    float widthCentre_ = -1.0f;  // centre and bandwidth that invQ_ was found for
-    float widthSemitones_ = -1.0f;
-    double invQ_ = 1.0;
+    float m_widthCentre = -1.0f;  // centre and bandwidth that m_invQ was found for
+    float m_widthSemitones = -1.0f;
+    double m_invQ = 1.0;
 
-    float a1_ = 1.0f, a2_ = 0.0f, a3_ = 0.0f, m1_ = 0.0f;
-    float ic1_[2] = {0.0f, 0.0f};
-    float ic2_[2] = {0.0f, 0.0f};
-    bool stateClear_ = true;
+    float m_a1 = 1.0f, m_a2 = 0.0f, m_a3 = 0.0f, m_m1 = 0.0f;
+    float m_ic1[2] = {0.0f, 0.0f};
+    float m_ic2[2] = {0.0f, 0.0f};
+    bool m_stateClear = true;
 };
 
 }  // namespace snd

@@ -7,49 +7,49 @@ namespace snd {
 class FxRamp {
   public:
     void jump(float v) noexcept {
-        value_ = target_ = v;
-        left_ = 0;
+        m_value = m_target = v;
+        m_left = 0;
     }
     // A target equal to the current one keeps a running glide as it is.
     void setTarget(float t, int frames) noexcept {
-        if (t == target_) return;
-        target_ = t;
+        if (t == m_target) return;
+        m_target = t;
         if (frames <= 0) {
             jump(t);
             return;
         }
-        step_ = (target_ - value_) / static_cast<float>(frames);
-        left_ = frames;
+        m_step = (m_target - m_value) / static_cast<float>(frames);
+        m_left = frames;
     }
     float next() noexcept {
-        if (left_ > 0) {
+        if (m_left > 0) {
             // The last step lands on the target exactly, so a neutral target is bit-exact.
-            if (--left_ == 0)
-                value_ = target_;
+            if (--m_left == 0)
+                m_value = m_target;
             else
-                value_ += step_;
+                m_value += m_step;
         }
-        return value_;
+        return m_value;
     }
     void advance(int frames) noexcept {
-        if (left_ <= 0) return;
-        if (frames >= left_) {
-            value_ = target_;
-            left_ = 0;
+        if (m_left <= 0) return;
+        if (frames >= m_left) {
+            m_value = m_target;
+            m_left = 0;
         } else {
-            value_ += step_ * static_cast<float>(frames);
-            left_ -= frames;
+            m_value += m_step * static_cast<float>(frames);
+            m_left -= frames;
         }
     }
-    bool ramping() const noexcept { return left_ > 0; }
-    float value() const noexcept { return value_; }
-    float target() const noexcept { return target_; }
+    bool ramping() const noexcept { return m_left > 0; }
+    float value() const noexcept { return m_value; }
+    float target() const noexcept { return m_target; }
 
   private:
-    float value_ = 0.0f;
-    float target_ = 0.0f;
-    float step_ = 0.0f;
-    int left_ = 0;
+    float m_value = 0.0f;
+    float m_target = 0.0f;
+    float m_step = 0.0f;
+    int m_left = 0;
 };
 
 // Every glide takes this long: short enough to follow a knob, long enough to hide the step.

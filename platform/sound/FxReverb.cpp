@@ -49,12 +49,12 @@ float gainOf(float db) noexcept {
 
 }  // namespace
 
-FxReverb::FxReverb() noexcept : params_(kRanges) {}
+FxReverb::FxReverb() noexcept : m_params(kRanges) {}
 
 void FxReverb::prepare(int sampleRate, int) {
-    sampleRate_ = static_cast<float>(sampleRate > 0 ? sampleRate : 44100);
-    rampFrames_ = std::max(1, static_cast<int>(sampleRate_ * kFxRampSeconds));
-    const double scale = sampleRate_ / 44100.0;
+    m_sampleRate = static_cast<float>(sampleRate > 0 ? sampleRate : 44100);
+    m_rampFrames = std::max(1, static_cast<int>(m_sampleRate * kFxRampSeconds));
+    const double scale = m_sampleRate / 44100.0;
     int total = 0;
     auto place = [&](Line& line, int base) {
         line.start = total;
@@ -62,62 +62,62 @@ void FxReverb::prepare(int sampleRate, int) {
         line.pos = 0;
         total += line.length;
     };
-    for (int i = 0; i < kLines; ++i) place(lines_[i], kLineLengths[i]);
+    for (int i = 0; i < kLines; ++i) place(m_lines[i], kLineLengths[i]);
     for (int i = 0; i < kDiffusers; ++i) {
-        place(diffuseL_[i], kDiffuseLengthsL[i]);
-        place(diffuseR_[i], kDiffuseLengthsR[i]);
+        place(m_diffuseL[i], kDiffuseLengthsL[i]);
+        place(m_diffuseR[i], kDiffuseLengthsR[i]);
     }
-    memory_.assign(static_cast<std::size_t>(total), 0.0f);
-    damp_.fill(0.0f);
-    stateClear_ = true;
-    sounded_ = false;
+    m_memory.assign(static_cast<std::size_t>(total), 0.0f);
+    m_damp.fill(0.0f);
+    m_stateClear = true;
+    m_sounded = false;
     updateDecay();
 }
 
 void FxReverb::setParams(const float* values, int count) noexcept {
-    params_.store(values, count);
+    m_params.store(values, count);
 }
 
 void FxReverb::reset() noexcept {
     clearState();
-    feed_.jump(0.0f);
-    sounded_ = false;
+    m_feed.jump(0.0f);
+    m_sounded = false;
 }
 
 void FxReverb::clearState() noexcept {
-    if (!memory_.empty()) std::memset(memory_.data(), 0, memory_.size() * sizeof(float));
-    damp_.fill(0.0f);
-    stateClear_ = true;
+    if (!m_memory.empty()) std::memset(m_memory.data(), 0, m_memory.size() * sizeof(float));
+    m_damp.fill(0.0f);
+    m_stateClear = true;
 }
 
 void FxReverb::takeTargets(bool immediate) noexcept {
-    if (!params_.fetch(targets_, seen_) && !immediate) return;
-    const int frames = immediate ? 0 : rampFrames_;
-    inGain_.setTarget(gainOf(targets_[0]), frames);
-    mixGain_.setTarget(gainOf(targets_[1]), frames);
+    if (!m_params.fetch(m_targets, m_seen) && !immediate) return;
+    const int frames = immediate ? 0 : m_rampFrames;
+    m_inGain.setTarget(gainOf(m_targets[0]), frames);
+    m_mixGain.setTarget(gainOf(m_targets[1]), frames);
     // Turned off, the tail dies away as it is while the mix fades; turned on from silence, the
     // network starts at its new time at once. Only a change while it sounds glides.
-    if (gainOf(targets_[1]) == 0.0f && !immediate) return;
-    const int decayFrames = stateClear_ ? 0 : frames;
-    logTime_.setTarget(std::log(targets_[2] * 0.001f), decayFrames);
-    hfRatio_.setTarget(targets_[3], decayFrames);
+    if (gainOf(m_targets[1]) == 0.0f && !immediate) return;
+    const int decayFrames = m_stateClear ? 0 : frames;
+    m_logTime.setTarget(std::log(m_targets[2] * 0.001f), decayFrames);
+    m_hfRatio.setTarget(m_targets[3], decayFrames);
     if (immediate || decayFrames == 0) updateDecay();
 }
 
 void FxReverb::updateDecay() noexcept {
     // Each trip round a line loses its share of 60 dB per reverb time; a one-pole filter in the
     // loop loses more at the top, where the time is shorter by the ratio.
-    const double seconds = std::exp(static_cast<double>(logTime_.value()));
-    const double ratio = hfRatio_.value();
+    const double seconds = std::exp(static_cast<double>(m_logTime.value()));
+    const double ratio = m_hfRatio.value();
     double energy = 0.0;
     double lowEnergy = 0.0;
     for (int i = 0; i < kLines; ++i) {
-        const double trip = lines_[i].length / static_cast<double>(sampleRate_);
+        const double trip = m_lines[i].length / static_cast<double>(m_sampleRate);
         const double low = std::pow(10.0, -3.0 * trip / seconds);
         const double high = std::pow(10.0, -3.0 * trip / (seconds * ratio));
         const double pole = low > 1e-30 ? (low - high) / (low + high) : 0.0;
-        lowGain_[i] = static_cast<float>(low);
-        pole_[i] = static_cast<float>(pole);
+        m_lowGain[i] = static_cast<float>(low);
+        m_pole[i] = static_cast<float>(pole);
         // At the lowest frequencies a trip keeps low^2, whatever the damping filter.
         lowEnergy += low * low / (1.0 - low * low);
         // Energy of the tail: each trip keeps h^2 of it at every frequency, so the whole tail holds
@@ -138,18 +138,18 @@ void FxReverb::updateDecay() noexcept {
     // What is in the network went in at the old level. A longer time needs less: the tail is brought
     // down with it, or a tail let in for a short time would ring on at up to 25 dB too loud. A shorter
     // time leaves it, quieter than the new level, to die away.
-    if (scale < wetScale_ && !stateClear_) {
-        const float r = scale / wetScale_;
-        for (float& v : memory_) v *= r;
-        for (float& v : damp_) v *= r;
+    if (scale < m_wetScale && !m_stateClear) {
+        const float r = scale / m_wetScale;
+        for (float& v : m_memory) v *= r;
+        for (float& v : m_damp) v *= r;
     }
-    wetScale_ = scale;
+    m_wetScale = scale;
 }
 
 float FxReverb::diffuse(const Line* chain, float x) noexcept {
     for (int i = 0; i < kDiffusers; ++i) {
         const Line& d = chain[i];
-        float& cell = memory_[static_cast<std::size_t>(d.start + d.pos)];
+        float& cell = m_memory[static_cast<std::size_t>(d.start + d.pos)];
         const float delayed = cell;
         const float v = x + kDiffuseGain * delayed;
         cell = v;
@@ -159,36 +159,36 @@ float FxReverb::diffuse(const Line* chain, float x) noexcept {
 }
 
 void FxReverb::process(float* stereo, int frames) noexcept {
-    if (stereo == nullptr || frames <= 0 || memory_.empty()) return;
+    if (stereo == nullptr || frames <= 0 || m_memory.empty()) return;
     FxDenormalGuard guard;
-    const bool first = !sounded_;
+    const bool first = !m_sounded;
     takeTargets(first);
-    sounded_ = true;
+    m_sounded = true;
 
-    if (!mixGain_.ramping() && mixGain_.value() == 0.0f) {
+    if (!m_mixGain.ramping() && m_mixGain.value() == 0.0f) {
         // No reverb in the mix: the deck stays dry, and the tail starts afresh when it is turned up.
-        if (!stateClear_) clearState();
-        inGain_.advance(frames);
-        if (logTime_.ramping() || hfRatio_.ramping()) {
-            logTime_.advance(frames);
-            hfRatio_.advance(frames);
+        if (!m_stateClear) clearState();
+        m_inGain.advance(frames);
+        if (m_logTime.ramping() || m_hfRatio.ramping()) {
+            m_logTime.advance(frames);
+            m_hfRatio.advance(frames);
             updateDecay();
         }
-        feed_.jump(0.0f);
+        m_feed.jump(0.0f);
         return;
     }
-    stateClear_ = false;
+    m_stateClear = false;
     // Cut into the empty network mid-wave, the input would ring out with a click.
-    feed_.setTarget(1.0f, first && !soft_ ? 0 : rampFrames_);
+    m_feed.setTarget(1.0f, first && !m_soft ? 0 : m_rampFrames);
 
-    float* mem = memory_.data();
+    float* mem = m_memory.data();
     const float norm = 0.35355339059327373f;  // 1 / sqrt(8): keeps the mixing matrix lossless
     int done = 0;
     while (done < frames) {
         const int n = std::min(kSubBlock, frames - done);
-        if (logTime_.ramping() || hfRatio_.ramping()) {
-            logTime_.advance(n);
-            hfRatio_.advance(n);
+        if (m_logTime.ramping() || m_hfRatio.ramping()) {
+            m_logTime.advance(n);
+            m_hfRatio.advance(n);
             updateDecay();
         }
         float* p = stereo + 2 * done;
@@ -196,18 +196,18 @@ void FxReverb::process(float* stereo, int frames) noexcept {
             // The level is set on what enters the network, never on the tail already in it: a tail
             // built at a long reverb time, rescaled for the short time the neutral setting glides to,
             // would come out many times too loud.
-            const float gIn = inGain_.next() * feed_.next() * wetScale_;
-            const float gMix = mixGain_.next();
+            const float gIn = m_inGain.next() * m_feed.next() * m_wetScale;
+            const float gMix = m_mixGain.next();
             const float xL = p[2 * i];
             const float xR = p[2 * i + 1];
-            const float inL = diffuse(diffuseL_.data(), gIn * xL);
-            const float inR = diffuse(diffuseR_.data(), gIn * xR);
+            const float inL = diffuse(m_diffuseL.data(), gIn * xL);
+            const float inR = diffuse(m_diffuseR.data(), gIn * xR);
 
             float y[kLines];
             for (int k = 0; k < kLines; ++k) {
-                const float out = mem[lines_[k].start + lines_[k].pos];
-                const float damped = lowGain_[k] * (1.0f - pole_[k]) * out + pole_[k] * damp_[k];
-                damp_[k] = damped;
+                const float out = mem[m_lines[k].start + m_lines[k].pos];
+                const float damped = m_lowGain[k] * (1.0f - m_pole[k]) * out + m_pole[k] * m_damp[k];
+                m_damp[k] = damped;
                 y[k] = damped;
             }
             float outL = 0.0f, outR = 0.0f;
@@ -226,13 +226,13 @@ void FxReverb::process(float* stereo, int frames) noexcept {
                 }
             }
             for (int k = 0; k < kLines; ++k) {
-                Line& line = lines_[k];
+                Line& line = m_lines[k];
                 mem[line.start + line.pos] = norm * y[k] + kFeedL[k] * inL + kFeedR[k] * inR;
                 if (++line.pos == line.length) line.pos = 0;
             }
             for (int d = 0; d < kDiffusers; ++d) {
-                if (++diffuseL_[d].pos == diffuseL_[d].length) diffuseL_[d].pos = 0;
-                if (++diffuseR_[d].pos == diffuseR_[d].length) diffuseR_[d].pos = 0;
+                if (++m_diffuseL[d].pos == m_diffuseL[d].length) m_diffuseL[d].pos = 0;
+                if (++m_diffuseR[d].pos == m_diffuseR[d].length) m_diffuseR[d].pos = 0;
             }
             p[2 * i] = xL + gMix * outL;
             p[2 * i + 1] = xR + gMix * outR;

@@ -23,7 +23,7 @@ class FxReverb final : public ChannelEffect {
     void setParams(const float* values, int count) noexcept override;
     void process(float* stereo, int frames) noexcept override;
     void reset() noexcept override;
-    void startSoftly() noexcept override { soft_ = true; }
+    void startSoftly() noexcept override { m_soft = true; }
 
   private:
     // A delay line in one shared block of memory: read and write at the same place each sample.
@@ -38,29 +38,29 @@ class FxReverb final : public ChannelEffect {
     void clearState() noexcept;
     float diffuse(const Line* chain, float x) noexcept;
 
-    FxParamStore<4> params_;
-    std::uint32_t seen_ = 0;
-    std::array<float, 4> targets_{};
-    bool sounded_ = false;
-    bool soft_ = false;  // put on a sounding channel: the input fades in from the first call
-    float sampleRate_ = 44100.0f;
-    int rampFrames_ = 1323;
+    FxParamStore<4> m_params;
+    std::uint32_t m_seen = 0;
+    std::array<float, 4> m_targets{};
+    bool m_sounded = false;
+    bool m_soft = false;  // put on a sounding channel: the input fades in from the first call
+    float m_sampleRate = 44100.0f;
+    int m_rampFrames = 1323;
 
-    FxRamp inGain_;   // linear
-    FxRamp mixGain_;  // linear
-    FxRamp logTime_;  // natural log of the reverb time in seconds
-    FxRamp hfRatio_;
-    FxRamp feed_;  // fades the input in when the reverb starts from silence
+    FxRamp m_inGain;   // linear
+    FxRamp m_mixGain;  // linear
+    FxRamp m_logTime;  // natural log of the reverb time in seconds
+    FxRamp m_hfRatio;
+    FxRamp m_feed;  // fades the input in when the reverb starts from silence
 
-    std::vector<float> memory_;
-    std::array<Line, kLines> lines_{};
-    std::array<Line, kDiffusers> diffuseL_{};
-    std::array<Line, kDiffusers> diffuseR_{};
-    std::array<float, kLines> lowGain_{};  // per line: gain of one trip at low frequencies
-    std::array<float, kLines> pole_{};     // per line: the damping filter's pole
-    std::array<float, kLines> damp_{};     // per line: the damping filter's state
-    float wetScale_ = 1.0f;
-    bool stateClear_ = true;
+    std::vector<float> m_memory;
+    std::array<Line, kLines> m_lines{};
+    std::array<Line, kDiffusers> m_diffuseL{};
+    std::array<Line, kDiffusers> m_diffuseR{};
+    std::array<float, kLines> m_lowGain{};  // per line: gain of one trip at low frequencies
+    std::array<float, kLines> m_pole{};     // per line: the damping filter's pole
+    std::array<float, kLines> m_damp{};     // per line: the damping filter's state
+    float m_wetScale = 1.0f;
+    bool m_stateClear = true;
 };
 
 }  // namespace snd

@@ -11,8 +11,9 @@
 #include <thread>
 #include <utility>
 
+#include "foundation/Realtime.h"
 #include "platform/sound/Devices.h"
-#include "platform/sound/Realtime.h"
+#include "platform/sound/RealtimeScheduling.h"
 #include "platform/sound/SoundConfig.h"
 
 namespace snd {
@@ -21,7 +22,8 @@ namespace snd {
 // was abandoned, since its callback may still come.
 struct PortAudioLink {
     std::atomic<PortAudioDevice*> device;
-    std::atomic<int> inside{0};  // callbacks running now
+    std::atomic<int> inside{0};               // callbacks running now
+    std::atomic<ThreadId> callbackThread{0};  // the thread of the first callback; 0 before it
 };
 
 namespace {
@@ -50,19 +52,19 @@ struct StopJob {
 struct PortAudioCallback {
     static int run(const void*, void* out, unsigned long frames, const PaStreamCallbackTimeInfo*,
                    PaStreamCallbackFlags flags, void* user) {
+        // The whole callback is the mixing thread's, held to its contract.
+        const rt::MixingScope mixing;
         auto* link = static_cast<PortAudioLink*>(user);
         link->inside.fetch_add(1, std::memory_order_seq_cst);
+        // Says which thread it is, once, for the start to give it real-time scheduling.
+        if (link->callbackThread.load(std::memory_order_relaxed) == 0)
+            link->callbackThread.store(currentThreadId(), std::memory_order_release);
         PortAudioDevice* dev = link->device.load(std::memory_order_seq_cst);
         if (!dev) {
             // Abandoned: silence, and the stream is asked to end.
             std::memset(out, 0, frames * 2 * sizeof(int16_t));
             link->inside.fetch_sub(1, std::memory_order_seq_cst);
             return paAbort;
-        }
-        // The engines mix on this thread: it asks for real-time scheduling once.
-        if (!dev->m_askedRealtime) {
-            dev->m_askedRealtime = true;
-            requestRealtime(kRtDevicePriority);
         }
         if (flags & paOutputUnderflow) dev->countUnderrun();
         dev->mixClients(static_cast<int16_t*>(out), static_cast<int>(frames));
@@ -103,7 +105,20 @@ bool PortAudioDevice::start() {
         m_link = nullptr;
         return false;
     }
+    scheduleCallbackThread();
     return true;
+}
+
+void PortAudioDevice::scheduleCallbackThread() {
+    // The engines mix on the stream's callback thread, which the sound library made. The first
+    // callback comes at once as a stream starts, or within a period of the server's: a stream whose
+    // first callback is later than this goes on at normal priority.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFirstCallbackWaitMs);
+    ThreadId thread = 0;
+    while ((thread = m_link->callbackThread.load(std::memory_order_acquire)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (thread != 0) requestRealtime(thread, kRtDevicePriority);
 }
 
 void PortAudioDevice::stop() {

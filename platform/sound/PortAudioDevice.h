@@ -22,6 +22,9 @@ class PortAudioDevice : public OutputDevice {
     // How long a stop may take before its stream is abandoned; less once the exit has begun
     // (boundStopsFromNow, Devices.h).
     static constexpr int kStopDeadlineMs = 2000;
+    // How long a start waits for the stream's first callback, to give its thread real-time
+    // scheduling.
+    static constexpr int kFirstCallbackWaitMs = 500;
 
     // `paIndex`: PortAudio's device number; `latencyMs`: the latency asked for.
     PortAudioDevice(int paIndex, double latencyMs);
@@ -38,12 +41,14 @@ class PortAudioDevice : public OutputDevice {
   private:
     friend struct PortAudioCallback;
 
+    // UI thread, as the stream starts: real-time scheduling for the thread its callback runs on.
+    void scheduleCallbackThread();
+
     int m_paIndex;
     double m_wantedMs;
     PaStream* m_stream = nullptr;
     // What the stream's callback reaches this device through (outlives the device when abandoned).
     PortAudioLink* m_link = nullptr;
-    bool m_askedRealtime = false;  // callback thread only
 };
 
 }  // namespace snd

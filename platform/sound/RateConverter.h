@@ -6,7 +6,8 @@
 // clearing it frees them. So the converter is made on the user-interface thread and run there
 // through every kind of use first (on silence), is never cleared, and is handed only as much input
 // as the output asked for needs and its filter looks ahead: on the mixing thread it never
-// allocates. To start afresh it feeds silence until what it held has passed its filter.
+// allocates (the tests' allocation probe sees the library's own allocations there too). To start
+// afresh it feeds silence until what it held has passed its filter.
 //
 // Its output lags its input by a fraction of a couple of frames. A converter that starts afresh is
 // led in (restart()): after the silence it is fed some frames that come before the stream's (the

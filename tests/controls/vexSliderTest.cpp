@@ -66,6 +66,25 @@ TEST_F(SliderTest, ValueRulesAndTheirEvents) {
     }
     EXPECT_EQ(sld.value(), 0);
     EXPECT_TRUE(events.empty());
+
+    // The setter that refuses instead of throwing: the same rules, the answer as a value.
+    const struct {
+        int value;
+        bool taken;
+        Events events;
+    } tries[] = {{-1, false, {}},
+                 {11, false, {}},
+                 {0, true, {}},
+                 {10, true, {"valueChanged 10", "ArrivedLast"}},
+                 {11, false, {}}};
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.value);
+        const int before = sld.value();
+        events.clear();
+        EXPECT_EQ(sld.trySetValue(t.value), t.taken);
+        EXPECT_EQ(sld.value(), t.taken ? t.value : before);
+        EXPECT_EQ(events, t.events);
+    }
 }
 
 TEST_F(SliderTest, MinMovesTheValueMaxChangesNothingAndBadEndsFail) {

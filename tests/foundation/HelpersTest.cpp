@@ -41,8 +41,14 @@ TEST(ShowStatus, FlagSelectsColourAndTextAlwaysChanges) {
 }
 
 TEST(ShowStatus, WithoutLabelWritesNowhere) {
+    LabelSpy label;
+    setStatusLabel({[&label](const std::string& t) { label.caption = t; }, {}});
+    showStatus("caption only", -1);  // a label without a colour takes the text alone
+    EXPECT_EQ(label.caption, "caption only");
+    EXPECT_EQ(label.colour, 0x123456u);
     setStatusLabel({});
-    showStatus("nobody listens", 0);  // must simply do nothing
+    showStatus("nobody listens", 0);
+    EXPECT_EQ(label.caption, "caption only");
 }
 
 TEST(FormatTime, CutsHundredthsDropsHoursAndRollsNegativeDown) {

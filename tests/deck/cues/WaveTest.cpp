@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdlib>
+#include <vector>
 
 #include "CuesFixture.h"
 #include "foundation/modTrackData.h"
@@ -199,7 +200,24 @@ TEST_F(WaveTest, DeckPictureWithAWaveform) {
     tk::sim::click(d.butImgCueOut);
     seek(d, 5000);
     Access::waveUpdateTick(d);
+    tk::doEvents();
     if (const char* out = std::getenv("DECKMORA_TEST_OUT")) {
         EXPECT_TRUE(d.widget()->grab().save(QString(out) + "/deck1-waveform.png"));
     }
+    // The markers as the screen has them, a second (20 pixels) either side of the play line
+    // (orange): cue in green, cue out red, each a line down the picture, and nowhere else.
+    const QImage shown = d.picData.widget()->grab().toImage();
+    auto columnsOf = [&](QRgb colour) {
+        std::vector<int> xs;
+        for (int x = 0; x < shown.width(); ++x) {
+            int y = 0;
+            while (y < shown.height() && (shown.pixel(x, y) & 0xFFFFFF) != colour) ++y;
+            if (y < shown.height()) xs.push_back(x);
+        }
+        return xs;
+    };
+    const std::vector<int> play = columnsOf(0xC04000);
+    ASSERT_EQ(play.size(), 1u);
+    EXPECT_EQ(columnsOf(0x00FF00), std::vector<int>{play[0] - 20});
+    EXPECT_EQ(columnsOf(0xFF0000), std::vector<int>{play[0] + 20});
 }

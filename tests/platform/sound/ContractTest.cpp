@@ -1,6 +1,7 @@
 // The mixing thread's contract is checked, not only written: an allocation, a free or an rt::Mutex
 // lock made while the engine mixes is reported, and the engine's own mixing path makes none.
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,56 @@ TEST(MixingContract, BreachesCountOnlyWhileTheThreadMixes) {
     EXPECT_EQ(afterDelete, start + 2);
     EXPECT_EQ(afterTryLock, start + 2);  // a try never waits
     EXPECT_EQ(afterLock, start + 3);
+}
+
+namespace {
+// The C heap's functions, called through pointers the compiler cannot see through: it drops or
+// merges none of these calls, as it might calls it knows by name.
+void* (*volatile gMalloc)(std::size_t) = &std::malloc;
+void* (*volatile gCalloc)(std::size_t, std::size_t) = &std::calloc;
+void* (*volatile gRealloc)(void*, std::size_t) = &std::realloc;
+int (*volatile gPosixMemalign)(void**, std::size_t, std::size_t) = &posix_memalign;
+void* (*volatile gAlignedAlloc)(std::size_t, std::size_t) = &std::aligned_alloc;
+void (*volatile gFree)(void*) = &std::free;
+}  // namespace
+
+// What the libraries on the mixing thread (the rate converter, the decoders, the FFT) allocate
+// with is held to the contract as operator new is: each allocation and each free is one breach.
+TEST(MixingContract, TheCHeapIsCheckedToo) {
+    allocprobe::CountBreachesOnly counting;
+    const long aligned = allocprobe::seesAlignedAllocations() ? 2 : 1;
+    const struct {
+        const char* what;
+        void (*call)();
+        long breaches;
+    } cases[] = {
+        {"malloc, free", [] { gFree(gMalloc(16)); }, 2},
+        {"calloc, free", [] { gFree(gCalloc(4, 4)); }, 2},
+        {"realloc: new, larger (a new block, the old one freed), freed",
+         [] { gFree(gRealloc(gRealloc(nullptr, 16), 4096)); }, 4},
+        {"posix_memalign, free",
+         [] {
+             void* p = nullptr;
+             if (gPosixMemalign(&p, 64, 256) == 0) gFree(p);
+         },
+         aligned},
+        {"aligned_alloc, free", [] { gFree(gAlignedAlloc(64, 256)); }, aligned},
+        {"free of nothing", [] { gFree(nullptr); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const long away = rt::breachCount();
+        c.call();
+        EXPECT_EQ(rt::breachCount(), away);
+        long mixing = 0;
+        {
+            const rt::MixingScope scope;
+            const long start = rt::breachCount();
+            c.call();
+            mixing = rt::breachCount() - start;
+        }
+        EXPECT_EQ(mixing, c.breaches);
+    }
 }
 
 TEST_F(ManualEngineTest, TheMixKeepsTheContractAndASignalUnitThatBreaksItIsSeen) {

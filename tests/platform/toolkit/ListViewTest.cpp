@@ -3,8 +3,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPixmap>
+#include <QImage>
 #include <QTreeWidget>
+#include <algorithm>
 #include <vector>
 
 #include "platform/toolkit/Error.h"
@@ -200,11 +201,33 @@ TEST(ListViewTest, PictureOfAPlaylist) {
     p.lv.Item(1).setSubItems(1, "DJ Example");
     p.lv.Item(1).setSubItems(6, "05:12.34");
     QApplication::processEvents();
-    QPixmap shot = p.lv.widget()->grab();
-    EXPECT_FALSE(shot.isNull());
+    const QImage shot = p.lv.tree()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
     const QString out = qEnvironmentVariable("DECKMORA_TEST_OUT", QDir::tempPath());
     QDir().mkpath(out);
     EXPECT_TRUE(shot.save(out + "/toolkit2_listview.png"));
+
+    // What reached the screen: the back colour below the rows, the selected row lit across, a
+    // check mark in the checked row only, and the names in the fore colour.
+    auto rowMiddle = [&](int row) {
+        double x = 0, y = 0;
+        tk::sim::rowPoint(p.lv, row, x, y);
+        return static_cast<int>(y);
+    };
+    // The lightest grey in a band of a row, from x0 up to x1.
+    auto lightest = [&](int row, int x0, int x1) {
+        int most = 0;
+        for (int y = rowMiddle(row) - 5; y <= rowMiddle(row) + 5; ++y)
+            for (int x = x0; x < x1; ++x) most = std::max(most, qGray(shot.pixel(x, y)));
+        return most;
+    };
+    const QColor back(64, 64, 64);
+    EXPECT_EQ(shot.pixelColor(400, shot.height() - 10), back);
+    EXPECT_NE(shot.pixelColor(600, rowMiddle(3)), back);
+    EXPECT_EQ(shot.pixelColor(600, rowMiddle(2)), back);
+    EXPECT_GT(lightest(1, 0, 18), 150);  // the check mark
+    EXPECT_LT(lightest(2, 0, 18), 100);
+    EXPECT_GT(lightest(2, 20, 200), 200);  // "Deep Groove.ogg" in white
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // driver, a name of its own so no other server is touched): twenty starts and stops through the
 // engine's release path, each within the stop's deadline; and a stop while the server is frozen
 // abandons its stream at the deadline, after which the engine starts and stops again.
+#include "platform/sound/RealtimeScheduling.h"
 #include "platform/sound/jack/JackServer.h"
 
 namespace {
@@ -11,6 +12,18 @@ using jacktest::JackServer;
 using jacktest::JackStopTest;
 using jacktest::kCloseBoundMs;
 using jacktest::msSince;
+
+// The stream's callback thread gets its scheduling from the start, outside the callback: the
+// start has asked for it by the time it returns. (A callback that asked for itself would break the
+// mixing thread's contract, which stops this program.)
+TEST_F(JackStopTest, TheStartAsksForTheCallbackThreadsScheduling) {
+    const int asked = snd::realtimeCounts().asked;
+    e.SetBufferSize(20);
+    e.SetDriver(driver);
+    ASSERT_TRUE(e.Init(44100, 32, 10));
+    EXPECT_EQ(snd::realtimeCounts().asked, asked + 1);
+    e.Close();
+}
 
 TEST_F(JackStopTest, TwentyStartsAndStopsEachEndWithinTheDeadline) {
     double longest = 0;
