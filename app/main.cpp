@@ -13,6 +13,9 @@
 #include "platform/system/Program.h"
 
 int main(int argc, char** argv) {
+    // A log-out, `kill` or Ctrl-C from the first moment on runs the program's own exit, once the
+    // start-up is over (below), never the default end, which would lose the playlist.
+    sys::holdEndSignals();
     // With the X server's shared-memory images Qt waits for the server at the start of every paint
     // (one round trip each); the images sent through the connection need no wait and, for the small
     // regions the displays repaint, cost the program and the server less. A setting of the user's
@@ -32,8 +35,8 @@ int main(int argc, char** argv) {
     const ProgramWindows windows{&main, &mixer, &player1, &player2};
     wireWindows(windows);
 
-    // A log-out, `kill` or Ctrl-C runs the same exit as the exit button, from the event loop; one
-    // that comes during the start-up waits until the start-up is over.
+    // Such a signal runs the same exit as the exit button, from the event loop; one that came
+    // during the start-up waits until the start-up is over.
     sys::catchEndSignals([&main](int) { main.butExit_Click(); });
     main.Show();
     sys::releaseEndSignals();

@@ -79,20 +79,18 @@ bool saveTrackData(const std::string& trackPath, const TrackData& record) {
 
 bool saveTrackDataFile(const std::string& dataFile, const TrackData& record) try {
     if (dataFile.empty()) return false;
-    // A file there that is not a record may still hold what its owner wants back: moved aside.
-    if (readTrackDataFile(dataFile).state == StoredTrackData::State::Refused) {
-        const std::string aside = freeDamagedName(dataFile);
-        std::error_code ec;
-        if (aside.empty()) return false;
-        std::filesystem::rename(dataFile, aside, ec);
-        if (ec && std::filesystem::exists(std::filesystem::symlink_status(dataFile, ec))) return false;
-    }
     std::string text;
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
         if (i) text += '|';
         text += record.fields[i];
     }
     const std::string content = sharedDes().EncryptString(text, kDataFileKey) + "\r\n";
+    // A file there that is not a record may still hold what its owner wants back: moved aside,
+    // once the new record is whole.
+    if (readTrackDataFile(dataFile).state == StoredTrackData::State::Refused) {
+        const std::string aside = freeDamagedName(dataFile);
+        return !aside.empty() && writeFileAtomicallyKeeping(dataFile, content, aside) == KeptWrite::Written;
+    }
     return writeFileAtomically(dataFile, content);
 } catch (const std::exception&) {
     // A lost save keeps the previous file; the caller says so and carries on.

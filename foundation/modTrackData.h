@@ -31,9 +31,10 @@ inline constexpr std::uintmax_t kMaxTrackDataBytes = 64 * 1024;
 
 // Writes the record for the track at trackPath (its file name and size name the data file). The
 // file is replaced atomically. A data file already there that is refused as a record (see
-// readTrackData) is first moved aside to freeDamagedName of it, never written over. False when
-// the record could not be written (track gone, trackdata/ missing, not writable, disk full, the
-// refused file could not be moved): the previous file, if any, is then unchanged.
+// readTrackData) is moved aside to freeDamagedName of it once the new record is whole, never
+// written over. False when the record could not be written (track gone, trackdata/ missing, not
+// writable, disk full, the refused file could not be moved): the previous file, if any, is then
+// unchanged, under its own name.
 bool saveTrackData(const std::string& trackPath, const TrackData& record);
 // The same for the data file named dataFile (a trackDataFilePath): a deck saves under the name its
 // track had when it was loaded, whatever the file at the path has become since. False also for an

@@ -12,8 +12,9 @@
 #
 # Each target runs in libFuzzer's fork mode with one worker: a slow input (the machine is shared,
 # the targets are niced) is set aside as a timeout and the run goes on, where a crash or a
-# sanitizer report ends it. Exit status: 1 when any target crashed or a sanitizer reported (or a
-# target did not run), else 2 when an input hung, else 0.
+# sanitizer report ends it. A run whose last job met a slow input ends with the timeout's exit
+# status (70, set here), which counts as a hang, not a crash. Exit status: 1 when any target crashed
+# or a sanitizer reported (or a target did not run), else 2 when an input hung, else 0.
 set -euo pipefail
 seconds=${1:?usage: fuzz/run.sh <seconds> [target ...]}
 shift
@@ -25,6 +26,7 @@ targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
 parallel=${FUZZ_PARALLEL:-3}
 timeout=${FUZZ_TIMEOUT:-60}
+hang_status=70
 
 mkdir -p "$here/corpus" "$here/crashes" "$here/logs"
 CC=clang CXX=clang++ cmake -S "$here" -B "$out" -G Ninja >/dev/null
@@ -47,7 +49,7 @@ run_one() {
     # A leak is a finding too; the stream targets render audio, so give each input time.
     local status=0
     (cd "$out" && nice -n "${FUZZ_NICE:-19}" "./$t" -fork=1 -ignore_timeouts=1 -ignore_crashes=0 -ignore_ooms=0 \
-        -max_total_time="$seconds" -print_final_stats=1 -max_len=$max -timeout="$timeout" -rss_limit_mb=2048 \
+        -max_total_time="$seconds" -print_final_stats=1 -max_len=$max -timeout="$timeout" -timeout_exitcode=$hang_status -rss_limit_mb=2048 \
         -artifact_prefix="$here/crashes/$dir/" "$here/corpus/$dir" >"$here/logs/$t.log" 2>&1) || status=$?
     echo "$status" >"$here/logs/$t.status"
 }
@@ -83,12 +85,12 @@ for t in "${targets[@]}"; do
     if [ "$crashes" -gt 0 ]; then
         verdict=CRASH
         crashed=1
+    elif [ "$status" = "$hang_status" ] || { [ "$status" = 0 ] && [ "$timeouts" -gt 0 ]; }; then
+        verdict=TIMEOUT
+        hung=1
     elif [ "$status" != 0 ]; then
         verdict="ended with status $status"
         crashed=1
-    elif [ "$timeouts" -gt 0 ]; then
-        verdict=TIMEOUT
-        hung=1
     fi
     printf '%-18s %12s %8s %8s %8s %8s  %s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$crashes" "$timeouts" "$verdict"
     rm -f "$here/logs/$t.before" "$here/logs/$t.status"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <future>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -51,11 +52,62 @@ int leftOutOfSave(const std::vector<std::string>& stored, const std::vector<std:
     return left;
 }
 
+std::string pathCount(int n) {
+    return n == 1 ? std::string("1 path") : std::to_string(n) + " paths";
+}
+
+// The playlist file as it is on disk now.
+struct PlaylistOnDisk {
+    enum class State { Absent, Whole, TooLarge, Unreadable, Damaged } state = State::Absent;
+    StoredPaths stored;
+    std::vector<std::uint8_t> bytes;  // Whole and Damaged: the file's bytes
+    std::optional<FileStamp> stamp;
+    // Bytes that could not be read whole: moved aside, never written over or copied.
+    bool refused() const { return state != State::Absent && state != State::Whole; }
+};
+
+// With `turns`, the windows go on answering while the file is deciphered.
+PlaylistOnDisk readPlaylistFile(const std::string& file, bool turns = false) {
+    PlaylistOnDisk disk;
+    disk.stamp = fileStamp(file);
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return disk;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, ec) : 0;
+    if (!ec && size > kMaxPlaylistBytes) {
+        disk.state = PlaylistOnDisk::State::TooLarge;
+        return disk;
+    }
+    auto bytes = ec ? std::nullopt : readFileBytes(file);
+    if (!bytes) {
+        disk.state = PlaylistOnDisk::State::Unreadable;
+        return disk;
+    }
+    disk.bytes = *bytes;
+    // Every piece before the last "|" is a path; what follows the last one is not taken.
+    if (turns) {
+        // A library's file takes tens of ms to decipher: on a thread of its own, with a cipher of
+        // its own, while the windows go on answering.
+        auto opening = std::async(std::launch::async, [b = std::move(*bytes)]() mutable {
+            clsDes des;
+            return playlistPaths(des, std::move(b));
+        });
+        while (opening.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) tk::doEvents();
+        disk.stored = opening.get();
+    } else {
+        disk.stored = playlistPaths(playlistDes(), std::move(*bytes));
+    }
+    disk.state = disk.stored.whole ? PlaylistOnDisk::State::Whole : PlaylistOnDisk::State::Damaged;
+    return disk;
+}
+
 }  // namespace
 
 bool frmMain::saveFileList() {
+    m_keptByOther.clear();
     // The stored paths come first if the start-up has not read them yet: they are not lost.
-    if (m_storedPlaylist == StoredPlaylist::NotRead) readStoredPlaylist(false);
+    if (!m_storedRead) readStoredPlaylist(false);
     std::string text;
     std::vector<std::string> rows;
     for (int i = 1; i <= lvFiles.ItemCount(); ++i) {
@@ -63,40 +115,53 @@ bool frmMain::saveFileList() {
         text += rows.back() + "|";
     }
     const std::string file = appFile(kPlaylistFile);
+    const std::string content = playlistDes().EncryptString(text, kDataFileKey) + "\r\n";
+    // The file as it is now, not as this run read it: another copy of the program on the same
+    // application folder may have saved its own playlist meanwhile.
+    const PlaylistOnDisk disk = readPlaylistFile(file);
+    const bool byOther = disk.stamp != m_storedStamp;
     std::string kept;
-    if (m_storedPlaylist == StoredPlaylist::Refused) {
-        // Bytes that could not be read are moved aside, never written over or copied.
+    if (disk.refused()) {
         const std::string aside = freeDamagedName(file);
-        std::error_code ec;
-        if (!aside.empty()) std::filesystem::rename(file, aside, ec);
-        if (aside.empty() || (ec && std::filesystem::exists(file))) {
-            showStatus("The playlist was not saved: playlist.dk could not be moved aside.", 0);
+        const KeptWrite done =
+            aside.empty() ? KeptWrite::NotKept : writeFileAtomicallyKeeping(file, content, aside);
+        if (done != KeptWrite::Written) {
+            showStatus(done == KeptWrite::NotKept
+                           ? "The playlist was not saved: playlist.dk could not be moved aside."
+                           : "The playlist could not be saved to playlist.dk.",
+                       0);
             return false;
         }
-    } else if (const int left = leftOutOfSave(m_storedPaths, rows); left > 0) {
-        // Paths the file held that the new one would not (a garbled path, a file missing at start,
-        // rows removed): the file as it was stays beside the new one, one generation.
-        const auto previous = readFileBytes(file);
-        if (previous) {
-            const std::string_view bytes(reinterpret_cast<const char*>(previous->data()), previous->size());
+    } else {
+        if (const int left = leftOutOfSave(disk.stored.paths, rows); left > 0) {
+            // Paths the file held that the new one would not (a garbled path, a file missing at
+            // start, rows removed, rows another copy saved): the file as it was stays beside the
+            // new one, one generation.
+            const std::string_view bytes(reinterpret_cast<const char*>(disk.bytes.data()), disk.bytes.size());
             if (!writeFileAtomically(appFile(kPreviousCopy), bytes)) {
                 showStatus(
                     "The playlist was not saved: playlist.dk could not be kept as playlist.dk.previous.", 0);
                 return false;
             }
-            kept = "The playlist as it was is kept as playlist.dk.previous: " +
-                   (left == 1 ? std::string("1 path") : std::to_string(left) + " paths") + " it held " +
-                   (left == 1 ? "is" : "are") + " not in the saved one.";
+            if (byOther) {
+                kept =
+                    "Another copy of Deckmora, or another program, saved playlist.dk while this one ran. "
+                    "What "
+                    "it held is kept as playlist.dk.previous: " +
+                    pathCount(left) + " of it " + (left == 1 ? "is" : "are") + " not in the saved playlist.";
+            } else {
+                kept = "The playlist as it was is kept as playlist.dk.previous: " + pathCount(left) +
+                       " it held " + (left == 1 ? "is" : "are") + " not in the saved one.";
+            }
+        }
+        if (!writeFileAtomically(file, content)) {
+            showStatus("The playlist could not be saved to playlist.dk.", 0);
+            return false;
         }
     }
-    const std::string cipher = playlistDes().EncryptString(text, kDataFileKey);
-    if (!writeFileAtomically(file, cipher + "\r\n")) {
-        showStatus("The playlist could not be saved to playlist.dk.", 0);
-        return false;
-    }
-    m_storedPlaylist = StoredPlaylist::Whole;
-    m_storedPaths = std::move(rows);
+    m_storedStamp = fileStamp(file);
     if (!kept.empty()) showStatus(kept, 0);
+    if (byOther) m_keptByOther = kept;
     return true;
 }
 
@@ -117,63 +182,36 @@ void frmMain::loadFileList() {
 void frmMain::readStoredPlaylist(bool turns) {
     // Until the read ends the file counts as not read: a save during its turns (an exit while the
     // start-up lists a library) reads the file whole itself and keeps every path it holds.
-    m_storedPlaylist = StoredPlaylist::NotRead;
-    m_storedPaths.clear();
-    const auto refused = [this] {
-        m_storedPlaylist = StoredPlaylist::Refused;
-        m_storedPaths.clear();
-    };
-    const std::string file = appFile(kPlaylistFile);
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) {
-        m_storedPlaylist = StoredPlaylist::Whole;  // nothing stored: nothing to keep
-        return;
-    }
+    m_storedRead = false;
+    PlaylistOnDisk disk = readPlaylistFile(appFile(kPlaylistFile), turns);
+    m_storedStamp = disk.stamp;
     const std::string kept = " It is kept as playlist.dk.damaged when the playlist is saved.";
-    const std::uintmax_t size =
-        std::filesystem::is_regular_file(status) ? std::filesystem::file_size(file, ec) : 0;
-    if (!ec && size > kMaxPlaylistBytes) {
-        refused();
-        showStatus("playlist.dk was not read: it is larger than 16 MB." + kept, 0);
-        return;
-    }
-    auto bytes = ec ? std::nullopt : readFileBytes(file);
-    if (!bytes) {
-        refused();
-        showStatus("playlist.dk could not be read." + kept, 0);
-        return;
-    }
-    // Every piece before the last "|" is a path; what follows the last one is not taken.
-    StoredPaths stored;
-    if (turns) {
-        // A library's file takes tens of ms to decipher: on a thread of its own, with a cipher of
-        // its own, while the windows go on answering.
-        auto opening = std::async(std::launch::async, [b = std::move(*bytes)]() mutable {
-            clsDes des;
-            return playlistPaths(des, std::move(b));
-        });
-        while (opening.wait_for(std::chrono::milliseconds(2)) != std::future_status::ready) tk::doEvents();
-        stored = opening.get();
-    } else {
-        stored = playlistPaths(playlistDes(), std::move(*bytes));
+    switch (disk.state) {
+        case PlaylistOnDisk::State::Absent:
+            m_storedRead = true;
+            return;
+        case PlaylistOnDisk::State::TooLarge:
+            m_storedRead = true;
+            showStatus("playlist.dk was not read: it is larger than 16 MB." + kept, 0);
+            return;
+        case PlaylistOnDisk::State::Unreadable:
+            m_storedRead = true;
+            showStatus("playlist.dk could not be read." + kept, 0);
+            return;
+        case PlaylistOnDisk::State::Whole:
+        case PlaylistOnDisk::State::Damaged:
+            break;
     }
     ++m_collectingRefusals;
     // The start-up's read gives the windows their turns; a save's read runs as the save does.
-    addFiles(stored.paths, turns);
+    addFiles(disk.stored.paths, turns);
     --m_collectingRefusals;
-    refused();
-    const int pieces = static_cast<int>(stored.paths.size());
+    m_storedRead = true;
+    const int pieces = static_cast<int>(disk.stored.paths.size());
     std::string message;
-    if (!stored.whole) {
-        message = "playlist.dk is damaged: " +
-                  (pieces == 0 ? std::string("no path")
-                               : std::to_string(pieces) + (pieces == 1 ? " path" : " paths")) +
+    if (disk.state == PlaylistOnDisk::State::Damaged)
+        message = "playlist.dk is damaged: " + (pieces == 0 ? std::string("no path") : pathCount(pieces)) +
                   " could be read." + kept;
-    } else {
-        m_storedPlaylist = StoredPlaylist::Whole;
-        m_storedPaths = stored.paths;
-    }
     if (std::string refused = takeRefusals(); !refused.empty())
         message += (message.empty() ? "" : " ") + refused;
     if (!message.empty()) showStatus(message, 0);

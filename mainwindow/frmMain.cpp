@@ -10,6 +10,7 @@
 #include "mainwindow/frmLoading.h"
 #include "mainwindow/frmSearch.h"
 #include "mainwindow/frmSettings.h"
+#include "platform/sound/Devices.h"
 #include "platform/sound/Engines.h"
 #include "platform/system/Program.h"
 #include "platform/toolkit/Dialogs.h"
@@ -161,11 +162,16 @@ void frmMain::butExit_Click() {
     tmrLoad.setEnabled(false);
     tmrLengths.setEnabled(false);
     const std::vector<std::string> tracksLost = saveDecks();
+    // A sound server that stopped answering holds every stop below: they wait for it together.
+    snd::boundStopsFromNow(snd::kExitStopBoundMs);
     scanEngine().Close();
     monitorEngine().Close();
     closeDeckEngines();
     const bool playlistSaved = saveFileList();
     if (tracksLost.empty() && playlistSaved) {
+        // Rows that another copy saved are kept, not in the playlist: said while it still can be.
+        if (!m_keptByOther.empty())
+            tk::MsgBox(m_keptByOther, tk::vbInformation | tk::vbOKOnly, "Playlist Kept");
         sys::endProgram(0);
         return;
     }

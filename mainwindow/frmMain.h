@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 
 #include "controls/ctrl_Panel.h"
 #include "controls/ctrl_SkinableForm.h"
+#include "foundation/AtomicFile.h"
 #include "mainwindow/frmMainPort.h"
 #include "platform/sound/LengthProbe.h"
 #include "platform/toolkit/CheckBox.h"
@@ -79,6 +81,9 @@ class frmMain : public tk::Form {
     void loadFileList();
     // Writes playlist.dk. False when the playlist could not be saved (said on the status line).
     bool saveFileList();
+    // What the last saveFileList said of a playlist file another copy of the program (or another
+    // program) had saved, kept as playlist.dk.previous; empty when there was none.
+    std::string m_keptByOther;
 
     // The device list of deck n (1 or 2; any other number is deck 2).
     tk::ComboBox& deviceList(int deck);
@@ -272,13 +277,10 @@ class frmMain : public tk::Form {
     // for the status line when the invalid tracks are taken out.
     std::vector<std::pair<std::string, std::string>> m_probeRefusals;
 
-    // The stored playlist file: not read yet in this run, read whole (or absent), or refused (too
-    // large, damaged, unreadable), so that the next save moves it aside first.
-    enum class StoredPlaylist { NotRead, Whole, Refused };
-    StoredPlaylist m_storedPlaylist = StoredPlaylist::NotRead;
-    // The paths the stored file holds (as read, or as last saved): a save that would leave one out
-    // keeps the file it replaces as playlist.dk.previous first.
-    std::vector<std::string> m_storedPaths;
+    // Whether this run has read the stored playlist file, and the file it read or last saved:
+    // a save finding another one there knows that another copy of the program saved it.
+    bool m_storedRead = false;
+    std::optional<FileStamp> m_storedStamp;
     // Appends the stored paths; a status line says what could not be read.
     // With `turns`, the event loop gets its turns while the rows go in.
     void readStoredPlaylist(bool turns);

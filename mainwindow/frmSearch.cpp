@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "foundation/AppPath.h"
+#include "foundation/AtomicFile.h"
 #include "foundation/NumberText.h"
 #include "foundation/modHelpers.h"
 #include "mainwindow/Windows.h"
@@ -172,8 +174,16 @@ void frmSearch::mnuSearch_Click() {
     m_unreadableCount = 0;
     m_firstUnreadable.clear();
     const std::string target = appFile("filelist.txt");
-    const std::string part = target + "." + std::to_string(walk) + ".part";
+    // Named for this process and walk: another copy of the program on the same application folder
+    // writes a list of its own, and its start-up leaves this one alone while it is held.
+    const std::string part = target + "." + std::to_string(::getpid()) + "." + std::to_string(walk) + ".part";
     std::ofstream out;
+    struct Hold {
+        int fd = -1;
+        ~Hold() {
+            if (fd >= 0) ::close(fd);
+        }
+    } hold;
     bool failed = false;
     try {
         lblfoundCount.Caption("0 (Bytes) 0");
@@ -186,6 +196,7 @@ void frmSearch::mnuSearch_Click() {
 
         out.open(part, std::ios::binary | std::ios::trunc);
         if (!out) throw tk::Error(75, "Path/File access error");
+        hold.fd = holdWhileWriting(part);
         m_fileList = &out;
         std::int16_t dirCount = static_cast<std::int16_t>(dirlist.ListCount());
         FindTheFiles(dirlist.Path(), dirCount, "");
@@ -220,8 +231,10 @@ void frmSearch::mnuSearch_Click() {
 
 frmSearch::Entry frmSearch::mayEnter(const std::string& folder) {
     struct stat st {};
-    // A folder that cannot even be looked at is left to setPath, which fails on it.
-    if (stat(folder.c_str(), &st) != 0) return Entry::Enter;
+    // A folder whose path is longer than the system takes cannot be entered: passed over as one
+    // that may not be read. Any other that cannot even be looked at is left to setPath, which
+    // fails on it.
+    if (stat(folder.c_str(), &st) != 0) return errno == ENAMETOOLONG ? Entry::Unreadable : Entry::Enter;
     if (!m_walked.insert({static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)})
              .second)
         return Entry::Walked;
@@ -272,7 +285,11 @@ void frmSearch::FindTheFiles(const std::string& NewPath, std::int16_t& DirCount,
         }
         const std::string path = F + (F.back() == '/' ? "" : "/") + lstFiles.List(i);
         struct stat st {};
-        if (stat(path.c_str(), &st) != 0) throw tk::Error(tk::kErrFileNotFound, "File not found: " + path);
+        if (stat(path.c_str(), &st) != 0) {
+            // Past the path limit at the bottom of a deep chain: no program could open it.
+            if (errno == ENAMETOOLONG) continue;
+            throw tk::Error(tk::kErrFileNotFound, "File not found: " + path);
+        }
         if (!(localDay(st.st_mtime) > filterDay)) continue;
         addFound(path, static_cast<std::uint64_t>(st.st_size));
     }

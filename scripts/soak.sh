@@ -2,7 +2,8 @@
 # Soak: the built program plays two decks in automatic mixing, every effect on, for 10 minutes
 # (or the seconds given) while one busy loop per core keeps the machine loaded. Its sound goes to a
 # capture file (DECKMORA_AUDIO_CAPTURE), which is searched for silent gaps afterwards. Prints the
-# device underruns and the silent gaps.
+# device underruns and the silent gaps. The program starts in the folder of its music, so that
+# its playlist is that music.
 #
 # Every few seconds through the run it samples the program's resident memory, its open
 # descriptors and its threads, and fails (exit status 1) when, after the first minute (the decks
@@ -11,6 +12,8 @@
 #     and more than 2 MB in all, so that a short run does not fail on one step);
 #   - the descriptors or the threads grow: the fewest of the last quarter of the samples are more
 #     than the most of the first quarter (a load's files open for a moment do not count);
+#   - the capture is silent, its sound lasts 20 s less than the run or more, or it falls silent
+#     for a second or more (shorter gaps are printed, not judged);
 #   - or the program does not end through its exit with status 0.
 #   scripts/soak.sh [seconds]        (needs build/app from ./run.sh or ./test.sh; not part of CI)
 #   SOAK_BUSY_NICE=10                 the busy loops' niceness (default 0), on a machine shared
@@ -62,9 +65,11 @@ for ((c = 0; c < $(nproc); c++)); do
     pids+=($!)
 done
 
+cd "$work/music"
 HOME="$work/music" DISPLAY="$display" QT_QPA_PLATFORM=xcb DECKMORA_AUDIO_CAPTURE="$work/capture" \
     DECKMORA_TEST_SCRIPT="$work/script" "$work/app/Deckmora" >"$work/program.log" 2>&1 &
 program=$!
+cd - >/dev/null
 pids+=("$program")
 # One sample: seconds since the start, resident kB, open descriptors, threads.
 sample() {
@@ -119,8 +124,9 @@ PY
 if [ -f "$work/underruns" ]; then
     echo "underruns per device: $(sed -n 1p "$work/underruns") at the start, $(sed -n 2p "$work/underruns") at the end"
 fi
-python3 - "$work/capture/device-0.wav" <<'PY'
+python3 - "$work/capture/device-0.wav" "$seconds" <<'PY' || failed=1
 import sys, wave, array
+run = int(sys.argv[2])
 w = wave.open(sys.argv[1])
 rate = w.getframerate()
 data = array.array('h', w.readframes(w.getnframes()))
@@ -139,6 +145,16 @@ for i in range(first, last + 1):
         run = 0
 print(f"capture: {frames / rate:.1f} s, sound from {first / rate:.1f} s to {last / rate:.1f} s; "
       f"silent gaps of 10 ms or more: {gaps} (longest {1000 * longest / rate:.0f} ms)")
+bad = []
+if first >= frames:
+    bad.append("the capture is silent")
+elif (last - first) / rate < run - 20:
+    bad.append(f"sound for {(last - first) / rate:.1f} s of a {run} s run")
+if longest >= rate:
+    bad.append(f"the sound stops for {longest / rate:.1f} s")
+for b in bad:
+    print("FAIL:", b)
+sys.exit(1 if bad else 0)
 PY
 [ "$failed" -eq 0 ] || { echo "soak: FAILED"; exit 1; }
 echo "soak: passed"

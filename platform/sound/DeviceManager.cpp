@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/sound/ClockDevice.h"
 #include "platform/sound/PortAudioDevice.h"
@@ -155,6 +157,23 @@ long DeviceManager::underruns(int index) {
     for (auto& o : m_open)
         if (o.index == index) return o.device->underruns();
     return 0;
+}
+
+namespace {
+// The shared deadline in steady-clock ticks; the largest value while there is none.
+std::atomic<std::chrono::steady_clock::rep> gStopDeadline{
+    std::numeric_limits<std::chrono::steady_clock::rep>::max()};
+}  // namespace
+
+void boundStopsFromNow(int ms) {
+    const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(0, ms));
+    gStopDeadline.store(at.time_since_epoch().count());
+}
+
+std::chrono::steady_clock::time_point stopDeadline(std::chrono::steady_clock::time_point own) {
+    const std::chrono::steady_clock::time_point shared{
+        std::chrono::steady_clock::duration(gStopDeadline.load())};
+    return std::min(own, shared);
 }
 
 void useManualBackend(int deviceCount) {

@@ -15,6 +15,7 @@
 //   are summed, as on a sound card.
 //
 // Several engines on one device share it: the device is opened once and sums them.
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,17 @@ ManualDevice& manualDevice(int index);
 // having played it (the engines mix when the device takes a period, so this is the device's own
 // latency); 0 when the device is not open.
 double deviceLatencyMs(int index);
+
+// The program's exit stops every stream it has, one after another. From this call on, every wait
+// of an engine's close (its fade played out, a sound card's stop) ends by one deadline `ms` from
+// now, however many streams the closes stop: a sound server that no longer answers holds the exit
+// that long in all. A stop that has not come back by then is abandoned as at its own deadline
+// (PortAudioDevice.h). It stays for the rest of the run.
+void boundStopsFromNow(int ms);
+// How long the program's exit waits in all for its streams to stop.
+inline constexpr int kExitStopBoundMs = 2000;
+// The end of a wait that would end at `own`: the earlier of `own` and the deadline set above.
+std::chrono::steady_clock::time_point stopDeadline(std::chrono::steady_clock::time_point own);
 
 // Periods of the open device `index` that were mixed too late to play on time (on a sound card: a
 // short silence), since the device was opened; 0 when it is not open.

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/Realtime.h"
+#include "platform/sound/Devices.h"
 #include "platform/sound/RealtimeScheduling.h"
 #include "platform/sound/SoundConfig.h"
 
@@ -141,8 +142,9 @@ void PortAudioDevice::stop() {
     PortAudioLink* link = std::exchange(m_link, nullptr);
     {
         std::unique_lock<std::mutex> hold(job->lock);
-        if (job->ended.wait_for(hold, std::chrono::milliseconds(kStopDeadlineMs),
-                                [&] { return job->done; })) {
+        const auto deadline =
+            stopDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopDeadlineMs));
+        if (job->ended.wait_until(hold, deadline, [&] { return job->done; })) {
             delete link;
             return;
         }
@@ -154,7 +156,7 @@ void PortAudioDevice::stop() {
     gAbandoned.fetch_add(1);
     gAbandonedHosts.fetch_or(hostBit(m_paIndex));
     link->device.store(nullptr, std::memory_order_seq_cst);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    const auto deadline = stopDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(200));
     while (link->inside.load(std::memory_order_seq_cst) != 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }

@@ -19,7 +19,8 @@ struct PortAudioLink;
 
 class PortAudioDevice : public OutputDevice {
   public:
-    // How long a stop may take before its stream is abandoned.
+    // How long a stop may take before its stream is abandoned; less once the exit has begun
+    // (boundStopsFromNow, Devices.h).
     static constexpr int kStopDeadlineMs = 2000;
     // How long a start waits for the stream's first callback, to give its thread real-time
     // scheduling.

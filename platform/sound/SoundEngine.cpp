@@ -7,6 +7,7 @@
 #include <limits>
 #include <thread>
 
+#include "platform/sound/Devices.h"
 #include "platform/sound/MixOutput.h"
 #include "platform/sound/SoundEngineImpl.h"
 
@@ -81,11 +82,12 @@ void SoundEngine::Impl::fadeOutBeforeClose() {
     });
     if (!sounding) return;
     output->wake();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    const auto deadline = stopDeadline(std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
     while (!output->resting() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const double latency = std::clamp(device->latencyMs(), 0.0, 100.0);
-    std::this_thread::sleep_for(std::chrono::microseconds(static_cast<long>(latency * 1000.0)));
+    std::this_thread::sleep_until(stopDeadline(
+        std::chrono::steady_clock::now() + std::chrono::microseconds(static_cast<long>(latency * 1000.0))));
 }
 
 void SoundEngine::Impl::shutdown() {

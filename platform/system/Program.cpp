@@ -93,8 +93,18 @@ void setEndHandler(EndHandler h) {
     handler() = std::move(h);
 }
 
-void catchEndSignals(std::function<void(int signal)> onSignal) {
+void holdEndSignals() {
     if (!makePipe()) return;
+    struct sigaction sa {};
+    sa.sa_handler = onEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int sig : kEndSignals) ::sigaction(sig, &sa, nullptr);
+}
+
+void catchEndSignals(std::function<void(int signal)> onSignal) {
+    holdEndSignals();
+    if (gSignalPipe[0] < 0) return;
     SignalWatch& w = watch();
     w.onSignal = std::move(onSignal);
     if (!w.notifier) {
@@ -102,11 +112,6 @@ void catchEndSignals(std::function<void(int signal)> onSignal) {
         QObject::connect(w.notifier, &QSocketNotifier::activated, w.notifier, [] { readSignals(); });
     }
     w.notifier->setEnabled(false);
-    struct sigaction sa {};
-    sa.sa_handler = onEndSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : kEndSignals) ::sigaction(sig, &sa, nullptr);
 }
 
 void releaseEndSignals() {

@@ -20,9 +20,14 @@ void endProgram(int code = 0);
 // nullptr restores the real end.
 void setEndHandler(EndHandler handler);
 
+// Catches SIGTERM, SIGINT and SIGHUP from now on and holds them: nothing runs for them until
+// catchEndSignals and releaseEndSignals. Needs no Qt application, so that main() can call it
+// first, before anything a signal could cut short.
+void holdEndSignals();
 // Catches SIGTERM, SIGINT and SIGHUP from now on (needs the Qt application). While held, a signal
-// caught waits; once released, the event loop calls onSignal(signal number) for each, in the
-// order they came. Catching again replaces onSignal and holds again.
+// caught (also one held since holdEndSignals) waits; once released, the event loop calls
+// onSignal(signal number) for each, in the order they came. Catching again replaces onSignal and
+// holds again.
 void catchEndSignals(std::function<void(int signal)> onSignal);
 void releaseEndSignals();
 // The default action again for the three signals; nothing caught is run.

@@ -43,3 +43,17 @@ put_back_playlist() {
   rm -f "$list"
   if [ -n "$saved_playlist" ]; then mv "$saved_playlist" "$list"; fi
 }
+
+# The paths a playlist file ($1, default the application folder's playlist.dk) stores: the envelope
+# opened by OpenSSL's own DES-CBC, not the program's, its 12-byte header read here.
+stored() {
+  local file=${1:-$list} size n plain
+  plain=$(mktemp)
+  size=$(stat -c %s "$file")
+  head -c $(( (size - 2) / 8 * 8 )) "$file" |
+    openssl enc -d -des-cbc -K 0000000000000000 -iv 0000000000000000 -nopad -provider legacy \
+      -provider default > "$plain"
+  n=$(od -An -t d4 -j 8 -N 4 "$plain" | tr -d ' ')
+  tail -c +13 "$plain" | head -c "$n"
+  rm -f "$plain"
+}

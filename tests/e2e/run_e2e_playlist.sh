@@ -36,17 +36,6 @@ run() {
   exit_by_button $pid
 }
 
-# The paths stored in playlist.dk: the envelope opened by OpenSSL, its 12-byte header read here.
-stored() {
-  local size n
-  size=$(stat -c %s "$list")
-  head -c $(( (size - 2) / 8 * 8 )) "$list" |
-    openssl enc -d -des-cbc -K 0000000000000000 -iv 0000000000000000 -nopad -provider legacy \
-      -provider default > "$work/plain"
-  n=$(od -An -t d4 -j 8 -N 4 "$work/plain" | tr -d ' ')
-  tail -c +13 "$work/plain" | head -c "$n"
-}
-
 echo "wait 1000" > "$work/script1"
 run "$work/music" "$work/script1"
 [ -f "$list" ] || fail "the exit wrote no playlist.dk"

@@ -10,6 +10,7 @@
 #include "foundation/TempFolder.h"
 #include "foundation/clsDes.h"
 #include "foundation/modTrackData.h"
+#include "support/FullDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -234,6 +235,23 @@ TEST_F(TrackDataTest, DamagedCopiesOfLongNamesFit) {
     EXPECT_EQ(std::distance(fs::directory_iterator(app.file("trackdata")), fs::directory_iterator()), 2);
 }
 
+// A record that could not be read stays under its own name until the new one is whole: a full disk
+// leaves it where it was.
+TEST_F(TrackDataTest, ARefusedRecordIsMovedAsideOnlyOnceTheNewOneIsWhole) {
+    const std::string path = track("full.mp3", 100);
+    const std::string dataFile = *trackDataFilePath(path);
+    std::ofstream(dataFile, std::ios::binary) << "junk";
+    {
+        const FullDisk full(16);
+        EXPECT_FALSE(saveTrackData(path, sample()));
+    }
+    EXPECT_EQ(*readFileBytes(dataFile), (std::vector<std::uint8_t>{'j', 'u', 'n', 'k'}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(app.file("trackdata")), fs::directory_iterator()), 1);
+    ASSERT_TRUE(saveTrackData(path, sample()));
+    EXPECT_EQ(loadTrackData(path).size(), 34u);
+    EXPECT_EQ(*readFileBytes(dataFile + ".damaged"), (std::vector<std::uint8_t>{'j', 'u', 'n', 'k'}));
+}
+
 TEST_F(TrackDataTest, MissingFolderOrTrackDoesNothing) {
     const std::string path = track("x.mp3", 10);
     fs::remove_all(app.file("trackdata"));
@@ -373,6 +391,39 @@ TEST(AtomicFile, FailedWriteLeavesNoTrace) {
     EXPECT_FALSE(writeFileAtomically(dir.file("missing/a.txt"), "x"));
     std::size_t entries = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
     EXPECT_EQ(entries, 2u);  // a.txt and busy, no temporary files
+}
+
+// The file a write replaces keeps its name until the new bytes are whole, and then has its other
+// name; at every failure nothing has changed.
+TEST(AtomicFile, AReplacedFileIsKeptAsideOnlyOnceTheNewOneIsWhole) {
+    using Bytes = std::vector<std::uint8_t>;
+    TempFolder dir;
+    const std::string file = dir.file("list"), aside = dir.file("list.old");
+    auto entries = [&] {
+        return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator());
+    };
+    dir.write("list", "old");
+    {
+        const FullDisk full(4);
+        EXPECT_EQ(writeFileAtomicallyKeeping(file, "the new list", aside), KeptWrite::NotWritten);
+    }
+    EXPECT_EQ(*readFileBytes(file), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(entries(), 1);  // nothing aside, no temporary file
+
+    dir.write("list.old", "taken");
+    EXPECT_EQ(writeFileAtomicallyKeeping(file, "new", aside), KeptWrite::NotKept);
+    EXPECT_EQ(*readFileBytes(file), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(entries(), 2);
+    fs::remove(aside);
+
+    EXPECT_EQ(writeFileAtomicallyKeeping(file, "new", aside), KeptWrite::Written);
+    EXPECT_EQ(*readFileBytes(file), (Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(*readFileBytes(aside), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(entries(), 2);
+
+    // Nothing there to keep: the new file simply goes in.
+    EXPECT_EQ(writeFileAtomicallyKeeping(dir.file("fresh"), "x", dir.file("fresh.old")), KeptWrite::Written);
+    EXPECT_FALSE(fs::exists(dir.file("fresh.old")));
 }
 
 }  // namespace

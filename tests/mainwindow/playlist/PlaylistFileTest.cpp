@@ -12,11 +12,13 @@
 #include <map>
 #include <random>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/clsDes.h"
 #include "foundation/modHelpers.h"
 #include "foundation/modTrackData.h"
 #include "platform/sound/SoundFixtures.h"
 #include "platform/toolkit/Timer.h"
+#include "support/FullDisk.h"
 #include "support/MainWindowSet.h"
 
 struct frmMainTestAccess {
@@ -192,6 +194,51 @@ TEST_F(StoredPathsTest, ASaveLeavingOutAStoredPathKeepsThePreviousFile) {
     }
 }
 
+// Two copies of the program on one application folder: each save compares with the playlist file
+// as it is at the save, so the rows a copy that ended first saved are kept as playlist.dk.previous
+// by the one that ends later, and its exit says so. Rows it saved that are in this playlist too
+// are nothing lost: nothing is kept and nothing said.
+TEST_F(PlaylistFileTest, RowsAnotherCopySavedMeanwhileAreKeptAsThePreviousFile) {
+    buildWindows();
+    const std::string stored = writeTone("stored.wav", 440, 0.5), a = writeTone("a.wav", 440, 0.5),
+                      b = writeTone("b.wav", 440, 0.5);
+    auto envelope = [](const std::string& text) { return clsDes().EncryptString(text) + "\r\n"; };
+    writeBytes(playlistFile(), envelope(stored + "|"));
+    main->addFileToList(b);  // this copy started in b's folder
+    main->loadFileList();
+
+    // The other copy, started in a's folder, ends first: it saves as every copy does.
+    const std::string byOther = envelope(a + "|" + stored + "|");
+    ASSERT_TRUE(writeFileAtomically(playlistFile(), byOther));
+    main->butExit_Click();
+    EXPECT_EQ(b + "|" + stored + "|", plainText());
+    EXPECT_EQ(byOther, readBytes(previousFile()));
+    EXPECT_EQ(0, journal.endCode);
+    ASSERT_EQ(1u, journal.boxes.size());
+    EXPECT_EQ("Playlist Kept", journal.boxes[0].title);
+    EXPECT_EQ(
+        "Another copy of Deckmora, or another program, saved playlist.dk while this one ran. What it held "
+        "is kept as playlist.dk.previous: 1 path of it is not in the saved playlist.",
+        journal.boxes[0].prompt);
+    EXPECT_EQ(journal.indexOf("box Playlist Kept") + 1, journal.indexOf("end"));
+
+    // Saved again by this copy: the file is its own, nothing more to say.
+    main->lvFiles.Item(1).setSelected(true);
+    main->removeItem();
+    ASSERT_TRUE(main->saveFileList());
+    EXPECT_EQ("", main->m_keptByOther);
+    EXPECT_EQ(
+        "The playlist as it was is kept as playlist.dk.previous: 1 path it held is not in the saved one.",
+        main->lblText.Caption());
+
+    // Another copy's file that holds nothing but rows of this playlist keeps nothing.
+    QFile::remove(QString::fromStdString(previousFile()));
+    ASSERT_TRUE(writeFileAtomically(playlistFile(), envelope(stored + "|")));
+    ASSERT_TRUE(main->saveFileList());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(previousFile())));
+    EXPECT_EQ("", main->m_keptByOther);
+}
+
 // The fixture's envelope with its length field (plain bytes 8..11) changed by XOR: in CBC the
 // first cipher block is XORed into the second plain block, so this changes the length field alone
 // and garbles only the random values of the first block, which no reader looks at.
@@ -273,6 +320,39 @@ TEST_F(StoredPathsTest, DamagedFilesKeepTheirCompletePathsAndTheirBytes) {
         EXPECT_EQ("junk", readBytes(appDir() + "/playlist.dk.damaged-2"));
         EXPECT_EQ(c.bytes, readBytes(appDir() + "/playlist.dk.damaged"));
     }
+}
+
+// A full disk with a damaged playlist: the damaged file stays where the next start reads it until
+// its replacement is whole, and the exit's box says that what was there is unchanged.
+TEST_F(StoredPathsTest, AFullDiskLeavesTheDamagedPlaylistWhereTheNextStartReadsIt) {
+    buildWindows();
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) writeTone(name, 440, 0.5);
+    const std::string cut = (fromHex(kThreeRowsHex) + "\r\n").substr(0, 40);  // cut by 10 bytes
+    writeBytes(playlistFile(), cut);
+    main->loadFileList();
+    const std::vector<std::string> rows{"music/a.wav", "music/b.wav"};
+    ASSERT_EQ(rows, paths());
+    {
+        const FullDisk full(16);
+        main->butExit_Click();
+    }
+    EXPECT_EQ(cut, readBytes(playlistFile()));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(appDir() + "/playlist.dk.damaged")));
+    EXPECT_EQ(1, journal.endCode);
+    ASSERT_EQ(1u, journal.boxes.size());
+    EXPECT_EQ("Not Saved", journal.boxes[0].title);
+    EXPECT_NE(std::string::npos, journal.boxes[0].prompt.find("the playlist (playlist.dk)"));
+    EXPECT_NE(std::string::npos, journal.boxes[0].prompt.find("What was saved there before is unchanged."));
+    EXPECT_EQ("The playlist could not be saved to playlist.dk.", main->lblText.Caption());
+
+    // The next start reads from it what it read before; with room again its save puts the new
+    // file in place and keeps the damaged one beside it.
+    main->clearPlaylist();
+    main->loadFileList();
+    EXPECT_EQ(rows, paths());
+    ASSERT_TRUE(main->saveFileList());
+    EXPECT_EQ(cut, readBytes(appDir() + "/playlist.dk.damaged"));
+    EXPECT_EQ("music/a.wav|music/b.wav|", plainText());
 }
 
 TEST_F(PlaylistFileTest, AFileLargerThan16MBIsNotReadAndMovedAsideWhole) {

@@ -1,10 +1,20 @@
 // The search dialog: the start folder, the walk's order, patterns, counts and the result file,
 // stopping, closing during a walk, folder loops and locked folders, and the import.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
+#include "foundation/AtomicFile.h"
 #include "foundation/NumberText.h"
 #include "mainwindow/search/SearchFixture.h"
 #include "platform/toolkit/Simulate.h"
@@ -31,6 +41,14 @@ int boxes(const std::vector<tk::DialogRequest>& asked, const std::string& title)
     int n = 0;
     for (const tk::DialogRequest& r : asked) n += isBox(r, title) ? 1 : 0;
     return n;
+}
+
+// Whether a process holds the file as holdWhileWriting marks it.
+bool heldByOther(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    const bool held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (fd >= 0) ::close(fd);
+    return held;
 }
 
 std::string grouped(const std::string& digits) {
@@ -273,6 +291,90 @@ TEST_F(SearchTest, AFolderThatMayNotBeReadIsSkippedAndAnyOtherErrorEndsTheSearch
     EXPECT_EQ("&Search", dlg().mnuSearch.Caption());
     EXPECT_EQ("Start Search", dlg().cmdSearch.Caption());
     EXPECT_EQ(0, dlg().lvGrid.ListCount());
+}
+
+// A chain of folders deeper than the system's path limit: the folder past the limit and a file
+// whose path would pass it are passed over, the folder counted as one that could not be read, and
+// the walk goes on with the rest of the tree.
+TEST_F(SearchTest, AFolderPastThePathLimitIsPassedOverAndCounted) {
+    const std::string a = file("deep/a/a.mp3"), own = file("deep/own.mp3");
+    folder("deep/chain");
+    const std::string name(200, 'n');
+    std::string path = tree("deep/chain"), inChain, pastLimit;
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    // Made a level at a time from the one above, as no full path could reach the bottom.
+    for (int level = 1; pastLimit.empty(); ++level) {
+        ASSERT_EQ(0, ::mkdirat(fd, name.c_str(), 0755));
+        const int below = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE((fd = below), 0);
+        path += "/" + name;
+        if (path.size() >= PATH_MAX) {
+            pastLimit = path;
+            break;
+        }
+        if (level == 3) {
+            inChain = path + "/in.mp3";
+            ::close(::openat(fd, "in.mp3", O_CREAT | O_WRONLY, 0644));
+        }
+        // At the deepest level that can still be entered, a file whose path is too long.
+        if (path.size() + 1 + name.size() >= PATH_MAX)
+            ::close(::openat(fd, (name.substr(0, 200) + ".mp3").c_str(), O_CREAT | O_WRONLY, 0644));
+    }
+    ::close(fd);
+    searchIn(tree("deep"));
+    // rm takes a tree deeper than the limit apart; the fixture's clean-up could not.
+    const int removed = std::system(("rm -rf '" + tree("deep/chain") + "'").c_str());
+    EXPECT_EQ((std::vector<std::string>{inChain, a, own}), fileList());
+    EXPECT_EQ(0, boxes(asked, ""));
+    EXPECT_EQ("The search could not read the folder " + pastLimit + ".", main->lblText.Caption());
+    EXPECT_EQ("Start Search", dlg().cmdSearch.Caption());
+    EXPECT_EQ(0, removed);
+}
+
+// A search an exit cut short leaves its list being written, which the next start removes; the
+// list another copy of the program is writing now stays.
+TEST_F(SearchTest, TheNextStartRemovesTheListOfASearchCutShort) {
+    const std::string app = appDir();
+    for (const char* name : {"filelist.txt.3.part", "filelist.txt.4242.7.part"})
+        std::ofstream(app + "/" + name) << "half a list";
+    std::ofstream(app + "/filelist.txt.notes.part") << "not ours";
+    const std::string held = app + "/filelist.txt.99.1.part";
+    std::ofstream(held) << "a list being written";
+    // Held the way a walk holds its list, by another process: a lock of this one would not
+    // keep its own start-up from taking it.
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        const int fd = holdWhileWriting(held);
+        ::pause();
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    ASSERT_GT(holder, 0);
+    for (int i = 0; i < 200 && !heldByOther(held); ++i) ::usleep(10000);
+
+    startUp();
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(fs::exists(app + "/filelist.txt.3.part"));
+    EXPECT_FALSE(fs::exists(app + "/filelist.txt.4242.7.part"));
+    EXPECT_TRUE(fs::exists(app + "/filelist.txt.notes.part"));
+    EXPECT_TRUE(fs::exists(held));
+
+    // A walk's own list is named for its process and held while it is written.
+    file("w/a.mp3");
+    file("w/b.mp3");
+    const std::string own = "filelist.txt." + std::to_string(::getpid()) + ".";
+    bool seenHeld = false;
+    duringWalk([&] {
+        for (const auto& e : fs::directory_iterator(app))
+            if (e.path().filename().string().rfind(own, 0) == 0 && heldByOther(e.path().string()))
+                seenHeld = true;
+        return seenHeld;
+    });
+    searchIn(tree("w"));
+    EXPECT_TRUE(seenHeld);
+    EXPECT_EQ(2u, fileList().size());
 }
 
 TEST_F(SearchTest, ImportAddsTheSelectedNewPathsToThePlaylistAndHides) {

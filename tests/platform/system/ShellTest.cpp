@@ -64,4 +64,20 @@ TEST(ProgramTest, EndSignalsRunFromTheEventLoopOnceReleased) {
     EXPECT_EQ(SIG_DFL, now.sa_handler);
 }
 
+// The program holds the signals before anything else, long before its windows are there to run
+// the exit: one that comes then is not the default end, and runs once the exit can.
+TEST(ProgramTest, ASignalHeldBeforeCatchingRunsOnceReleased) {
+    sys::holdEndSignals();
+    ::raise(SIGTERM);
+    ::raise(SIGHUP);
+    std::vector<int> seen;
+    sys::catchEndSignals([&](int sig) { seen.push_back(sig); });
+    pump();
+    EXPECT_TRUE(seen.empty()) << "held until released";
+    sys::releaseEndSignals();
+    pump();
+    EXPECT_EQ((std::vector<int>{SIGTERM, SIGHUP}), seen);
+    sys::stopCatchingEndSignals();
+}
+
 }  // namespace
