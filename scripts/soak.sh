@@ -15,7 +15,7 @@
 #   - the capture is silent, its sound lasts 20 s less than the run or more, or it falls silent
 #     for a second or more (shorter gaps are printed, not judged);
 #   - or the program does not end through its exit with status 0.
-#   scripts/soak.sh [seconds]        (needs build/app from ./run.sh or ./test.sh; not part of CI)
+#   scripts/soak.sh [seconds]        (needs build/app from ./run.sh; not part of CI)
 #   SOAK_BUSY_NICE=10                 the busy loops' niceness (default 0), on a machine shared
 #                                     with other work
 #   SOAK_SAMPLE_SECONDS=5             the time between samples
